@@ -1,0 +1,44 @@
+// The dimensioning engine: collects measurement points from the exchange
+// model, lays out one chain of horizontal dimensions and queues its commands.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DimOptions.h"
+#include "JwwGaibu.h"
+
+// One measurement point in the working frame.
+struct T1pField {
+  double x = 0;
+  double y = 0;
+  int32_t mode = 0;  // 1 measured, 0 dropped (another point at this position is nearer)
+};
+
+// The two things the engine needs of the user interface.
+struct EngineUi {
+  // Sets the status line and repaints it at once.
+  std::function<void(const std::u16string&)> SetStatus;
+  // Shows the engine's one message (question icon, OK only) and waits.
+  std::function<void(const std::u16string&)> ShowMessage;
+};
+
+// The point list of a run; kept filled after the run.
+struct PointList {
+  std::vector<T1pField> pnt;
+  int32_t pnn = 0;
+};
+
+// One confirmed run: collect, sort, lay out, queue, and save the queue to
+// exePath + "JWC_TEMP.TXT". With fewer than two measured points it shows its
+// message and returns without queuing or saving anything.
+void RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                  const std::u16string& exePath, PointList& points, const EngineUi& ui);
+
+// The text drawn at a dimension line for one length.
+std::u16string DimValueText(const std::u16string& Prefix, const std::u16string& Suffix,
+                            double length, int32_t Precision, int32_t Rounding,
+                            int32_t ShowTrailingZeros, int32_t ValueUnit, bool ThousandsComma,
+                            bool AppendUnit, bool FullWidth);

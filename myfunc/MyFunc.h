@@ -1,0 +1,146 @@
+// Text, number and plane-geometry helpers shared by the whole program.
+// Texts are UTF-16; positions and lengths count UTF-16 code units, 0-based.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MyFunc {
+
+// ---- Text and number helpers -------------------------------------------
+
+// "1" for true, "0" for false.
+std::u16string BoolTo01(bool flag);
+
+// Strict integer reading: leading spaces, optional sign, decimal digits or a
+// hexadecimal number ("$", "x", "X", "0x", "0X"); anything else gives 0.
+int32_t StrToIntZ(std::u16string_view s);
+
+// Decimal digits with "-" for negatives; the whole 32-bit range.
+std::u16string IntToText(int32_t v);
+
+// Strict real reading with "." as the decimal point; anything else gives 0.
+double StrToFloatZ(std::u16string_view s);
+
+// Shortest general form with at most 15 significant digits ("5E-5", "0.0001",
+// "1E15", "-0.25"); zero of either sign gives "0".
+std::u16string FloatToText(double v);
+
+// Fixed-point with exactly n decimals, rounded half away from zero.
+std::u16string FormatFixed(double x, int n);
+// The same with "," between groups of three integer digits.
+std::u16string FormatGrouped(double x, int n);
+
+// Rounds |x| to n decimals (0 <= n <= 14, else to a whole number): mode 0
+// truncates, 1 adds 0.9 before truncating, any other adds 0.5. Sign of x kept.
+double RoundTo(double x, int n, int mode);
+
+// Drawing width of a text for character width w and spacing d: half-width
+// characters count w/2 + d/2, others (a surrogate pair as one) w + d.
+double TextWidthUnits(std::u16string_view s, double w, double d);
+
+int TextLen(std::u16string_view s);
+// The code unit at i as a one-character text; i must be in range.
+std::u16string CharAt(std::u16string_view s, int i);
+// First index of sub in s; -1 when absent or sub is empty.
+int IndexOf(std::u16string_view sub, std::u16string_view s);
+// Text from i to the end; i < 0 counts as 0.
+std::u16string SubFrom(std::u16string_view s, int i);
+// At most n characters from i; i < 0 counts as 0.
+std::u16string SubStr(std::u16string_view s, int i, int n);
+
+// s without U+0020, U+3000 and control characters (below U+0020).
+std::u16string StripSpaces(std::u16string_view s);
+// True when s is empty after StripSpaces.
+bool IsBlank(std::u16string_view s);
+
+// U+0020..U+007E or U+FF61..U+FF9F.
+bool IsHalfWidth(char16_t c);
+bool IsHalfWidth(std::u16string_view c);  // false for an empty text
+// 1 high surrogate, 2 low surrogate, 0 otherwise.
+int SurrogateKind(char16_t c);
+int SurrogateKind(std::u16string_view c);
+
+// Half-width ASCII and katakana to their full-width forms.
+std::u16string ToFullWidth(std::u16string_view s);
+// "1.500" -> "1.5", "1.000" -> "1", "1.50E-7" -> "1.5E-7"; no "." -> unchanged.
+std::u16string StripTrailingZeros(std::u16string_view s);
+
+// r + g*256 + b*65536 in wrapping 32-bit arithmetic, not clamped.
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
+
+// Splits at CR LF, lone CR and lone LF; a final line break adds no empty line.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+// ---- Text encodings (pure, portable) -------------------------------------
+
+// Invalid sequences decode to U+FFFD; never throws.
+std::u16string Utf8ToUtf16(std::string_view bytes);
+// Unpaired surrogates encode as U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// ---- System queries (platform layer) -----------------------------------
+
+// False for an empty name; true when a regular file (links followed) exists.
+bool FileExistsS(const std::u16string& name);
+// False for an empty name or when the file could not be deleted.
+bool DeleteFileS(const std::u16string& name);
+// Whether the Escape key is held down now. Tests and front ends can replace
+// the probe; passing nullptr restores the platform's own.
+bool EscapePressed();
+using EscapeProbe = bool (*)();
+EscapeProbe SetEscapeProbe(EscapeProbe probe);
+
+// Full path of the running program file.
+std::u16string ProgramFilePath();
+// Folder of a path including its trailing separator ("" when it has none).
+std::u16string FolderOf(const std::u16string& path);
+// The path with its extension (after the last "." of the file name) replaced.
+std::u16string ChangeExtension(const std::u16string& path, std::u16string_view ext);
+
+// ---- Whole-file text I/O (platform layer) ------------------------------
+
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+
+struct LoadedText {
+  std::u16string text;
+  TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// Reads a whole file; the byte-order mark (not part of the text) picks UTF-8
+// or UTF-16 LE/BE, else the ANSI code page (Shift_JIS on Linux, CP_ACP on
+// Windows). False when the file cannot be opened or read.
+bool ReadTextFile(const std::u16string& path, LoadedText& out);
+
+// Encodes to the ANSI code page; characters it cannot represent become "?".
+std::string EncodeAnsi(std::u16string_view text);
+std::u16string DecodeAnsi(std::string_view bytes);
+
+// Writes bytes to path through a temporary file in the same folder that is
+// renamed over path, so a crash or a full disk never leaves a half-written
+// file. On any failure the temporary file is removed and path is deleted.
+bool SaveFileReplacing(const std::u16string& path, std::string_view bytes);
+
+// Joins lines with CR LF after each one and encodes them as UTF-8 with BOM
+// (utf8Bom) or ANSI, then saves with SaveFileReplacing.
+bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
+                   bool utf8Bom);
+
+// ---- Plane geometry -------------------------------------------------------
+
+void SwapReal(double& a, double& b);
+void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a);
+void RotateDeg(double& ox, double& oy, double x, double y, double cx, double cy, double a);
+double AngleRad(double dx, double dy);
+double AngleDeg(double dx, double dy);
+double NormDeg(double a);
+double Distance(double x1, double y1, double x2, double y2);
+void EllipsePointRad(double& ox, double& oy, double cx, double cy, double r, double ratio,
+                     double rot, double t);
+void EllipsePointDeg(double& ox, double& oy, double cx, double cy, double r, double ratio,
+                     double rot, double t);
+bool SameReal(double a, double b);
+
+}  // namespace MyFunc
