@@ -2,6 +2,7 @@
 // Texts are UTF-16; positions and lengths count UTF-16 code units, 0-based.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -122,6 +123,9 @@ std::u16string DecodeAnsi(std::string_view bytes);
 // renamed over path, so a crash or a full disk never leaves a half-written
 // file. On any failure the temporary file is removed and path is deleted.
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes);
+// Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
+// full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
+std::size_t SetSaveByteLimit(std::size_t bytes);
 
 // Joins lines with CR LF after each one and encodes them as UTF-8 with BOM
 // (utf8Bom) or ANSI, then saves with SaveFileReplacing.

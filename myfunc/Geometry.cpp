@@ -1,0 +1,86 @@
+// Plane geometry on doubles. The degree conversions and the full turn use pi
+// as 3.14159265358979, the value the host's own tools use; the ellipse point
+// uses full pi. Changing either shifts the last digits of written coordinates.
+#include <cmath>
+#include <numbers>
+
+#include "MyFunc.h"
+
+namespace MyFunc {
+
+namespace {
+
+constexpr double kDegreeFactor = 3.14159265358979 / 180;  // 0.017453292519943278
+constexpr double kFullTurnRad = 6.28318530717958;
+constexpr double kZeroVector = 1e-14;
+constexpr double kTolerance = 1e-10;
+
+}  // namespace
+
+void SwapReal(double& a, double& b) {
+  const double t = a;
+  a = b;
+  b = t;
+}
+
+void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a) {
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  const double dx = x - cx;
+  const double dy = y - cy;
+  ox = cx + dx * c - dy * s;
+  oy = cy + dx * s + dy * c;
+}
+
+void RotateDeg(double& ox, double& oy, double x, double y, double cx, double cy, double a) {
+  RotateRad(ox, oy, x, y, cx, cy, a * kDegreeFactor);
+}
+
+double AngleRad(double dx, double dy) {
+  if (std::fabs(dx) < kZeroVector && std::fabs(dy) < kZeroVector) return 0;
+  double r = std::atan2(dy, dx);
+  // A direction just below +x is taken as 0, not as almost a full turn.
+  if (std::fabs(r) <= kTolerance) return 0;
+  if (r < 0) r += kFullTurnRad;
+  return r;
+}
+
+double AngleDeg(double dx, double dy) { return AngleRad(dx, dy) / kDegreeFactor; }
+
+// Reduction by whole turns; values within the tolerance of 0 or 360 become 0.
+// Far-out or infinite angles (never passed by the program) are first reduced
+// with fmod, which is exact, so the loops stay short; infinity gives NaN.
+double NormDeg(double a) {
+  if (std::fabs(a) > 360.0 * 1024) a = std::fmod(a, 360.0);
+  while (a < 0) a += 360;
+  while (a >= 360) a -= 360;
+  if (std::fabs(a) <= kTolerance || std::fabs(std::fabs(a) - 360) <= kTolerance) return 0;
+  return a;
+}
+
+double Distance(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+void EllipsePointRad(double& ox, double& oy, double cx, double cy, double r, double ratio,
+                     double rot, double t) {
+  const double lx = r * std::cos(t);
+  const double ly = r * ratio * std::sin(t);
+  double px = 0;
+  double py = 0;
+  RotateRad(px, py, lx, ly, 0, 0, rot);
+  ox = cx + px;
+  oy = cy + py;
+}
+
+void EllipsePointDeg(double& ox, double& oy, double cx, double cy, double r, double ratio,
+                     double rot, double t) {
+  EllipsePointRad(ox, oy, cx, cy, r, ratio, rot / 180 * std::numbers::pi,
+                  t / 180 * std::numbers::pi);
+}
+
+bool SameReal(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+
+}  // namespace MyFunc

@@ -1,0 +1,368 @@
+// Number <-> text conversions. The exchange file and the dimension texts depend
+// on the exact digits, so all formatting works on decimal digit strings made by
+// std::to_chars (correctly rounded) and never on printf.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <system_error>
+
+#include "MyFunc.h"
+
+namespace MyFunc {
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string NonFiniteText(double v) {
+  if (std::isnan(v)) return u"NAN";
+  return v < 0 ? u"-INF" : u"INF";
+}
+
+// The value as 18 significant decimal digits, correctly rounded from its exact
+// binary value, with the decimal exponent of the first digit:
+// |v| = d0.d1...d17 x 10^exp10. v must be finite and not zero.
+struct DecimalImage {
+  std::array<char, 18> digits{};
+  int exp10 = 0;
+};
+
+DecimalImage MakeImage(double v) {
+  // Scientific form with 17 decimals: "d.ddddddddddddddddde[+-]xx".
+  char buf[40];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+  DecimalImage img;
+  const char* p = buf;
+  img.digits[0] = *p++;
+  ++p;  // the point
+  for (int i = 1; i < 18; ++i) img.digits[static_cast<std::size_t>(i)] = *p++;
+  ++p;  // 'e'
+  int exp = 0;
+  std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exp);
+  img.exp10 = exp;
+  return img;
+}
+
+// Adds one unit at the last place of a digit string; true when the carry runs
+// out of the front (all nines), in which case the digits become 1000...
+bool IncrementDigits(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  digits.pop_back();
+  return true;
+}
+
+// Fixed-point digits of |x| rounded half away from zero at n decimals, working
+// on the 18-digit image. Returns the integer part and the n fraction digits.
+void FixedDigits(double x, int n, std::string& intPart, std::string& fracPart) {
+  // scaled holds the digits of round(|x| * 10^n), most significant first.
+  std::string scaled;
+  if (x != 0) {
+    const DecimalImage img = MakeImage(x);
+    // Digits d0..d(kept-1) lie at or above the 10^-n place.
+    const long long kept = static_cast<long long>(img.exp10) + 1 + n;
+    if (kept >= 18) {
+      scaled.assign(img.digits.begin(), img.digits.end());
+      scaled.append(static_cast<std::size_t>(kept - 18), '0');
+    } else if (kept >= 0) {
+      scaled.assign(img.digits.begin(), img.digits.begin() + kept);
+      if (img.digits[static_cast<std::size_t>(kept)] >= '5') {
+        if (scaled.empty()) {
+          scaled = "1";
+        } else if (IncrementDigits(scaled)) {
+          scaled.push_back('0');
+        }
+      }
+    }
+  }
+  while (!scaled.empty() && scaled.front() == '0') scaled.erase(scaled.begin());
+  if (scaled.size() < static_cast<std::size_t>(n) + 1) {
+    scaled.insert(scaled.begin(), static_cast<std::size_t>(n) + 1 - scaled.size(), '0');
+  }
+  intPart = scaled.substr(0, scaled.size() - static_cast<std::size_t>(n));
+  fracPart = scaled.substr(scaled.size() - static_cast<std::size_t>(n));
+}
+
+// Widening a double to 80-bit extended precision is exact, so the 18-digit
+// image of the double is the extended value's image too: the result is the
+// same where long double is only 64 bits (MSVC).
+std::u16string FormatFixedImpl(double x, int n, bool grouped) {
+  if (!std::isfinite(x)) return NonFiniteText(x);
+  // At most 18 decimals, like the "%.nf" conversion whose texts the host
+  // expects; the cap also bounds the text for absurd counts.
+  if (n < 0) n = 0;
+  if (n > 18) n = 18;
+  std::string intPart, fracPart;
+  FixedDigits(x, n, intPart, fracPart);
+  const bool zero = intPart.find_first_not_of('0') == std::string::npos &&
+                    fracPart.find_first_not_of('0') == std::string::npos;
+  std::string out;
+  // A value that rounds to zero is written without a sign ("0.00", not "-0.00").
+  if (x < 0 && !zero) out.push_back('-');
+  if (grouped) {
+    for (std::size_t i = 0; i < intPart.size(); ++i) {
+      if (i > 0 && (intPart.size() - i) % 3 == 0) out.push_back(',');
+      out.push_back(intPart[i]);
+    }
+  } else {
+    out += intPart;
+  }
+  if (n > 0) {
+    out.push_back('.');
+    out += fracPart;
+  }
+  return Widen(out);
+}
+
+// Powers of ten in extended precision. 10^0..10^27 are exact in a 64-bit
+// mantissa; the coarse steps are correctly rounded literals within double range
+// so that the table also compiles where long double is double.
+constexpr std::array<long double, 28> kPow10Fine = [] {
+  std::array<long double, 28> t{};
+  long double p = 1;
+  for (auto& v : t) {
+    v = p;
+    p *= 10;
+  }
+  return t;
+}();
+constexpr std::array<long double, 11> kPow10Coarse = {
+    1e0L, 1e27L, 1e54L, 1e81L, 1e108L, 1e135L, 1e162L, 1e189L, 1e216L, 1e243L, 1e270L};
+constexpr int kPow10Max = 27 * 11 - 1;  // 296
+
+long double Pow10(int k) {  // 0 <= k <= kPow10Max
+  return kPow10Coarse[static_cast<std::size_t>(k / 27)] *
+         kPow10Fine[static_cast<std::size_t>(k % 27)];
+}
+
+// m x 10^k in extended precision.
+long double ScaleByPow10(long double m, int k) {
+  if (k >= 0) {
+    for (; k > kPow10Max; k -= kPow10Max) m *= Pow10(kPow10Max);
+    return m * Pow10(k);
+  }
+  k = -k;
+  for (; k > kPow10Max; k -= kPow10Max) m /= Pow10(kPow10Max);
+  return m / Pow10(k);
+}
+
+}  // namespace
+
+std::u16string IntToText(int32_t v) {
+  char buf[16];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return Widen(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+}
+
+int32_t StrToIntZ(std::u16string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  if (i >= n) return 0;
+
+  bool hex = false;
+  if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+    hex = true;
+    ++i;
+  } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= n) return 0;
+
+  if (hex) {
+    uint32_t value = 0;
+    int significant = 0;
+    for (; i < n; ++i) {
+      const int d = HexValue(s[i]);
+      if (d < 0) return 0;
+      if (significant > 0 || d != 0) {
+        if (++significant > 8) return 0;
+      }
+      value = value * 16u + static_cast<uint32_t>(d);
+    }
+    // A 32-bit pattern; the minus sign negates it with wrap-around.
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+  }
+
+  constexpr uint64_t kLimit = 2147483648u;  // magnitude of the most negative value
+  uint64_t value = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(s[i])) return 0;
+    value = value * 10u + static_cast<uint64_t>(s[i] - u'0');
+    if (value > kLimit) return 0;  // too large, whatever follows
+  }
+  if (negative) return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+  if (value == kLimit) return 0;
+  return static_cast<int32_t>(value);
+}
+
+// Reads m x 10^k with m the first 19 significant digits (exact in the 64-bit
+// mantissa of an 80-bit long double) and k the remaining scale; the product is
+// formed in extended precision and then rounded to double. Where long double is
+// only 64 bits (MSVC) m and the product are rounded to double directly, so an
+// occasional last-bit difference is possible there.
+// A value beyond the double range counts as unreadable and gives 0, like any
+// other text that is no usable number; tiny values underflow towards 0. Huge
+// exponent texts are read in linear time with a saturating exponent.
+double StrToFloatZ(std::u16string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  if (i >= n) return 0;
+
+  constexpr int kMaxDigits = 19;
+  constexpr long long kExpCap = 1000000000;  // far beyond any representable value
+  uint64_t mantissa = 0;
+  int kept = 0;         // significant digits held in mantissa
+  long long scale = 0;  // decimal exponent of mantissa's last digit
+  for (; i < n && IsDigit(s[i]); ++i) {
+    const int d = s[i] - u'0';
+    if (kept < kMaxDigits) {
+      if (kept > 0 || d != 0) {
+        mantissa = mantissa * 10u + static_cast<uint64_t>(d);
+        ++kept;
+      }
+    } else if (scale < kExpCap) {
+      ++scale;
+    }
+  }
+  if (i < n && s[i] == u'.') {
+    for (++i; i < n && IsDigit(s[i]); ++i) {
+      const int d = s[i] - u'0';
+      if (kept < kMaxDigits) {
+        if (kept > 0 || d != 0) {
+          mantissa = mantissa * 10u + static_cast<uint64_t>(d);
+          ++kept;
+        }
+        if (scale > -kExpCap) --scale;
+      }
+    }
+  }
+  if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+      expNegative = s[i] == u'-';
+      ++i;
+    }
+    if (i >= n || !IsDigit(s[i])) return 0;
+    long long exp = 0;
+    for (; i < n && IsDigit(s[i]); ++i) {
+      if (exp < kExpCap) exp = exp * 10 + (s[i] - u'0');
+    }
+    scale += expNegative ? -exp : exp;
+  }
+  if (i != n) return 0;
+
+  double result = 0;
+  if (mantissa != 0) {
+    // Decimal exponent of the first digit decides overflow and underflow early,
+    // which also keeps the scaling loop short.
+    const long long magnitude = scale + kept;
+    if (magnitude > 330) return 0;
+    if (magnitude >= -345) {
+      result = static_cast<double>(
+          ScaleByPow10(static_cast<long double>(mantissa), static_cast<int>(scale)));
+      if (std::isinf(result)) return 0;
+    }
+  }
+  return negative ? -result : result;
+}
+
+// General form with at most 15 significant digits: the value's 18-digit decimal
+// image is rounded half up at the 16th digit, trailing zeros dropped, and the
+// fixed form used for 0.0001 <= |v| < 10^15, else the scientific form.
+// Infinities and NaN, which the program never writes, give "INF", "-INF", "NAN".
+std::u16string FloatToText(double v) {
+  if (!std::isfinite(v)) return NonFiniteText(v);
+  if (v == 0) return u"0";
+  const DecimalImage img = MakeImage(v);
+  std::string digits(img.digits.begin(), img.digits.begin() + 15);
+  int e = img.exp10 + 1;  // |v| = 0.d1d2... x 10^e
+  if (img.digits[15] >= '5' && IncrementDigits(digits)) ++e;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int count = static_cast<int>(digits.size());
+
+  std::string out;
+  if (v < 0) out.push_back('-');
+  if (e >= -3 && e <= 15) {
+    if (e <= 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-e), '0');
+      out += digits;
+    } else if (count <= e) {
+      out += digits;
+      out.append(static_cast<std::size_t>(e - count), '0');
+    } else {
+      out.append(digits, 0, static_cast<std::size_t>(e));
+      out.push_back('.');
+      out.append(digits, static_cast<std::size_t>(e));
+    }
+  } else {
+    out.push_back(digits[0]);
+    if (count > 1) {
+      out.push_back('.');
+      out.append(digits, 1);
+    }
+    out.push_back('E');
+    char buf[8];
+    const auto res = std::to_chars(buf, buf + sizeof buf, e - 1);
+    out.append(buf, res.ptr);
+  }
+  return Widen(out);
+}
+
+std::u16string FormatFixed(double x, int n) { return FormatFixedImpl(x, n, false); }
+
+std::u16string FormatGrouped(double x, int n) { return FormatFixedImpl(x, n, true); }
+
+// Scaling, the added 0.9 or 0.5 and the truncation run in 80-bit extended
+// precision, so that e.g. 1.005 x 100 keeps the residue below 100.5 that the
+// double nearest 1.005 carries. Where long double is 64 bits (MSVC) these steps
+// round to double instead and a product lying within an ulp of a whole number
+// may truncate differently.
+double RoundTo(double x, int n, int mode) {
+  long double p = 1;
+  if (n >= 0 && n <= 14) p = kPow10Fine[static_cast<std::size_t>(n)];
+  long double t = std::fabs(static_cast<long double>(x)) * p;
+  if (mode == 1) {
+    t += 0.9L;
+  } else if (mode != 0) {
+    t += 0.5L;
+  }
+  t = std::trunc(t);
+  const double r = static_cast<double>(t / p);
+  return x >= 0 ? r : -r;
+}
+
+}  // namespace MyFunc
