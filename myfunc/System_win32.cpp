@@ -1,0 +1,140 @@
+// Win32 side of the system queries and file primitives.
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+#include "MyFunc.h"
+#include "Platform.h"
+
+namespace MyFunc {
+
+namespace {
+
+// UTF-16 paths go to the wide API unchanged. A NUL would cut the name short
+// and name another file, so such a path (and the empty one) is refused.
+bool ToNativePath(const std::u16string& path, std::wstring& native) {
+  if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
+  native.assign(path.begin(), path.end());
+  return true;
+}
+
+HANDLE ToHandle(platform::FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+}  // namespace
+
+namespace platform {
+
+bool IsPathSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+// The high bit of GetAsyncKeyState is the key's state at this moment.
+bool EscapeKeyDown() { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
+
+bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
+  std::wstring native;
+  if (!ToNativePath(path, native)) return false;
+  const HANDLE h = ::CreateFileW(native.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::string data;
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+    data.reserve(static_cast<std::size_t>(size.QuadPart));
+  }
+  char chunk[65536];
+  bool ok = true;
+  for (;;) {
+    DWORD n = 0;
+    if (!::ReadFile(h, chunk, sizeof chunk, &n, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    data.append(chunk, n);
+  }
+  ::CloseHandle(h);
+  if (ok) bytes = std::move(data);
+  return ok;
+}
+
+CreateResult CreateNewFile(const std::u16string& path, FileHandle& file) {
+  std::wstring native;
+  if (!ToNativePath(path, native)) return CreateResult::Failed;
+  const HANDLE h = ::CreateFileW(native.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+               ? CreateResult::AlreadyExists
+               : CreateResult::Failed;
+  }
+  file = reinterpret_cast<FileHandle>(h);
+  return CreateResult::Created;
+}
+
+bool WriteBytes(FileHandle file, const char* data, std::size_t n) {
+  while (n > 0) {
+    const DWORD piece = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+    DWORD written = 0;
+    if (!::WriteFile(ToHandle(file), data, piece, &written, nullptr) || written == 0) return false;
+    data += written;
+    n -= written;
+  }
+  return true;
+}
+
+bool FlushToDisk(FileHandle file) { return ::FlushFileBuffers(ToHandle(file)) != 0; }
+
+bool CloseFile(FileHandle file) { return ::CloseHandle(ToHandle(file)) != 0; }
+
+bool RenameReplacing(const std::u16string& from, const std::u16string& to) {
+  std::wstring nativeFrom;
+  std::wstring nativeTo;
+  return ToNativePath(from, nativeFrom) && ToNativePath(to, nativeTo) &&
+         ::MoveFileExW(nativeFrom.c_str(), nativeTo.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::uint32_t ProcessId() { return ::GetCurrentProcessId(); }
+
+}  // namespace platform
+
+bool FileExistsS(const std::u16string& name) {
+  std::wstring native;
+  if (!ToNativePath(name, native)) return false;
+  const DWORD attributes = ::GetFileAttributesW(native.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+  // A link: ask about what it leads to.
+  const HANDLE h = ::CreateFileW(native.c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  ::CloseHandle(h);
+  return ok && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DeleteFileS(const std::u16string& name) {
+  std::wstring native;
+  return ToNativePath(name, native) && ::DeleteFileW(native.c_str()) != 0;
+}
+
+std::u16string ProgramFilePath() {
+  // Paths may exceed MAX_PATH; grow until the name fits (the limit of the
+  // long-path form is 32767 characters).
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::u16string(buffer.begin(), buffer.begin() + n);
+    if (buffer.size() > 65536) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace MyFunc

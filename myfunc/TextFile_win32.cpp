@@ -1,0 +1,108 @@
+// The ANSI code page on Windows: the system's own (CP_ACP), 932 on a
+// Japanese PC.
+#include <windows.h>
+
+#include <string>
+
+#include "MyFunc.h"
+
+namespace MyFunc {
+
+namespace {
+
+// The API takes int lengths; longer texts go in pieces of this size.
+constexpr std::size_t kPiece = std::size_t{1} << 28;
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Appends the code-page bytes of a piece; characters the code page lacks
+// become "?" (Windows' usual look-alike mapping stays, as glibc's CP932 maps
+// U+301C and U+00A5 too). usedDefault tells whether a "?" was put in.
+// Code pages that take no default character get none.
+void AppendEncoded(const wchar_t* units, int n, std::string& out, bool* usedDefault) {
+  if (n == 0) return;
+  BOOL defaulted = FALSE;
+  const char* defaultChar = "?";
+  BOOL* defaultedPtr = &defaulted;
+  int size = ::WideCharToMultiByte(CP_ACP, 0, units, n, nullptr, 0, defaultChar, defaultedPtr);
+  if (size == 0) {
+    defaultChar = nullptr;
+    defaultedPtr = nullptr;
+    size = ::WideCharToMultiByte(CP_ACP, 0, units, n, nullptr, 0, nullptr, nullptr);
+  }
+  if (size <= 0) {
+    out.append(static_cast<std::size_t>(n), '?');
+    if (usedDefault != nullptr) *usedDefault = true;
+    return;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(size));
+  const int written = ::WideCharToMultiByte(CP_ACP, 0, units, n, out.data() + start, size,
+                                            defaultChar, defaultedPtr);
+  out.resize(start + static_cast<std::size_t>(written > 0 ? written : 0));
+  if (usedDefault != nullptr) *usedDefault = defaulted != FALSE;
+}
+
+}  // namespace
+
+std::string EncodeAnsi(std::u16string_view text) {
+  if (::GetACP() == CP_UTF8) return Utf16ToUtf8(text);
+  const auto* units = reinterpret_cast<const wchar_t*>(text.data());
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    while (end < text.size() && end - i < kPiece && !IsHigh(text[end]) && !IsLow(text[end])) ++end;
+    AppendEncoded(units + i, static_cast<int>(end - i), out, nullptr);
+    i = end;
+    if (i == text.size() || (!IsHigh(text[i]) && !IsLow(text[i]))) continue;
+    // A surrogate pair is one character and becomes at most one "?"; the API
+    // would give one per code unit. A lone surrogate is no character at all.
+    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
+      std::string pair;
+      bool defaulted = false;
+      AppendEncoded(units + i, 2, pair, &defaulted);
+      out += defaulted ? std::string("?") : pair;
+      i += 2;
+    } else {
+      out.push_back('?');
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Control bytes (below 0x20) are never part of a multi-byte character in any
+// ANSI code page, so they are taken over directly and the runs between them
+// converted alone: a stray lead byte then cannot swallow a line break.
+std::u16string DecodeAnsi(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x20) {
+      text.push_back(static_cast<char16_t>(bytes[i]));
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < bytes.size() && end - i < kPiece && static_cast<unsigned char>(bytes[end]) >= 0x20) {
+      ++end;
+    }
+    const int n = static_cast<int>(end - i);
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data() + i, n, nullptr, 0);
+    if (size > 0) {
+      const std::size_t start = text.size();
+      text.resize(start + static_cast<std::size_t>(size));
+      const int written = ::MultiByteToWideChar(CP_ACP, 0, bytes.data() + i, n,
+                                                reinterpret_cast<wchar_t*>(text.data() + start), size);
+      text.resize(start + static_cast<std::size_t>(written > 0 ? written : 0));
+    }
+    i = end;
+  }
+  return text;
+}
+
+}  // namespace MyFunc

@@ -1,0 +1,302 @@
+// Whole-file text reading and writing, and the safe save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "MyFunc.h"
+#include "TestSupport.h"
+
+using namespace std::literals;
+using MyFunc::LoadedText;
+using MyFunc::TextEncoding;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+// Shift_JIS (code page 932) bytes of texts the program writes.
+constexpr auto kSjisSunpou = "\x90\xA1\x96\x40"sv;  // 寸法
+constexpr auto kSjisFont = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"sv;  // ＭＳ ゴシック
+
+std::vector<std::string> FileNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PlatformFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { MyFunc::SetSaveByteLimit(std::numeric_limits<std::size_t>::max()); }
+
+  std::filesystem::path Path(const char* name) const { return dir_.path() / name; }
+  std::u16string File(const char* name) const { return dir_.File(testsupport::U16(name)); }
+
+  TempDir dir_;
+};
+
+TEST_F(PlatformFileTest, ReadDetectsTheEncodingAndDropsTheMark) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    std::u16string text;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"utf8 mark", "\xEF\xBB\xBF\xE5\xAF\xB8\xE6\xB3\x95\r\nA"sv, u"寸法\r\nA", TextEncoding::Utf8Bom},
+      {"utf16le mark", "\xFF\xFE\xF8\x5B\xD5\x6C\x0D\x00\x0A\x00"sv, u"寸法\r\n", TextEncoding::Utf16LE},
+      {"utf16be mark", "\xFE\xFF\x5B\xF8\x6C\xD5\x00\x41"sv, u"寸法A", TextEncoding::Utf16BE},
+      {"utf16le surrogate pair", "\xFF\xFE\x42\xD8\xB7\xDF"sv, u"𠮷", TextEncoding::Utf16LE},
+      {"no mark: shift_jis", kSjisSunpou, u"寸法", TextEncoding::Ansi},
+      {"no mark: shift_jis font name", kSjisFont, u"ＭＳ ゴシック", TextEncoding::Ansi},
+      {"no mark: half-width kana", "\xB6\xDE"sv, u"ｶﾞ", TextEncoding::Ansi},
+      {"no mark: ascii backslash and tilde", "\\~"sv, u"\\~", TextEncoding::Ansi},
+      {"no mark: windows 932 wave dash, circled one, roman small one",
+       "\x81\x60\x87\x40\xFA\x40"sv, u"～①ⅰ", TextEncoding::Ansi},
+      {"utf8 mark only", "\xEF\xBB\xBF"sv, u"", TextEncoding::Utf8Bom},
+      {"utf16le mark only", "\xFF\xFE"sv, u"", TextEncoding::Utf16LE},
+      {"empty file", ""sv, u"", TextEncoding::Ansi},
+      {"utf16le odd byte count", "\xFF\xFE\x41\x00\x42"sv, u"A\uFFFD", TextEncoding::Utf16LE},
+      {"utf16be odd byte count", "\xFE\xFF\x00\x41\x00"sv, u"A\uFFFD", TextEncoding::Utf16BE},
+      {"utf16le one byte after mark", "\xFF\xFE\x41"sv, u"\uFFFD", TextEncoding::Utf16LE},
+      {"nul in ansi", "A\0B"sv, u"A\0B"s, TextEncoding::Ansi},
+      {"nul in utf8", "\xEF\xBB\xBF" "A\0B"sv, u"A\0B"s, TextEncoding::Utf8Bom},
+      {"nul in utf16le", "\xFF\xFE\x41\x00\x00\x00\x42\x00"sv, u"A\0B"s, TextEncoding::Utf16LE},
+      {"invalid utf8", "\xEF\xBB\xBF" "A\xFF" "B"sv, u"A\uFFFDB", TextEncoding::Utf8Bom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.txt"), c.bytes);
+    LoadedText loaded;
+    ASSERT_TRUE(MyFunc::ReadTextFile(File("in.txt"), loaded));
+    EXPECT_EQ(loaded.text, c.text);
+    EXPECT_EQ(loaded.encoding, c.encoding);
+  }
+}
+
+// Bytes that are no Shift_JIS character decode to some replacement and the
+// characters around them survive; the exact replacement is the system's.
+TEST_F(PlatformFileTest, ReadSurvivesBytesInvalidInShiftJis) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"lead byte at the end", "A\x82"sv},
+      {"lead byte before a control character", "A\x82\x0A" "B"sv},
+      {"unassigned double-byte row", "A\x85\x40" "B"sv},
+      {"lone trail-range byte", "A\xFD" "B"sv},
+      {"random high bytes", "A\xFF\xFE\xFD\xA0\x80" "B"sv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.txt"), c.bytes);
+    LoadedText loaded;
+    ASSERT_TRUE(MyFunc::ReadTextFile(File("in.txt"), loaded));
+    EXPECT_EQ(loaded.encoding, TextEncoding::Ansi);
+    ASSERT_FALSE(loaded.text.empty());
+    EXPECT_EQ(loaded.text.front(), u'A');
+    EXPECT_LE(loaded.text.size(), c.bytes.size());
+    if (c.bytes.back() == 'B') {
+      EXPECT_EQ(loaded.text.back(), u'B');
+    }
+  }
+}
+
+TEST_F(PlatformFileTest, ReadFailsWithoutAFile) {
+  std::filesystem::create_directory(Path("folder"));
+  LoadedText loaded;
+  loaded.text = u"kept";
+  EXPECT_FALSE(MyFunc::ReadTextFile(u"", loaded));
+  EXPECT_FALSE(MyFunc::ReadTextFile(File("missing.txt"), loaded));
+  EXPECT_FALSE(MyFunc::ReadTextFile(File("folder"), loaded));
+  EXPECT_EQ(loaded.text, u"kept");
+}
+
+TEST_F(PlatformFileTest, AnsiMapsAsWindowsCodePage932) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::string_view bytes;
+  };
+  // On Windows this also proves the ANSI code page is 932.
+  const Case cases[] = {
+      {"kanji 寸", u"寸", "\x90\xA1"sv},
+      {"font name", u"ＭＳ ゴシック", kSjisFont},
+      {"ascii", u"lg0 cn\"$<>", "lg0 cn\"$<>"sv},
+      {"backslash stays a backslash", u"\\", "\\"sv},
+      {"tilde stays a tilde", u"~", "~"sv},
+      {"full-width tilde U+FF5E", u"～", "\x81\x60"sv},
+      {"parallel U+2225", u"∥", "\x81\x61"sv},
+      {"full-width minus U+FF0D", u"－", "\x81\x7C"sv},
+      {"full-width not sign U+FFE2", u"￢", "\x81\xCA"sv},
+      {"NEC circled one", u"①", "\x87\x40"sv},
+      {"IBM small roman one", u"ⅰ", "\xFA\x40"sv},
+      {"half-width katakana", u"ｶﾞ", "\xB6\xDE"sv},
+      {"trail byte 0x5C (backslash) in ソ and 表", u"ソ表\\", "\x83\x5C\x95\x5C\\"sv},
+      {"trail byte 0x40 (at sign) in 法", u"@法@", "@\x96\x40@"sv},
+      {"nul", u"\0"s, "\0"sv},
+      {"empty", u"", ""sv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MyFunc::EncodeAnsi(c.text), c.bytes);
+    EXPECT_EQ(MyFunc::DecodeAnsi(c.bytes), c.text);
+  }
+}
+
+TEST_F(PlatformFileTest, AnsiHandlesLongRunsOfKanji) {
+  const std::u16string text = u"A" + std::u16string(50000, u'寸') + u"B";
+  std::string bytes = "A";
+  for (int i = 0; i < 50000; ++i) bytes += "\x90\xA1";
+  bytes += "B";
+  EXPECT_EQ(MyFunc::EncodeAnsi(text), bytes);
+  EXPECT_EQ(MyFunc::DecodeAnsi(bytes), text);
+}
+
+// Every two-byte combination, valid or not, decodes without harm to what
+// follows a line break.
+TEST_F(PlatformFileTest, AnsiDecodesAnyTwoBytes) {
+  for (int b0 = 0; b0 < 256; ++b0) {
+    for (int b1 = 0; b1 < 256; ++b1) {
+      const std::string bytes = {static_cast<char>(b0), static_cast<char>(b1), '\n', 'A'};
+      const std::u16string text = MyFunc::DecodeAnsi(bytes);
+      ASSERT_GE(text.size(), 3u) << b0 << " " << b1;
+      ASSERT_LE(text.size(), 4u) << b0 << " " << b1;
+      ASSERT_EQ(text.substr(text.size() - 2), u"\nA") << b0 << " " << b1;
+    }
+  }
+}
+
+TEST_F(PlatformFileTest, AnsiWritesQuestionMarkForWhatItCannotRepresent) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"emoji", u"A😀B", "A?B"sv},
+      {"kanji outside the code page", u"𠮷野家", "?\x96\xEC\x89\xC6"sv},
+      {"hangul", u"한", "?"sv},
+      {"lone high surrogate", u"A\xD800" "B", "A?B"sv},
+      {"lone low surrogate", u"A\xDC00" "B", "A?B"sv},
+      {"high surrogate at the end", u"A\xD842", "A?"sv},
+      {"two emoji in a row", u"😀😀", "??"sv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MyFunc::EncodeAnsi(c.text), c.bytes);
+  }
+}
+
+TEST_F(PlatformFileTest, SaveTextLinesEndsEveryLineWithCrLf) {
+  const std::vector<std::u16string> lines = {u"hq", u"cn\"$<ＭＳ ゴシック>", u"", u"寸法 😀"};
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> lines;
+    bool utf8Bom;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"utf8 with mark", lines, true,
+       "\xEF\xBB\xBF" "hq\r\ncn\"$<\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
+       "\xE3\x82\xAF>\r\n\r\n\xE5\xAF\xB8\xE6\xB3\x95 \xF0\x9F\x98\x80\r\n"},
+      {"ansi", lines, false,
+       "hq\r\ncn\"$<" + std::string(kSjisFont) + ">\r\n\r\n" + std::string(kSjisSunpou) + " ?\r\n"},
+      {"utf8 without lines is the mark alone", {}, true, "\xEF\xBB\xBF"},
+      {"ansi without lines is empty", {}, false, ""},
+      {"one empty line", {u""}, false, "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(MyFunc::SaveTextLines(File("out.txt"), c.lines, c.utf8Bom));
+    EXPECT_EQ(ReadBytes(Path("out.txt")), c.bytes);
+    EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"out.txt"});
+  }
+}
+
+TEST_F(PlatformFileTest, SavedTextReadsBackInBothEncodings) {
+  const std::vector<std::u16string> lines = {u"hk 0", u"cs 50 1.5 10 0 \"１，８００", u"ｶﾞ～①\\"};
+  const std::u16string joined = u"hk 0\r\ncs 50 1.5 10 0 \"１，８００\r\nｶﾞ～①\\\r\n";
+  for (bool utf8Bom : {true, false}) {
+    SCOPED_TRACE(utf8Bom ? "utf8" : "ansi");
+    ASSERT_TRUE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), lines, utf8Bom));
+    LoadedText loaded;
+    ASSERT_TRUE(MyFunc::ReadTextFile(File("JWC_TEMP.TXT"), loaded));
+    EXPECT_EQ(loaded.text, joined);
+    EXPECT_EQ(loaded.encoding, utf8Bom ? TextEncoding::Utf8Bom : TextEncoding::Ansi);
+  }
+}
+
+TEST_F(PlatformFileTest, SaveReplacesAnExistingFileWhole) {
+  WriteBytes(Path("out.txt"), std::string(100000, 'x'));
+  ASSERT_TRUE(MyFunc::SaveFileReplacing(File("out.txt"), "short"));
+  EXPECT_EQ(ReadBytes(Path("out.txt")), "short");
+  const std::string big(3 << 20, 'y');
+  ASSERT_TRUE(MyFunc::SaveFileReplacing(File("out.txt"), big));
+  EXPECT_EQ(ReadBytes(Path("out.txt")), big);
+  EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"out.txt"});
+}
+
+// After a failed save neither a partial nor a temporary file is left, and an
+// old target is deleted so that nobody acts on stale content.
+TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
+  struct Case {
+    const char* name;
+    const char* target;
+    bool oldTarget;         // a file of that name exists before the save
+    const char* folder;     // a folder made before the save
+    const char* plainFile;  // a file that stays, made before the save
+    std::size_t byteLimit;  // bytes the "disk" takes
+  };
+  constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+  const Case cases[] = {
+      {"disk full part-way, old target", "out.txt", true, nullptr, nullptr, 10},
+      {"disk full part-way, no old target", "out.txt", false, nullptr, nullptr, 10},
+      {"disk full at the first byte", "out.txt", true, nullptr, nullptr, 0},
+      {"disk full after a first large piece", "out.txt", true, nullptr, nullptr, (1 << 20) + 1},
+      {"target is a folder", "sub", false, "sub", nullptr, kNoLimit},
+      {"folder does not exist", "missing/out.txt", false, nullptr, nullptr, kNoLimit},
+      {"folder is a file", "plain/out.txt", false, nullptr, "plain", kNoLimit},
+  };
+  const std::string content(3 << 20, 'z');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::vector<std::string> before;
+    if (c.folder != nullptr) {
+      std::filesystem::create_directory(dir.path() / c.folder);
+      before.push_back(c.folder);
+    }
+    if (c.plainFile != nullptr) {
+      WriteBytes(dir.path() / c.plainFile, "stays");
+      before.push_back(c.plainFile);
+    }
+    if (c.oldTarget) WriteBytes(dir.path() / c.target, "old content");
+    MyFunc::SetSaveByteLimit(c.byteLimit);
+    EXPECT_FALSE(MyFunc::SaveFileReplacing(dir.File(testsupport::U16(c.target)), content));
+    MyFunc::SetSaveByteLimit(kNoLimit);
+    EXPECT_EQ(FileNames(dir.path()), before);
+  }
+}
+
+TEST_F(PlatformFileTest, SaveWithEmptyNameFails) {
+  EXPECT_FALSE(MyFunc::SaveFileReplacing(u"", "x"));
+  EXPECT_FALSE(MyFunc::SaveTextLines(u"", {u"hq"}, true));
+}
+
+TEST_F(PlatformFileTest, SaveTextLinesFailureDeletesTheOldFile) {
+  WriteBytes(Path("JWC_TEMP.TXT"), "hq\r\n");
+  MyFunc::SetSaveByteLimit(3);
+  EXPECT_FALSE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), {u"lg0", u"ly2"}, false));
+  EXPECT_TRUE(FileNames(dir_.path()).empty());
+}
+
+}  // namespace
