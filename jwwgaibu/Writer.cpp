@@ -1,0 +1,444 @@
+// The command writer: every drawing request becomes command lines queued in
+// t_Mem, and SaveTempFile hands the whole queue back to Jw_cad at the end.
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace {
+
+constexpr double kTol = 1e-10;
+
+// Both coordinates closer than the tolerance (strictly): the host would get a
+// zero-length entity.
+bool Coincide(double ax, double ay, double bx, double by) {
+  return std::fabs(ax - bx) < kTol && std::fabs(ay - by) < kTol;
+}
+
+bool IsZero(double v) { return std::fabs(v) <= kTol; }
+bool NonZero(double v) { return std::fabs(v) > kTol; }
+
+// Layer groups and layers are sent as the 32-bit pattern in upper-case hex.
+std::u16string HexText(int32_t v) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  char16_t buf[8];
+  int n = 0;
+  auto u = static_cast<uint32_t>(v);
+  do {
+    buf[n++] = kDigits[u & 0xFu];
+    u >>= 4;
+  } while (u != 0);
+  std::u16string s;
+  s.reserve(static_cast<size_t>(n));
+  while (n > 0) s.push_back(buf[--n]);
+  return s;
+}
+
+// head followed by each value after one space; without a head the line
+// starts with the first value ("0 0 100 0").
+std::u16string RealLine(std::u16string_view head, std::initializer_list<double> values) {
+  std::u16string line;
+  line.reserve(head.size() + values.size() * 12 + 8);
+  line.append(head);
+  bool first = head.empty();
+  for (double v : values) {
+    if (!first) line.push_back(u' ');
+    first = false;
+    line += MyFunc::FloatToText(v);
+  }
+  return line;
+}
+
+void AppendInt(std::u16string& line, int32_t v) {
+  line.push_back(u' ');
+  line += MyFunc::IntToText(v);
+}
+
+std::u16string HeadInt(std::u16string_view head, int32_t v) {
+  std::u16string line(head);
+  line += MyFunc::IntToText(v);
+  return line;
+}
+
+// Head of a text line for its line code; codes outside 1..9 fall back to "ch".
+std::u16string_view TextHead(int32_t no) {
+  static constexpr std::u16string_view kHeads[] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                   u"cp", u"ct", u"ck", u"cz", u"c2"};
+  return (no >= 1 && no <= 9) ? kHeads[no] : kHeads[0];
+}
+
+// head x1 y1 x2 y2 "m: the text runs to the end of the line, with no closing quote.
+std::u16string TextLine(std::u16string_view head, double x1, double y1, double x2, double y2,
+                        const std::u16string& m) {
+  std::u16string line = RealLine(head, {x1, y1, x2, y2});
+  line.reserve(line.size() + 2 + m.size());
+  line += u" \"";
+  line += m;
+  return line;
+}
+
+void Queue(TJGdata& g, std::u16string&& line) {
+  GrowAppend(g.t_Mem, g.t_MemN) = std::move(line);
+}
+
+}  // namespace
+
+// ---- State and queue --------------------------------------------------------
+
+void TJGdata::S_Init() {
+  w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+  w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  w_LGrp = 0;
+  w_Lay = 0;
+  w_Col = 1;
+  w_Ltp = 1;
+  w_Wid = 0;
+  w_Mjs = 1;
+  w_MjsW = 2.0;
+  w_MjsH = 2.0;
+  w_MjsD = 0.0;
+  w_MjsC = 1;
+  w_Mbs = 0;
+  w_Font = u"<ＭＳ ゴシック>";
+  w_PtCol = 1;
+  w_SlCol = 0;
+}
+
+void TJGdata::SendMem(const std::u16string& s) { Queue(*this, std::u16string(s)); }
+
+void TJGdata::S_Comment(const std::u16string& s) { Queue(*this, u"h#" + s); }
+
+void TJGdata::S_Area() { Queue(*this, RealLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2})); }
+
+// ---- Attributes ---------------------------------------------------------------
+// Each command is sent when its force flag is up or the value differs from the
+// one last sent; S_Init raises every flag so a run starts by stating them all.
+
+void TJGdata::S_LGrp(int32_t lgrp) {
+  if (!w_FlgLGrp && lgrp == w_LGrp) return;
+  Queue(*this, u"lg" + HexText(lgrp));
+  w_LGrp = lgrp;
+  w_FlgLGrp = false;
+  // The host's current layer belongs to the group, so it has to be stated again.
+  w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(int32_t lay) {
+  if (!w_FlgLay && lay == w_Lay) return;
+  Queue(*this, u"ly" + HexText(lay));
+  w_Lay = lay;
+  w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode) {
+  const int32_t c = (mode == 1) ? GetColorItems(col) : col;
+  if (!w_FlgCol && c == w_Col) return;
+  Queue(*this, HeadInt(u"lc", c));
+  w_Col = c;
+  w_FlgCol = false;
+  // A plain "lc10" leaves the host's solid colour at the value last sent.
+  w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+  const int32_t t = (mode == 1) ? GetLtypeItems(ltp) : ltp;
+  if (!w_FlgLtp && t == w_Ltp) return;
+  Queue(*this, HeadInt(u"lt", t));
+  w_Ltp = t;
+  w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(int32_t wid) {
+  // A drawing that gave no widths gets none back.
+  if (!WidF) return;
+  int32_t w = (wid == -1) ? CurWid : wid;
+  if (w < 0 || w > 30000) w = 0;
+  if (!w_FlgWid && w == w_Wid) return;
+  Queue(*this, HeadInt(u"lw", w));
+  w_Wid = w;
+  w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+  if (mode == 1) col = GetColorItems(col);
+  if (mjs < 0 || mjs > 10) {
+    mjs = CurMjs;
+    if (mjs == 0) {
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  // Exact comparisons: any change of the free size, however small, is sent.
+  const bool sizeChanged =
+      mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+  if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
+  if (mjs != 0) {
+    Queue(*this, HeadInt(u"cn", mjs));
+  } else {
+    std::u16string line = RealLine(u"cn0", {mw, mh, md});
+    AppendInt(line, col);
+    Queue(*this, std::move(line));
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+  }
+  w_Mjs = mjs;
+  w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs) {
+  const int32_t m = (mbs < 0 || mbs > 8) ? 0 : mbs;
+  if (!w_FlgMbs && m == w_Mbs) return;
+  Queue(*this, HeadInt(u"cc", m));
+  w_Mbs = m;
+  w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(const std::u16string& fnt) {
+  const std::u16string& f = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+  if (!w_FlgFont && f == w_Font) return;
+  std::u16string line;
+  line.reserve(4 + f.size());
+  line += u"cn\"$";
+  line += f;
+  Queue(*this, std::move(line));
+  w_Font = f;
+  w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode) {
+  const int32_t c = (mode == 1) ? GetColorItems(col) : col;
+  if (!w_FlgPCol && c == w_PtCol) return;
+  Queue(*this, HeadInt(u"pn", c));
+  w_PtCol = c;
+  w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(int32_t col) {
+  const int32_t c = (col < 0 || col > 16777215) ? 0 : col;
+  // The solid colour rides on line colour 10, so any other line colour sent
+  // since the last one means it has to be stated again.
+  if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && c == w_SlCol) return;
+  std::u16string line(u"lc10");
+  AppendInt(line, c);
+  Queue(*this, std::move(line));
+  w_SlCol = c;
+  w_FlgSCol = false;
+  w_Col = 10;
+  w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+  auto component = [](int32_t v) { return (v < 0 || v > 255) ? 0 : v; };
+  S_SCol(component(r) + 256 * component(g) + 65536 * component(b));
+}
+
+void TJGdata::S_Attr(int32_t att) {
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+  if (at1) Queue(*this, u"z1");
+  if (at2) Queue(*this, u"z2");
+  if (at3) Queue(*this, u"z3");
+  // z5 includes what z4 says; the host wants only one of them.
+  if (at4 && !at5) Queue(*this, u"z4");
+  if (at5) Queue(*this, u"z5");
+}
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
+  S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
+
+// ---- Entities -----------------------------------------------------------------
+// Degenerate geometry is dropped here, since the host would draw nothing
+// sensible from it.
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  Queue(*this, RealLine(u"", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Ten(double x, double y) { Queue(*this, RealLine(u"pt", {x, y})); }
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (cod < -7 || cod > 11) cod = -3;
+  if (IsZero(bai)) bai = 1.0;
+  std::u16string line = RealLine(u"pt", {x, y, bai, ang});
+  AppendInt(line, cod);
+  Queue(*this, std::move(line));
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (!(r > kTol)) return;
+  Queue(*this, RealLine(u"ci", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (!(r > kTol && NonZero(h))) return;
+  Queue(*this, RealLine(u"ci", {x, y, r, sa, ea, h, ka}));
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     const std::u16string& m) {
+  // (x2, y2) is the base line's direction; a zero vector has none.
+  if (IsZero(x2) && IsZero(y2)) return;
+  if (MyFunc::IsBlank(m)) return;
+  Queue(*this, TextLine(TextHead(no), x1, y1, x2, y2, m));
+}
+
+std::u16string TJGdata::DimLengthText(double lx1, double ly1, double lx2, double ly2) {
+  const double d = MyFunc::Distance(lx1, ly1, lx2, ly2);
+  // Rounded half up to 10 decimals in extended precision; where long double
+  // is only 64 bits (MSVC) the last digit can differ above about 900000 units.
+  const long double units = std::trunc(static_cast<long double>(d) / 1e-10L + 0.5L);
+  return MyFunc::FloatToText(static_cast<double>(units * 1e-10L));
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const std::u16string& m) {
+  if (Coincide(lx1, ly1, lx2, ly2)) return;
+  if (IsZero(tx2) && IsZero(ty2)) return;
+  const std::u16string t = MyFunc::IsBlank(m) ? DimLengthText(lx1, ly1, lx2, ly2) : m;
+  // "msg" makes the host read the next line and text line as one dimension.
+  Queue(*this, u"msg");
+  Queue(*this, RealLine(u"", {lx1, ly1, lx2, ly2}));
+  Queue(*this, TextLine(u"cs", tx1, ty1, tx2, ty2, t));
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (Coincide(x1, y1, x2, y2)) return;
+  Queue(*this, RealLine(u"sl", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
+  Queue(*this, RealLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+  // A repeated corner leaves a triangle, except where the repeated corners are
+  // opposite ones: that quadrilateral has no area left to fill.
+  if (Coincide(x1, y1, x2, y2)) {
+    S_Solid3(x1, y1, x3, y3, x4, y4);
+  } else if (Coincide(x1, y1, x3, y3)) {
+    return;
+  } else if (Coincide(x1, y1, x4, y4)) {
+    S_Solid3(x1, y1, x2, y2, x3, y3);
+  } else if (Coincide(x2, y2, x3, y3)) {
+    S_Solid3(x1, y1, x2, y2, x4, y4);
+  } else if (Coincide(x2, y2, x4, y4)) {
+    return;
+  } else if (Coincide(x3, y3, x4, y4)) {
+    S_Solid3(x1, y1, x2, y2, x3, y3);
+  } else {
+    Queue(*this, RealLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  }
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (!(r > kTol && NonZero(h))) return;
+  if (cod != 100 && cod != 5 && cod != 0 && cod != -1) return;
+  std::u16string line = RealLine(u"sc", {x, y, r, h, ka, sa, da});
+  AppendInt(line, cod);
+  Queue(*this, std::move(line));
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (!(r > kTol && NonZero(h))) return;
+  if (cod != 100 && cod != 0) return;
+  std::u16string line = RealLine(u"se", {x, y, r, h, ka, sa, da});
+  AppendInt(line, cod);
+  Queue(*this, std::move(line));
+}
+
+namespace {
+// A ring needs an inner radius clearly inside the outer one.
+bool RingOk(double r, double h, double ri) {
+  return r > kTol && ri > kTol && ri < r - kTol && NonZero(h);
+}
+}  // namespace
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!RingOk(r, h, ri)) return;
+  Queue(*this, RealLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!RingOk(r, h, ri)) return;
+  Queue(*this, RealLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+}
+
+// ---- Polylines ------------------------------------------------------------------
+
+void TJGdata::S_PLineStart() { Queue(*this, u"pl"); }
+
+void TJGdata::S_PLineEnd() { Queue(*this, u"#"); }
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  t_PLine.resize(static_cast<size_t>(t_PLineN) + 1);
+  t_PLine[static_cast<size_t>(t_PLineN)] = TJwwPLine{px1, py1, px2, py2};
+  ++t_PLineN;
+}
+
+void TJGdata::S_PLine() {
+  if (t_PLineN <= 0) return;
+  if (t_PLineN == 1) {
+    // A single segment is an ordinary line; brackets would only add noise.
+    const TJwwPLine& p = t_PLine[0];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+    return;
+  }
+  S_PLineStart();
+  for (int32_t i = 0; i < t_PLineN; ++i) {
+    const TJwwPLine& p = t_PLine[static_cast<size_t>(i)];
+    S_Line(p.x1, p.y1, p.x2, p.y2);
+  }
+  S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLineN = 0;
+  std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+// ---- Saving ---------------------------------------------------------------------
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  bool saved = false;
+  if (t_MemN <= 0) {
+    // The host expects a command file; "hq" alone tells it there is nothing to do.
+    try {
+      saved = MyFunc::SaveTextLines(fn, {u"hq"}, MojiCode);
+    } catch (...) {
+    }
+  } else {
+    // Hand over exactly the queued lines without copying them: the spare
+    // slots past t_MemN hold only empty strings and come back afterwards.
+    const size_t slots = t_Mem.size();
+    t_Mem.resize(static_cast<size_t>(t_MemN));
+    try {
+      saved = MyFunc::SaveTextLines(fn, t_Mem, MojiCode);
+    } catch (...) {
+    }
+    t_Mem.resize(slots);
+  }
+  // A partly written or stale command file would be run by the host; no file
+  // makes it draw nothing.
+  if (!saved && MyFunc::FileExistsS(fn)) MyFunc::DeleteFileS(fn);
+  return false;
+}
