@@ -45,8 +45,8 @@ std::u16string NumberText(std::uint64_t v) {
 // other file has: target name + ".tmp" + process id + a per-attempt number.
 platform::FileHandle CreateTemporaryBeside(const std::u16string& path, std::u16string& tempName) {
   static std::atomic<std::uint64_t> counter{0};
-  const auto stamp = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto stamp =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = path + u".tmp" + NumberText(platform::ProcessId()) + u"-" +
                NumberText((stamp + counter.fetch_add(1)) % 1000000007u);

@@ -98,7 +98,8 @@ EscapeProbe SetEscapeProbe(EscapeProbe probe);
 std::u16string ProgramFilePath();
 // Folder of a path including its trailing separator ("" when it has none).
 std::u16string FolderOf(const std::u16string& path);
-// The path with its extension (after the last "." of the file name) replaced.
+// The path with its extension (from the last "." of the file name on)
+// replaced by ext, which brings its own dot (".dat"); appended when none.
 std::u16string ChangeExtension(const std::u16string& path, std::u16string_view ext);
 
 // ---- Whole-file text I/O (platform layer) ------------------------------

@@ -16,9 +16,7 @@ std::size_t FileNameStart(const std::u16string& path) {
 
 }  // namespace
 
-std::u16string FolderOf(const std::u16string& path) {
-  return path.substr(0, FileNameStart(path));
-}
+std::u16string FolderOf(const std::u16string& path) { return path.substr(0, FileNameStart(path)); }
 
 std::u16string ChangeExtension(const std::u16string& path, std::u16string_view ext) {
   const std::size_t nameStart = FileNameStart(path);

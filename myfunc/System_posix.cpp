@@ -1,9 +1,9 @@
 // POSIX side of the system queries and file primitives.
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 

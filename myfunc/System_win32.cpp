@@ -65,9 +65,8 @@ CreateResult CreateNewFile(const std::u16string& path, FileHandle& file) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
-               ? CreateResult::AlreadyExists
-               : CreateResult::Failed;
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::AlreadyExists
+                                                                       : CreateResult::Failed;
   }
   file = reinterpret_cast<FileHandle>(h);
   return CreateResult::Created;
@@ -109,9 +108,9 @@ bool FileExistsS(const std::u16string& name) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
   // A link: ask about what it leads to.
-  const HANDLE h = ::CreateFileW(native.c_str(), 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE h =
+      ::CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   const bool ok = ::GetFileInformationByHandle(h, &info) != 0;

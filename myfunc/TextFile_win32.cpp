@@ -88,7 +88,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
       continue;
     }
     std::size_t end = i;
-    while (end < bytes.size() && end - i < kPiece && static_cast<unsigned char>(bytes[end]) >= 0x20) {
+    while (end < bytes.size() && end - i < kPiece &&
+           static_cast<unsigned char>(bytes[end]) >= 0x20) {
       ++end;
     }
     const int n = static_cast<int>(end - i);
@@ -96,8 +97,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     if (size > 0) {
       const std::size_t start = text.size();
       text.resize(start + static_cast<std::size_t>(size));
-      const int written = ::MultiByteToWideChar(CP_ACP, 0, bytes.data() + i, n,
-                                                reinterpret_cast<wchar_t*>(text.data() + start), size);
+      const int written = ::MultiByteToWideChar(
+          CP_ACP, 0, bytes.data() + i, n, reinterpret_cast<wchar_t*>(text.data() + start), size);
       text.resize(start + static_cast<std::size_t>(written > 0 ? written : 0));
     }
     i = end;

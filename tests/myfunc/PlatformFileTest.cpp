@@ -21,7 +21,8 @@ namespace {
 
 // Shift_JIS (code page 932) bytes of texts the program writes.
 constexpr auto kSjisSunpou = "\x90\xA1\x96\x40"sv;  // 寸法
-constexpr auto kSjisFont = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"sv;  // ＭＳ ゴシック
+constexpr auto kSjisFont =
+    "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"sv;  // ＭＳ ゴシック
 
 std::vector<std::string> FileNames(const std::filesystem::path& dir) {
   std::vector<std::string> names;
@@ -50,16 +51,18 @@ TEST_F(PlatformFileTest, ReadDetectsTheEncodingAndDropsTheMark) {
     TextEncoding encoding;
   };
   const Case cases[] = {
-      {"utf8 mark", "\xEF\xBB\xBF\xE5\xAF\xB8\xE6\xB3\x95\r\nA"sv, u"寸法\r\nA", TextEncoding::Utf8Bom},
-      {"utf16le mark", "\xFF\xFE\xF8\x5B\xD5\x6C\x0D\x00\x0A\x00"sv, u"寸法\r\n", TextEncoding::Utf16LE},
+      {"utf8 mark", "\xEF\xBB\xBF\xE5\xAF\xB8\xE6\xB3\x95\r\nA"sv, u"寸法\r\nA",
+       TextEncoding::Utf8Bom},
+      {"utf16le mark", "\xFF\xFE\xF8\x5B\xD5\x6C\x0D\x00\x0A\x00"sv, u"寸法\r\n",
+       TextEncoding::Utf16LE},
       {"utf16be mark", "\xFE\xFF\x5B\xF8\x6C\xD5\x00\x41"sv, u"寸法A", TextEncoding::Utf16BE},
       {"utf16le surrogate pair", "\xFF\xFE\x42\xD8\xB7\xDF"sv, u"𠮷", TextEncoding::Utf16LE},
       {"no mark: shift_jis", kSjisSunpou, u"寸法", TextEncoding::Ansi},
       {"no mark: shift_jis font name", kSjisFont, u"ＭＳ ゴシック", TextEncoding::Ansi},
       {"no mark: half-width kana", "\xB6\xDE"sv, u"ｶﾞ", TextEncoding::Ansi},
       {"no mark: ascii backslash and tilde", "\\~"sv, u"\\~", TextEncoding::Ansi},
-      {"no mark: windows 932 wave dash, circled one, roman small one",
-       "\x81\x60\x87\x40\xFA\x40"sv, u"～①ⅰ", TextEncoding::Ansi},
+      {"no mark: windows 932 wave dash, circled one, roman small one", "\x81\x60\x87\x40\xFA\x40"sv,
+       u"～①ⅰ", TextEncoding::Ansi},
       {"utf8 mark only", "\xEF\xBB\xBF"sv, u"", TextEncoding::Utf8Bom},
       {"utf16le mark only", "\xFF\xFE"sv, u"", TextEncoding::Utf16LE},
       {"empty file", ""sv, u"", TextEncoding::Ansi},
@@ -67,9 +70,9 @@ TEST_F(PlatformFileTest, ReadDetectsTheEncodingAndDropsTheMark) {
       {"utf16be odd byte count", "\xFE\xFF\x00\x41\x00"sv, u"A\uFFFD", TextEncoding::Utf16BE},
       {"utf16le one byte after mark", "\xFF\xFE\x41"sv, u"\uFFFD", TextEncoding::Utf16LE},
       {"nul in ansi", "A\0B"sv, u"A\0B"s, TextEncoding::Ansi},
-      {"nul in utf8", "\xEF\xBB\xBF" "A\0B"sv, u"A\0B"s, TextEncoding::Utf8Bom},
+      {"nul in utf8", "\xEF\xBB\xBF\x41\0B"sv, u"A\0B"s, TextEncoding::Utf8Bom},
       {"nul in utf16le", "\xFF\xFE\x41\x00\x00\x00\x42\x00"sv, u"A\0B"s, TextEncoding::Utf16LE},
-      {"invalid utf8", "\xEF\xBB\xBF" "A\xFF" "B"sv, u"A\uFFFDB", TextEncoding::Utf8Bom},
+      {"invalid utf8", "\xEF\xBB\xBF\x41\xFF\x42"sv, u"A\uFFFDB", TextEncoding::Utf8Bom},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,10 +93,10 @@ TEST_F(PlatformFileTest, ReadSurvivesBytesInvalidInShiftJis) {
   };
   const Case cases[] = {
       {"lead byte at the end", "A\x82"sv},
-      {"lead byte before a control character", "A\x82\x0A" "B"sv},
-      {"unassigned double-byte row", "A\x85\x40" "B"sv},
-      {"lone trail-range byte", "A\xFD" "B"sv},
-      {"random high bytes", "A\xFF\xFE\xFD\xA0\x80" "B"sv},
+      {"lead byte before a line feed", "A\x82\x0A\x42"sv},
+      {"unassigned double-byte row", "A\x85\x40\x42"sv},
+      {"lone trail-range byte", "A\xFD\x42"sv},
+      {"random high bytes", "A\xFF\xFE\xFD\xA0\x80\x42"sv},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,8 +188,14 @@ TEST_F(PlatformFileTest, AnsiWritesQuestionMarkForWhatItCannotRepresent) {
       {"emoji", u"A😀B", "A?B"sv},
       {"kanji outside the code page", u"𠮷野家", "?\x96\xEC\x89\xC6"sv},
       {"hangul", u"한", "?"sv},
-      {"lone high surrogate", u"A\xD800" "B", "A?B"sv},
-      {"lone low surrogate", u"A\xDC00" "B", "A?B"sv},
+      {"lone high surrogate",
+       u"A\xD800"
+       "B",
+       "A?B"sv},
+      {"lone low surrogate",
+       u"A\xDC00"
+       "B",
+       "A?B"sv},
       {"high surrogate at the end", u"A\xD842", "A?"sv},
       {"two emoji in a row", u"😀😀", "??"sv},
   };
@@ -206,7 +215,7 @@ TEST_F(PlatformFileTest, SaveTextLinesEndsEveryLineWithCrLf) {
   };
   const Case cases[] = {
       {"utf8 with mark", lines, true,
-       "\xEF\xBB\xBF" "hq\r\ncn\"$<\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
+       "\xEF\xBB\xBFhq\r\ncn\"$<\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83"
        "\xE3\x82\xAF>\r\n\r\n\xE5\xAF\xB8\xE6\xB3\x95 \xF0\x9F\x98\x80\r\n"},
       {"ansi", lines, false,
        "hq\r\ncn\"$<" + std::string(kSjisFont) + ">\r\n\r\n" + std::string(kSjisSunpou) + " ?\r\n"},

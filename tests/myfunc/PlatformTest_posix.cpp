@@ -58,10 +58,11 @@ TEST(PlatformPosixTest, WriteErrorFromTheSystemDeletesEverything) {
   small.rlim_cur = 4096;
   const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved_ok = MyFunc::SaveFileReplacing(dir.File(u"JWC_TEMP.TXT"), std::string(65536, 'x'));
+  const bool savedOk =
+      MyFunc::SaveFileReplacing(dir.File(u"JWC_TEMP.TXT"), std::string(65536, 'x'));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(saved_ok);
+  EXPECT_FALSE(savedOk);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -70,8 +71,8 @@ TEST(PlatformPosixTest, FolderWithoutWritePermission) {
   const auto folder = dir.path() / "locked";
   std::filesystem::create_directory(folder);
   WriteBytes(folder / "JWC_TEMP.TXT", "old content");
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (std::ofstream(folder / "probe").is_open()) {
     std::filesystem::remove(folder / "probe");
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);

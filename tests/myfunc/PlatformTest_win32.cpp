@@ -1,7 +1,6 @@
 // What only Windows has: backslash paths and the system's code page.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
