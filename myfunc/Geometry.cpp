@@ -24,8 +24,8 @@ void SwapReal(double& a, double& b) {
 }
 
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a) {
-  const double c = std::cos(a);
-  const double s = std::sin(a);
+  const double c = Cos(a);
+  const double s = Sin(a);
   const double dx = x - cx;
   const double dy = y - cy;
   ox = cx + dx * c - dy * s;
@@ -66,8 +66,8 @@ double Distance(double x1, double y1, double x2, double y2) {
 
 void EllipsePointRad(double& ox, double& oy, double cx, double cy, double r, double ratio,
                      double rot, double t) {
-  const double lx = r * std::cos(t);
-  const double ly = r * ratio * std::sin(t);
+  const double lx = r * Cos(t);
+  const double ly = r * ratio * Sin(t);
   double px = 0;
   double py = 0;
   RotateRad(px, py, lx, ly, 0, 0, rot);

@@ -135,6 +135,11 @@ bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>
 
 // ---- Plane geometry -------------------------------------------------------
 
+// Sine and cosine (radians) with the same result on every build: nearly
+// always the correctly rounded value, where C libraries differ in the last bits.
+double Sin(double x);
+double Cos(double x);
+
 void SwapReal(double& a, double& b);
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a);
 void RotateDeg(double& ox, double& oy, double x, double y, double cx, double cy, double a);
