@@ -17,7 +17,8 @@ struct T1pField {
   int32_t mode = 0;  // 1 measured, 0 dropped (another point at this position is nearer)
 };
 
-// The two things the engine needs of the user interface.
+// The two things the engine needs of the user interface. Either may be left
+// empty; the engine then skips that call.
 struct EngineUi {
   // Sets the status line and repaints it at once.
   std::function<void(const std::u16string&)> SetStatus;
@@ -33,7 +34,8 @@ struct PointList {
 
 // One confirmed run: collect, sort, lay out, queue, and save the queue to
 // exePath + "JWC_TEMP.TXT". With fewer than two measured points it shows its
-// message and returns without queuing or saving anything.
+// message and returns without queuing or saving anything. points is emptied
+// first and keeps this run's points afterwards.
 void RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                   const std::u16string& exePath, PointList& points, const EngineUi& ui);
 

@@ -1,0 +1,32 @@
+// Dimension chain layout: spans, text rows, end markers, and the commands
+// queued for them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DimOptions.h"
+#include "Engine.h"
+#include "JwwGaibu.h"
+#include "Points.h"
+
+// The options as the layout uses them: blank prefix and suffix emptied and the
+// three paper distances turned into drawing units with S.
+DimOptions PrepareOptions(const DimOptions& options, double S);
+
+// Room an end marker kind takes along and across the dimension line, in
+// paper mm, before MarkerScale and S are applied.
+struct MarkerExtent {
+  double along = 0;
+  double across = 0;
+};
+MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle);
+
+// Direction of the value texts for an axis angle: never upside down.
+double TextAngle(double jikukaku);
+
+// Queues the whole chain for the sorted, counted points (at least two
+// measured): header, extension lines, spans with texts and leaders, end
+// markers and the restore of the current text kind. Shows "処理中です" first.
+void QueueDimensionChain(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
+                         const PointList& points, const EngineUi& ui);
