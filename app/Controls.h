@@ -1,0 +1,138 @@
+// The settings dialog's controls as plain data: their states, what each one
+// offers (items, labels, input limits), the OK checks and the options they give.
+// Every front end (Win32 window, terminal, test double) works on this model.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DimOptions.h"
+
+class TJGdata;
+
+// The dialog's title bar and the application title.
+inline constexpr std::u16string_view kAppCaption = u"kz47－一括水平寸法線の作図";
+
+// Captions of the buttons ("&" marks the access key) and of the frame
+// around CheckBox5..CheckBox9.
+inline constexpr std::u16string_view kButton1Caption = u"ＯＫ (&Y)";
+inline constexpr std::u16string_view kButton2Caption = u"キャンセル (&N)";
+inline constexpr std::u16string_view kGroupBox1Caption = u"範囲選択時の取得する点";
+
+// The read-only notice beside the controls, one text per line.
+extern const std::u16string_view kNoticeLines[16];
+
+// Every control whose state the run keeps, by its name in the dialog.
+enum class ControlId {
+  ComboBox1,
+  ComboBox2,
+  ComboBox3,
+  ComboBox4,
+  ComboBox5,
+  Edit1,
+  Edit2,
+  Edit3,
+  Edit4,
+  Edit5,
+  Edit6,
+  Edit7,
+  Edit8,
+  RadioGroup1,
+  RadioGroup2,
+  RadioGroup3,
+  CheckBox1,
+  CheckBox2,
+  CheckBox3,
+  CheckBox4,
+  CheckBox5,
+  CheckBox6,
+  CheckBox7,
+  CheckBox8,
+  CheckBox9,
+};
+inline constexpr int kControlCount = 25;
+
+enum class ControlKind { List, Edit, Radio, Check };
+
+// The states of all controls; the initial values are the designed defaults.
+// A list or radio group index of -1 means nothing is selected.
+struct ControlState {
+  int32_t ComboBox1 = 0;          // start mark
+  int32_t ComboBox2 = 0;          // end mark
+  int32_t ComboBox3 = -1;         // text kind: nothing selected until the user picks one
+  int32_t ComboBox4 = 3;          // precision
+  int32_t ComboBox5 = 2;          // rounding
+  std::u16string Edit1 = u"1";    // end-mark scale
+  std::u16string Edit2;           // prefix
+  std::u16string Edit3;           // suffix
+  std::u16string Edit4 = u"0.5";  // text gap
+  std::u16string Edit5 = u"2";    // extension offset
+  std::u16string Edit6 = u"2";    // extension overshoot
+  std::u16string Edit7 = u"3";    // arrow length
+  std::u16string Edit8 = u"15";   // arrow angle
+  int32_t RadioGroup1 = 0;        // trailing zeros shown
+  int32_t RadioGroup2 = 0;        // unit
+  int32_t RadioGroup3 = 0;        // narrow-span mark
+  bool CheckBox1 = false;
+  bool CheckBox2 = false;
+  bool CheckBox3 = false;
+  bool CheckBox4 = false;
+  bool CheckBox5 = false;
+  bool CheckBox6 = false;
+  bool CheckBox7 = false;
+  bool CheckBox8 = false;
+  bool CheckBox9 = false;
+
+  bool operator==(const ControlState&) const = default;
+};
+
+// What a control shows and accepts.
+struct ControlInfo {
+  ControlId id;
+  ControlKind kind;
+  std::u16string_view name;                // "ComboBox1"
+  std::u16string_view caption;             // label, radio group caption or check box text
+  std::u16string_view unit;                // unit label after an edit ("図寸mm"), or empty
+  std::u16string_view note;                // explanatory note, or empty
+  std::vector<std::u16string_view> items;  // lists and radio groups; empty for ComboBox3
+  int32_t itemCount;                       // number of items (lists, radio groups), else 0
+  int32_t maxLength;                       // edits: input limit in UTF-16 code units, else 0
+  bool imeAllowed;                         // edits: whether the input method may be used
+};
+
+const ControlInfo& Info(ControlId id);
+// The control named name (ASCII letters compared without case); none when unknown.
+std::optional<ControlId> ControlByName(std::u16string_view name);
+
+// The keyboard (Tab) order of the dialog, buttons excluded.
+extern const ControlId kTabOrder[kControlCount];
+
+// Typed access to a control's state; nullptr when the control is of another kind.
+int32_t* IndexField(ControlState& s, ControlId id);  // lists and radio groups
+const int32_t* IndexField(const ControlState& s, ControlId id);
+std::u16string* TextField(ControlState& s, ControlId id);  // edits
+const std::u16string* TextField(const ControlState& s, ControlId id);
+bool* CheckField(ControlState& s, ControlId id);  // check boxes
+const bool* CheckField(const ControlState& s, ControlId id);
+
+// text cut to at most maxLength UTF-16 code units, never splitting a surrogate pair.
+std::u16string LimitText(std::u16string_view text, int32_t maxLength);
+
+// The eleven texts of the text-kind list for this model.
+std::vector<std::u16string> BuildTextKindItems(const TJGdata& JG);
+
+// One OK check that failed: its number (1..12), message and the control to focus.
+struct CheckFailure {
+  int number;
+  std::u16string_view message;
+  ControlId focus;
+};
+
+// The first OK check that fails, in the dialog's order; none when all pass.
+std::optional<CheckFailure> FirstFailingCheck(const ControlState& s);
+
+// The options the engine reads, from the controls as they stand.
+DimOptions DeriveOptions(const ControlState& s);

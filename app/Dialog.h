@@ -1,0 +1,54 @@
+// The seam between the run sequence and whatever shows the settings dialog
+// (the Win32 window, the terminal front end, a test double). Plain data only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+
+// The dialog's events, handled by the run sequence (TForm1).
+class DialogEvents {
+ public:
+  virtual ~DialogEvents() = default;
+  // The dialog is about to become visible; called once, first thing in Run.
+  virtual void FormShow() = 0;
+  // The OK button (also Enter).
+  virtual void Button1Click() = 0;
+  // The Cancel button (also Esc).
+  virtual void Button2Click() = 0;
+  // The close box, Alt+F4, or anything else that closes the window.
+  virtual void Close() = 0;
+};
+
+enum class MessageKind {
+  Plain,     // validation prompts: no icon
+  Question,  // the engine's message: question icon
+};
+
+class Dialog {
+ public:
+  virtual ~Dialog() = default;
+
+  // Replaces the items of the text-kind list; leaves it without a selection.
+  virtual void SetTextKindItems(const std::vector<std::u16string>& items) = 0;
+  // Sets every control; GetControls returns them as they stand now.
+  virtual void SetControls(const ControlState& state) = 0;
+  virtual ControlState GetControls() const = 0;
+  // Left and top edge of the window in screen pixels.
+  virtual void SetPosition(int32_t left, int32_t top) = 0;
+  virtual void GetPosition(int32_t& left, int32_t& top) const = 0;
+  // Sets the status line and repaints it before returning.
+  virtual void SetStatus(const std::u16string& text) = 0;
+  // Shows text with one OK button (caption: the application title) and
+  // returns when the user has closed it.
+  virtual void ShowMessage(const std::u16string& text, MessageKind kind) = 0;
+  // Moves the keyboard focus to a control.
+  virtual void FocusControl(ControlId id) = 0;
+  // Shows the dialog and delivers its events to events, starting with
+  // FormShow, until EndRun is called.
+  virtual void Run(DialogEvents& events) = 0;
+  // Closes the window: Run returns once the current event has been handled.
+  virtual void EndRun() = 0;
+};

@@ -1,0 +1,282 @@
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "MyFunc.h"
+#include "TerminalDialog.h"
+#include "TerminalScript.h"
+#include "TerminalUi.h"
+
+namespace {
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void PrintLine(FILE* f, std::u16string_view text) {
+  const std::string bytes = MyFunc::Utf16ToUtf8(text) + "\n";
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
+}
+
+// ---- Scripted ---------------------------------------------------------------
+
+class ScriptedDialog final : public Dialog {
+ public:
+  void SetTextKindItems(const std::vector<std::u16string>&) override { state_.ComboBox3 = -1; }
+  void SetControls(const ControlState& state) override { state_ = state; }
+  ControlState GetControls() const override { return state_; }
+  void SetPosition(int32_t left, int32_t top) override {
+    left_ = left;
+    top_ = top;
+  }
+  void GetPosition(int32_t& left, int32_t& top) const override {
+    left = left_;
+    top = top_;
+  }
+  void SetStatus(const std::u16string& text) override {
+    if (!text.empty()) PrintLine(stdout, text);
+  }
+  void ShowMessage(const std::u16string& text, MessageKind) override { PrintLine(stdout, text); }
+  void FocusControl(ControlId) override {}
+  void EndRun() override { ended_ = true; }
+
+  void Run(DialogEvents& events) override {
+    events.FormShow();
+    std::string line;
+    while (!ended_ && std::getline(std::cin, line)) {
+      std::u16string error;
+      const ScriptAction action = RunScriptLine(MyFunc::Utf8ToUtf16(line), state_, error);
+      if (!error.empty()) PrintLine(stderr, u"kz47: " + error);
+      if (action == ScriptAction::Ok) events.Button1Click();
+      if (action == ScriptAction::Cancel) events.Button2Click();
+    }
+    // The end of the script closes the window as its close box would.
+    if (!ended_) events.Close();
+  }
+
+ private:
+  ControlState state_;
+  int32_t left_ = 0;
+  int32_t top_ = 0;
+  bool ended_ = false;
+};
+
+// ---- Interactive -----------------------------------------------------------
+
+// The terminal's settings before raw mode, restored on every way out.
+termios g_saved;
+volatile sig_atomic_t g_rawActive = 0;
+volatile sig_atomic_t g_resized = 0;
+
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+constexpr char kLeaveScreen[] = "\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+void RestoreTerminal() {
+  if (!g_rawActive) return;
+  g_rawActive = 0;
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+  WriteAll(STDOUT_FILENO, kLeaveScreen);
+}
+
+void OnFatalSignal(int sig) {
+  RestoreTerminal();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void OnResize(int) { g_resized = 1; }
+
+class InteractiveDialog final : public Dialog {
+ public:
+  ~InteractiveDialog() override { RestoreTerminal(); }
+
+  void SetTextKindItems(const std::vector<std::u16string>& items) override {
+    ui_.SetTextKindItems(items);
+  }
+  void SetControls(const ControlState& state) override { ui_.SetControls(state); }
+  ControlState GetControls() const override { return ui_.Controls(); }
+  void SetPosition(int32_t left, int32_t top) override {
+    left_ = left;
+    top_ = top;
+  }
+  void GetPosition(int32_t& left, int32_t& top) const override {
+    left = left_;
+    top = top_;
+  }
+  void SetStatus(const std::u16string& text) override {
+    ui_.SetStatus(text);
+    if (!text.empty()) transcript_.push_back(text);
+    Draw();
+  }
+  void ShowMessage(const std::u16string& text, MessageKind kind) override {
+    if (kind == MessageKind::Question) transcript_.push_back(text);
+    ui_.ShowMessage(text, kind);
+    WriteAll(STDOUT_FILENO, "\a");
+    Draw();
+    while (ui_.MessageShown()) {
+      Key key;
+      if (!ReadKey(key)) break;
+      if (key.code == KeyCode::CtrlL) {
+        Draw();
+        continue;
+      }
+      ui_.HandleKey(key);
+    }
+    Draw();
+  }
+  void FocusControl(ControlId id) override {
+    ui_.Focus(id);
+    Draw();
+  }
+  void EndRun() override { ended_ = true; }
+
+  void Run(DialogEvents& events) override {
+    EnterRawMode();
+    events.FormShow();
+    Draw();
+    while (!ended_) {
+      Key key;
+      if (!ReadKey(key)) {
+        // The terminal went away: close as the close box does.
+        events.Close();
+        break;
+      }
+      const UiAction action = ui_.HandleKey(key);
+      if (ui_.TakeBell()) WriteAll(STDOUT_FILENO, "\a");
+      switch (action) {
+        case UiAction::Ok:
+          events.Button1Click();
+          break;
+        case UiAction::Cancel:
+          events.Button2Click();
+          break;
+        case UiAction::Close:
+          events.Close();
+          break;
+        case UiAction::None:
+          break;
+      }
+      if (!ended_) Draw();
+    }
+    RestoreTerminal();
+    // What the run did stays readable after the full screen has gone.
+    for (const std::u16string& line : transcript_) PrintLine(stdout, line);
+  }
+
+ private:
+  void EnterRawMode() {
+    if (::tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
+    termios raw = g_saved;
+    raw.c_iflag &= static_cast<tcflag_t>(~(BRKINT | ICRNL | INPCK | ISTRIP | IXON));
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN | ISIG));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    g_rawActive = 1;
+    std::atexit(RestoreTerminal);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(sig, OnFatalSignal);
+    struct sigaction sa {};
+    sa.sa_handler = OnResize;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a resize interrupts poll so the screen is redrawn
+    ::sigaction(SIGWINCH, &sa, nullptr);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    WriteAll(STDOUT_FILENO, kEnterScreen);
+  }
+
+  void Draw() {
+    if (!g_rawActive) return;
+    int width = 80;
+    int height = 24;
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+      width = ws.ws_col;
+      height = ws.ws_row;
+    }
+    const TerminalUi::Screen screen = ui_.Render(width, height);
+    std::string out = "\x1b[?25l\x1b[H";
+    for (size_t i = 0; i < screen.lines.size() && i < static_cast<size_t>(height); ++i) {
+      if (i > 0) out += "\r\n";
+      out += screen.lines[i];
+      out += "\x1b[0m\x1b[K";
+    }
+    out += "\x1b[J";
+    if (screen.cursorRow >= 0) {
+      out += "\x1b[" + std::to_string(screen.cursorRow + 1) + ";" +
+             std::to_string(screen.cursorCol + 1) + "H\x1b[?25h";
+    }
+    WriteAll(STDOUT_FILENO, out);
+  }
+
+  // Waits up to timeoutMs (-1: no limit) for input; redraws after a resize.
+  bool WaitInput(int timeoutMs) {
+    for (;;) {
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      const int r = ::poll(&p, 1, timeoutMs);
+      if (r < 0 && errno == EINTR) {
+        if (g_resized) {
+          g_resized = 0;
+          Draw();
+        }
+        continue;
+      }
+      return r > 0;
+    }
+  }
+
+  // False at the end of input.
+  bool ReadKey(Key& key) {
+    for (;;) {
+      if (!pending_.empty()) {
+        size_t used = DecodeKey(pending_, false, key);
+        // A lone Esc may be the start of a sequence: wait briefly for the rest.
+        if (used == 0 && !WaitInput(50)) used = DecodeKey(pending_, true, key);
+        if (used > 0) {
+          pending_.erase(0, used);
+          return true;
+        }
+      } else {
+        WaitInput(-1);
+      }
+      char buf[256];
+      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n == 0) return false;
+      if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN) continue;
+        return false;
+      }
+      pending_.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+  TerminalUi ui_;
+  int32_t left_ = 0;
+  int32_t top_ = 0;
+  bool ended_ = false;
+  std::string pending_;
+  std::vector<std::u16string> transcript_;
+};
+
+}  // namespace
+
+std::unique_ptr<Dialog> MakeTerminalDialog() {
+  if (::isatty(STDIN_FILENO)) return std::make_unique<InteractiveDialog>();
+  return std::make_unique<ScriptedDialog>();
+}

@@ -1,0 +1,86 @@
+#include "TerminalScript.h"
+
+#include "MyFunc.h"
+
+namespace {
+
+// A plain decimal number of at most 9 digits; nothing else is an index.
+bool ParseIndex(std::u16string_view s, int32_t& out) {
+  if (s.empty() || s.size() > 9) return false;
+  int32_t v = 0;
+  for (char16_t c : s) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+  }
+  out = v;
+  return true;
+}
+
+std::u16string_view TrimSpaces(std::u16string_view s) {
+  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool SetControlFromText(ControlState& state, ControlId id, std::u16string_view value) {
+  const ControlInfo& info = Info(id);
+  switch (info.kind) {
+    case ControlKind::List:
+    case ControlKind::Radio: {
+      int32_t v = 0;
+      if (!ParseIndex(TrimSpaces(value), v) || v >= info.itemCount) return false;
+      *IndexField(state, id) = v;
+      return true;
+    }
+    case ControlKind::Check: {
+      const std::u16string_view v = TrimSpaces(value);
+      if (v != u"0" && v != u"1") return false;
+      *CheckField(state, id) = v == u"1";
+      return true;
+    }
+    case ControlKind::Edit:
+      *TextField(state, id) = LimitText(value, info.maxLength);
+      return true;
+  }
+  return false;
+}
+
+ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u16string& error) {
+  error.clear();
+  // Scripts written on Windows end their lines with CR LF.
+  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  const std::u16string_view word = TrimSpaces(line);
+  if (word.empty() || word.front() == u'#') return ScriptAction::None;
+  if (word == u"y") return ScriptAction::Ok;
+  if (word == u"n") return ScriptAction::Cancel;
+
+  constexpr std::u16string_view kSet = u"set ";
+  if (line.substr(0, kSet.size()) != kSet) {
+    error = u"unknown command: " + std::u16string(line) + u" (use y, n or set NAME VALUE)";
+    return ScriptAction::None;
+  }
+  std::u16string_view rest = line.substr(kSet.size());
+  while (!rest.empty() && rest.front() == u' ') rest.remove_prefix(1);
+  const size_t space = rest.find(u' ');
+  const std::u16string_view name = rest.substr(0, space);
+  // An edit's text is everything after the one space that ends the name.
+  const std::u16string_view value =
+      space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
+  const auto id = ControlByName(name);
+  if (!id) {
+    error = u"unknown control: " + std::u16string(name);
+    return ScriptAction::None;
+  }
+  if (!SetControlFromText(state, *id, value)) {
+    const ControlInfo& info = Info(*id);
+    const std::u16string expected =
+        info.kind == ControlKind::Check
+            ? u"0 or 1"
+            : u"an index from 0 to " + MyFunc::IntToText(info.itemCount - 1);
+    error = u"invalid value for " + std::u16string(info.name) + u": \"" + std::u16string(value) +
+            u"\" (expected " + expected + u")";
+  }
+  return ScriptAction::None;
+}

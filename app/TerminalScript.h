@@ -1,0 +1,23 @@
+// The scripted dialog: one command a line, read from a file or a pipe.
+//   y                 presses OK
+//   n                 presses Cancel
+//   set NAME VALUE    sets a control: a list or radio group takes an item
+//                     index, a check box 0 or 1, an edit the rest of the line
+//                     (may be empty; cut to the edit's input limit)
+//   # ...             a comment; blank lines are ignored too
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Controls.h"
+
+enum class ScriptAction { None, Ok, Cancel };
+
+// Carries out one line on the controls. An invalid line changes nothing and
+// sets error to a one-line explanation (error is emptied otherwise).
+ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u16string& error);
+
+// Sets one control from a value text, within the limits the dialog gives the
+// user; false (and nothing changed) for a value the control does not take.
+bool SetControlFromText(ControlState& state, ControlId id, std::u16string_view value);

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Controls.h"
+#include "JwwGaibu.h"
+#include "TestSupport.h"
+
+using testsupport::U16;
+using testsupport::U8;
+
+namespace {
+
+// The designed defaults plus the one choice a first run needs.
+ControlState Confirmable() {
+  ControlState s;
+  s.ComboBox3 = 0;
+  return s;
+}
+
+TEST(ControlsTest, DesignedDefaultsFailOnlyForTheTextKind) {
+  const auto failed = FirstFailingCheck(ControlState{});
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->number, 6);
+  EXPECT_EQ(U8(failed->message), "寸法値の文字種類を指定して下さい");
+  EXPECT_EQ(failed->focus, ControlId::ComboBox3);
+}
+
+TEST(ControlsTest, OkChecksStopAtTheFirstFailure) {
+  struct Case {
+    const char* name;
+    std::function<void(ControlState&)> change;
+    int number;  // 0: every check passes
+    const char* message;
+    ControlId focus;
+  };
+  const Case cases[] = {
+      {"all pass", [](ControlState&) {}, 0, "", ControlId::ComboBox1},
+      {"no start mark", [](ControlState& s) { s.ComboBox1 = -1; }, 1,
+       "始点側の端点・矢印を指定して下さい", ControlId::ComboBox1},
+      {"no end mark", [](ControlState& s) { s.ComboBox2 = -1; }, 2,
+       "終点側の端点・矢印を指定して下さい", ControlId::ComboBox2},
+      {"scale 0", [](ControlState& s) { s.Edit1 = u"0"; }, 3,
+       "端点（点マーカ）の倍率を指定して下さい", ControlId::Edit1},
+      {"scale with trailing space", [](ControlState& s) { s.Edit1 = u"1.5 "; }, 3,
+       "端点（点マーカ）の倍率を指定して下さい", ControlId::Edit1},
+      {"scale 0.001", [](ControlState& s) { s.Edit1 = u"0.001"; }, 0, "", ControlId::Edit1},
+      {"arrow length 1000", [](ControlState& s) { s.Edit7 = u"1000"; }, 0, "", ControlId::Edit7},
+      {"arrow length 1000.5", [](ControlState& s) { s.Edit7 = u"1000.5"; }, 4,
+       "矢印の長さを入力して下さい", ControlId::Edit7},
+      {"arrow length 0", [](ControlState& s) { s.Edit7 = u"0"; }, 4, "矢印の長さを入力して下さい",
+       ControlId::Edit7},
+      {"arrow angle 179.9", [](ControlState& s) { s.Edit8 = u"179.9"; }, 0, "", ControlId::Edit8},
+      {"arrow angle 180", [](ControlState& s) { s.Edit8 = u"180"; }, 5,
+       "矢印の角度を入力して下さい", ControlId::Edit8},
+      {"arrow angle not a number", [](ControlState& s) { s.Edit8 = u"abc"; }, 5,
+       "矢印の角度を入力して下さい", ControlId::Edit8},
+      {"no text kind", [](ControlState& s) { s.ComboBox3 = -1; }, 6,
+       "寸法値の文字種類を指定して下さい", ControlId::ComboBox3},
+      {"no precision", [](ControlState& s) { s.ComboBox4 = -1; }, 7, "寸法値の精度を指定して下さい",
+       ControlId::ComboBox4},
+      {"no rounding", [](ControlState& s) { s.ComboBox5 = -1; }, 8,
+       "寸法値の丸め方法を指定して下さい", ControlId::ComboBox5},
+      {"no zeros choice", [](ControlState& s) { s.RadioGroup1 = -1; }, 9,
+       "寸法値の小数点以下０表示を無しか有りか指定して下さい", ControlId::RadioGroup1},
+      {"no unit choice", [](ControlState& s) { s.RadioGroup2 = -1; }, 10,
+       "寸法値の単位をmmかｍか指定して下さい", ControlId::RadioGroup2},
+      {"negative offset", [](ControlState& s) { s.Edit5 = u"-0.1"; }, 11,
+       "計測点と寸法補助線の距離　を入力して下さい", ControlId::Edit5},
+      {"offset not a number passes as 0", [](ControlState& s) { s.Edit5 = u"abc"; }, 0, "",
+       ControlId::Edit5},
+      {"negative overshoot", [](ControlState& s) { s.Edit6 = u"-1"; }, 12,
+       "寸法補助線のはみ出し距離　を入力して下さい", ControlId::Edit6},
+      {"text gap is never checked", [](ControlState& s) { s.Edit4 = u"-5x"; }, 0, "",
+       ControlId::Edit4},
+      {"first failure wins",
+       [](ControlState& s) {
+         s.Edit6 = u"-1";
+         s.Edit7 = u"2000";
+         s.ComboBox2 = -1;
+       },
+       2, "終点側の端点・矢印を指定して下さい", ControlId::ComboBox2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlState s = Confirmable();
+    c.change(s);
+    const auto failed = FirstFailingCheck(s);
+    if (c.number == 0) {
+      EXPECT_FALSE(failed.has_value());
+      continue;
+    }
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->number, c.number);
+    EXPECT_EQ(U8(failed->message), c.message);
+    EXPECT_EQ(failed->focus, c.focus);
+  }
+}
+
+TEST(ControlsTest, TextKindItemsFollowTheModel) {
+  TJGdata fresh;
+  const auto items = BuildTextKindItems(fresh);
+  ASSERT_EQ(items.size(), 11u);
+  EXPECT_EQ(U8(items[0]), "現在の文字種(No1)");
+  for (int i = 1; i <= 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(U8(items[i]), "No" + std::to_string(i) + ": W3 H3 D0");
+  }
+
+  TJGdata free;
+  free.CurMjs = 0;
+  free.Mojisyu[1] = {3, 3, 0.5, 2};
+  free.Mojisyu[10] = {2.5, 0.0001, -1, 2};
+  const auto freeItems = BuildTextKindItems(free);
+  EXPECT_EQ(U8(freeItems[0]), "現在の文字種(Free)");
+  EXPECT_EQ(U8(freeItems[1]), "No1: W3 H3 D0.5");
+  EXPECT_EQ(U8(freeItems[10]), "No10: W2.5 H0.0001 D-1");
+
+  TJGdata third;
+  third.CurMjs = 3;
+  EXPECT_EQ(U8(BuildTextKindItems(third)[0]), "現在の文字種(No3)");
+}
+
+TEST(ControlsTest, OptionsComeFromTheControls) {
+  ControlState s;
+  s.ComboBox1 = 11;
+  s.ComboBox2 = 4;
+  s.ComboBox3 = 10;
+  s.ComboBox4 = 8;
+  s.ComboBox5 = 1;
+  s.Edit1 = u"1.5 ";  // not a complete number
+  s.Edit2 = u"  約 ";
+  s.Edit3 = u"mm";
+  s.Edit4 = u"-0.25";
+  s.Edit5 = u"abc";
+  s.Edit6 = u"1e2";
+  s.Edit7 = u"2.5";
+  s.Edit8 = u"30";
+  s.RadioGroup1 = 1;
+  s.RadioGroup2 = 1;
+  s.RadioGroup3 = 1;
+  const DimOptions o = DeriveOptions(s);
+  EXPECT_EQ(o.StartMark, 11);
+  EXPECT_EQ(o.EndMark, 4);
+  EXPECT_EQ(o.TextKind, 10);
+  EXPECT_EQ(o.Precision, 8);
+  EXPECT_EQ(o.Rounding, 1);
+  EXPECT_EQ(o.MarkerScale, 0);
+  EXPECT_EQ(o.Prefix, U16("  約 "));
+  EXPECT_EQ(o.Suffix, u"mm");
+  EXPECT_EQ(o.TextGap, -0.25);
+  EXPECT_EQ(o.ExtensionOffset, 0);
+  EXPECT_EQ(o.ExtensionOvershoot, 100);
+  EXPECT_EQ(o.ArrowLength, 2.5);
+  EXPECT_EQ(o.ArrowAngle, 30);
+  EXPECT_EQ(o.ShowTrailingZeros, 1);
+  EXPECT_EQ(o.ValueUnit, 1);
+  EXPECT_EQ(o.NarrowMark, 1);
+
+  // Each check box drives its own option and no other.
+  struct Box {
+    ControlId id;
+    bool DimOptions::*field;
+  };
+  const Box boxes[] = {
+      {ControlId::CheckBox1, &DimOptions::ThousandsComma},
+      {ControlId::CheckBox2, &DimOptions::AppendUnit},
+      {ControlId::CheckBox3, &DimOptions::FullWidth},
+      {ControlId::CheckBox4, &DimOptions::AsDimensionEntity},
+      {ControlId::CheckBox5, &DimOptions::PickNearEnds},
+      {ControlId::CheckBox6, &DimOptions::PickFarEnds},
+      {ControlId::CheckBox7, &DimOptions::PickPoints},
+      {ControlId::CheckBox8, &DimOptions::PickArcCenters},
+      {ControlId::CheckBox9, &DimOptions::PickArcEnds},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(U8(Info(box.id).name));
+    ControlState one;
+    *CheckField(one, box.id) = true;
+    const DimOptions options = DeriveOptions(one);
+    for (const Box& other : boxes) EXPECT_EQ(options.*(other.field), other.id == box.id);
+  }
+}
+
+TEST(ControlsTest, ControlsDescribeTheirLimits) {
+  struct Case {
+    ControlId id;
+    ControlKind kind;
+    int32_t count;
+    int32_t maxLength;
+    bool ime;
+  };
+  const Case cases[] = {
+      {ControlId::ComboBox1, ControlKind::List, 12, 0, false},
+      {ControlId::ComboBox3, ControlKind::List, 11, 0, false},
+      {ControlId::ComboBox4, ControlKind::List, 9, 0, false},
+      {ControlId::ComboBox5, ControlKind::List, 3, 0, false},
+      {ControlId::Edit1, ControlKind::Edit, 0, 16, false},
+      {ControlId::Edit2, ControlKind::Edit, 0, 32, true},
+      {ControlId::Edit3, ControlKind::Edit, 0, 32, true},
+      {ControlId::Edit6, ControlKind::Edit, 0, 16, false},
+      {ControlId::Edit7, ControlKind::Edit, 0, 8, false},
+      {ControlId::Edit8, ControlKind::Edit, 0, 8, false},
+      {ControlId::RadioGroup3, ControlKind::Radio, 2, 0, false},
+      {ControlId::CheckBox9, ControlKind::Check, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    const ControlInfo& info = Info(c.id);
+    SCOPED_TRACE(U8(info.name));
+    EXPECT_EQ(info.id, c.id);
+    EXPECT_EQ(info.kind, c.kind);
+    EXPECT_EQ(info.itemCount, c.count);
+    EXPECT_EQ(info.maxLength, c.maxLength);
+    EXPECT_EQ(info.imeAllowed, c.ime);
+    EXPECT_EQ(ControlByName(info.name), c.id);
+  }
+  EXPECT_EQ(U8(Info(ControlId::ComboBox2).items[11]), "△");
+  EXPECT_EQ(U8(Info(ControlId::RadioGroup2).items[1]), "ｍ");
+  EXPECT_EQ(ControlByName(u"checkbox5"), ControlId::CheckBox5);
+  EXPECT_FALSE(ControlByName(u"Edit9").has_value());
+  EXPECT_FALSE(ControlByName(u"").has_value());
+}
+
+TEST(ControlsTest, LimitTextKeepsSurrogatePairsWhole) {
+  const std::u16string face = U16("😀");  // two code units
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int32_t limit;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"short", u"abc", 8, u"abc"},
+      {"exact", u"abcdefgh", 8, u"abcdefgh"},
+      {"cut", u"123456789", 8, u"12345678"},
+      {"pair fits", u"abcdef" + face, 8, u"abcdef" + face},
+      {"pair would be split", u"abcdefg" + face, 8, u"abcdefg"},
+      {"zero", u"abc", 0, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LimitText(c.text, c.limit), c.expected);
+  }
+}
+
+}  // namespace

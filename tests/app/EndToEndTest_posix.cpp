@@ -1,0 +1,378 @@
+// The real program, scripted through its standard input, in a folder of its own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+#ifdef KZ47_PROGRAM
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+const std::vector<std::string> kFirstRun = {"50", "50",  "0", "0", "0", "3",  "2", "1", "",
+                                            "",   "0.5", "2", "2", "3", "15", "0", "0", "0",
+                                            "0",  "0",   "0", "0", "0", "0",  "0", "0", "0"};
+
+const std::vector<std::string> kEngineSteps = {
+    "点データの取得中です", "取得した点データの並替え処理中です", "取得した点の数のチェック中です",
+    "処理中です", "ファイル生成中です"};
+const std::string kNoPoints = "寸法線を作図するには計測点が２つ以上必要です。";
+
+std::string SettingsBytes(const std::vector<std::string>& lines) {
+  std::string bytes = kBom;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, const std::string& end) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t at; (at = text.find(end, start)) != std::string::npos; start = at + end.size()) {
+    lines.push_back(text.substr(start, at - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// A settings file as the program must write it: BOM, 27 lines, each ended by CR LF.
+std::vector<std::string> WrittenSettings(const std::string& bytes) {
+  EXPECT_EQ(bytes.rfind(kBom, 0), 0u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  const std::vector<std::string> lines = SplitAt(bytes.substr(3), "\r\n");
+  EXPECT_EQ(lines.size(), 27u);
+  for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+  return lines;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(KZ47_PROGRAM, Program());
+    sample = ReadBytes(std::filesystem::path(KZ47_SAMPLES_DIR) / "JWC_TEMP.TXT");
+    ASSERT_FALSE(sample.empty());
+  }
+
+  std::filesystem::path Program() const { return folder.path() / "kz47"; }
+  std::filesystem::path Exchange() const { return folder.path() / "JWC_TEMP.TXT"; }
+  std::filesystem::path Settings() const { return folder.path() / "kz47.dat"; }
+
+  // Runs the program from another folder with script as its standard input;
+  // returns its standard output lines.
+  std::vector<std::string> Run(const std::string& script, const std::string& arg = {},
+                               bool withArg = false) {
+    const auto in = io.path() / "script.txt";
+    const auto out = io.path() / "out.txt";
+    const auto err = io.path() / "err.txt";
+    WriteBytes(in, script);
+    const std::string command =
+        "cd / && '" + Program().string() + "'" + (withArg ? " '" + arg + "'" : std::string()) +
+        " < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    errors = SplitAt(ReadBytes(err), "\n");
+    return SplitAt(ReadBytes(out), "\n");
+  }
+
+  TempDir folder;
+  TempDir io;
+  std::string sample;
+  std::vector<std::string> errors;
+};
+
+TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
+  const struct {
+    const char* name;
+    const char* script;
+    std::vector<std::string> out;
+    size_t errors;
+  } cases[] = {
+      {"cancel", "n\n", {}, 0},
+      {"cancel after changes", "set ComboBox3 0\nset CheckBox5 1\nset Edit2 x\nn\ny\n", {}, 0},
+      {"end of input", "", {}, 0},
+      {"end of input after changes", "set ComboBox3 0\nset CheckBox5 1", {}, 0},
+      {"failed OK, then end of input",
+       "set ComboBox3 0\nset Edit7 0\ny\n",
+       {"矢印の長さを入力して下さい"},
+       0},
+      {"bad lines are reported and skipped", "ok\nset ComboBox3 12\nset Edit9 1\nn\n", {}, 3},
+  };
+  const std::string settings = SettingsBytes(kFirstRun);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), settings);
+    EXPECT_EQ(Run(c.script), c.out);
+    EXPECT_EQ(errors.size(), c.errors);
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(ReadBytes(Settings()), settings);
+  }
+}
+
+TEST_F(EndToEndTest, OkWritesTheExchangeFileAndTheSettings) {
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\nset Edit2 約 \ny\n"), kEngineSteps);
+  EXPECT_TRUE(errors.empty());
+
+  const std::string written = ReadBytes(Exchange());
+  ASSERT_EQ(written.rfind(kBom, 0), 0u);
+  ASSERT_EQ(written.substr(written.size() - 2), "\r\n");
+  int values = 0;
+  for (const std::string& line : SplitAt(written.substr(3), "\r\n")) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    if (line.rfind("cs ", 0) == 0) ++values;
+  }
+  EXPECT_EQ(values, 5);  // the sample's six measured points
+
+  std::vector<std::string> expected = kFirstRun;
+  expected[8] = "約 ";
+  expected[22] = "1";
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+}
+
+TEST_F(EndToEndTest, FirstRunStopsAtTheTextKind) {
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run("y\n"), std::vector<std::string>{"寸法値の文字種類を指定して下さい"});
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
+}
+
+TEST_F(EndToEndTest, WithoutExchangeFileOkStillSavesTheSettings) {
+  EXPECT_EQ(Run("set ComboBox3 0\ny\n"),
+            Concat({kEngineSteps[0], kEngineSteps[1], kEngineSteps[2]}, {kNoPoints}));
+  EXPECT_FALSE(std::filesystem::exists(Exchange()));
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), kFirstRun);
+}
+
+TEST_F(EndToEndTest, SavedSettingsAreAppliedAndWrittenBack) {
+  std::vector<std::string> padded = kFirstRun;
+  padded[0] = "-300";
+  padded[8] = "  pre ";
+  padded[9] = "ｍｍ　";
+  padded[10] = " 0.5x";
+  std::vector<std::string> outOfRange = kFirstRun;
+  outOfRange[2] = "12";
+  outOfRange[4] = "11";
+  outOfRange[15] = "5";
+  outOfRange[21] = "-4";
+  std::vector<std::string> outOfRangeSaved = kFirstRun;
+  outOfRangeSaved[4] = "2";
+  outOfRangeSaved[15] = "1";
+  const struct {
+    const char* name;
+    std::string settings;
+    const char* script;
+    std::vector<std::string> out;
+    std::vector<std::string> saved;
+  } cases[] = {
+      {"two lines", "200\r\n-7\r\n", "set ComboBox3 0\nset CheckBox5 1\ny\n", kEngineSteps,
+       [] {
+         auto l = kFirstRun;
+         l[0] = "200";
+         l[1] = "-7";
+         l[22] = "1";
+         return l;
+       }()},
+      {"padded edit texts", SettingsBytes(padded), "set CheckBox5 1\ny\nset CheckBox5 0\ny\n",
+       kEngineSteps,
+       [&] {
+         auto l = padded;
+         l[22] = "1";
+         return l;
+       }()},
+      {"out-of-range indexes", SettingsBytes(outOfRange),
+       "y\nset ComboBox1 0\ny\nset ComboBox3 2\nset CheckBox5 1\ny\n",
+       Concat({"始点側の端点・矢印を指定して下さい", "寸法値の文字種類を指定して下さい"},
+              kEngineSteps),
+       [&] {
+         auto l = outOfRangeSaved;
+         l[22] = "1";
+         return l;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), c.settings);
+    EXPECT_EQ(Run(c.script), c.out);
+    EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), c.saved);
+  }
+}
+
+TEST_F(EndToEndTest, OnlyTheArgumentOneSelectsIndicatedPoints) {
+  // Indicated points 2..4 and no picks: only indicated-point mode finds points.
+  const std::string indicated = "hp1 0 -1000\r\nhp2 0 0\r\nhp3 1000 0\r\nhp4 2500 0\r\n";
+  const struct {
+    const char* arg;
+    bool withArg;
+    bool writes;
+  } cases[] = {{"1", true, true}, {"01", true, false}, {"", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    WriteBytes(Exchange(), indicated);
+    const auto out = Run("set ComboBox3 0\ny\n", c.arg, c.withArg);
+    EXPECT_EQ(ReadBytes(Exchange()) != indicated, c.writes);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), c.writes ? kEngineSteps.back() : kNoPoints);
+  }
+}
+
+TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {
+  const struct {
+    const char* name;
+    const char* set;      // one script line
+    const char* message;  // empty: every check passes
+  } cases[] = {
+      {"arrow length 1000", "set Edit7 1000", ""},
+      {"arrow length 1000.5", "set Edit7 1000.5", "矢印の長さを入力して下さい"},
+      {"arrow angle 179.9", "set Edit8 179.9", ""},
+      {"arrow angle 180", "set Edit8 180", "矢印の角度を入力して下さい"},
+      {"scale with a trailing space", "set Edit1 1.5 ", "端点（点マーカ）の倍率を指定して下さい"},
+      {"scale 0", "set Edit1 0", "端点（点マーカ）の倍率を指定して下さい"},
+      {"offset not a number", "set Edit5 abc", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    const auto out = Run(std::string("set ComboBox3 0\nset CheckBox5 1\n") + c.set + "\ny\n");
+    if (*c.message) {
+      EXPECT_EQ(out, std::vector<std::string>{c.message});
+      EXPECT_EQ(ReadBytes(Exchange()), sample);
+      EXPECT_FALSE(std::filesystem::exists(Settings()));
+    } else {
+      EXPECT_EQ(out, kEngineSteps);
+      EXPECT_TRUE(std::filesystem::exists(Settings()));
+    }
+  }
+}
+
+// The program on a terminal of its own (a pseudo-terminal), as a person runs it.
+class InteractiveTest : public EndToEndTest {
+ protected:
+  // Starts the program, waits for its first screen, types keys and collects
+  // everything it shows until it ends. Returns the exit status.
+  int Type(const std::string& keys) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    const std::string slaveName = ::ptsname(master);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    ::ioctl(master, TIOCSWINSZ, &size);
+    const std::string program = Program().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setsid();
+      const int slave = ::open(slaveName.c_str(), O_RDWR);
+      ::ioctl(slave, TIOCSCTTY, 0);
+      ::dup2(slave, 0);
+      ::dup2(slave, 1);
+      ::dup2(slave, 2);
+      if (::chdir("/") != 0) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    screen.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool typed = false;
+    for (;;) {
+      // Keys typed before the program has set up its terminal would be discarded.
+      if (!typed && screen.find("kz47") != std::string::npos) {
+        EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        typed = true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the program did not end; screen so far:\n" << screen;
+        ::kill(child, SIGKILL);
+        break;
+      }
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;  // the terminal closed: the program has ended
+      screen.append(buf, static_cast<size_t>(n));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(master);
+    return status;
+  }
+
+  std::string screen;
+};
+
+TEST_F(InteractiveTest, EscLeavesBothFilesAsTheyWere) {
+  const std::string settings = SettingsBytes(kFirstRun);
+  WriteBytes(Exchange(), sample);
+  WriteBytes(Settings(), settings);
+  EXPECT_EQ(Type("\t\x1b[C \x1b"), 0);  // change the end mark, then Esc
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
+  EXPECT_EQ(ReadBytes(Settings()), settings);
+}
+
+TEST_F(InteractiveTest, FailedCheckReturnsToItsControl) {
+  std::vector<std::string> saved = kFirstRun;
+  saved[4] = "11";  // no text kind
+  saved[22] = "1";
+  WriteBytes(Exchange(), sample);
+  WriteBytes(Settings(), SettingsBytes(saved));
+  // Enter: the check fails; any key closes its message; the focus is then on
+  // the text-kind list, where Right picks its first item; Enter again.
+  EXPECT_EQ(Type("\rx\x1b[C\r"), 0);
+  EXPECT_NE(screen.find("寸法値の文字種類を指定して下さい"), std::string::npos);
+  EXPECT_NE(ReadBytes(Exchange()), sample);
+  std::vector<std::string> expected = saved;
+  expected[4] = "0";
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  // The progress stays readable after the full screen has gone.
+  EXPECT_NE(screen.find(kEngineSteps.back()), std::string::npos);
+}
+
+TEST_F(InteractiveTest, EditsKeepTheirLimitAndTakeYAndNAsText) {
+  WriteBytes(Exchange(), sample);
+  std::vector<std::string> saved = kFirstRun;
+  saved[13] = "";  // the arrow length, empty
+  WriteBytes(Settings(), SettingsBytes(saved));
+  const std::string keys = std::string(8, '\t') +    // to Edit7, ninth in the keyboard order
+                           "1234567890" +            // eight digits fit
+                           "\x1b[Hn\x1b[F" +         // n is text, and refused: the edit is full
+                           "\x1by" +                 // Alt+Y: OK, length check fails
+                           "x" +                     // closes the message
+                           std::string(7, '\x7f') +  // back in Edit7: 12345678 -> 1
+                           "\x1by" +                 // OK: the engine finds no points
+                           "x";
+  EXPECT_EQ(Type(keys), 0);
+  EXPECT_NE(screen.find("矢印の長さを入力して下さい"), std::string::npos);
+  EXPECT_NE(screen.find(kNoPoints), std::string::npos);
+  std::vector<std::string> expected = saved;
+  expected[13] = "1";
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+}
+
+}  // namespace
+
+#endif  // KZ47_PROGRAM

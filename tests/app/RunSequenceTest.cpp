@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "Unit1.h"
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::U16;
+using testsupport::U8;
+using testsupport::WriteBytes;
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// Two vertical lines 5 apart and a height point below them: picking the
+// near ends gives one dimension.
+const std::string kExchange = std::string(kBom) +
+                              "cn0 2 2 0 1\r\n"
+                              "hp1 0 -10\r\n"
+                              "0 0 0 10\r\n"
+                              "5 0 5 10\r\n";
+
+// The dialog double: records what the run asks of it and plays a script of
+// user actions.
+class FakeDialog : public Dialog {
+ public:
+  using Step = std::function<void(FakeDialog&, DialogEvents&)>;
+
+  void SetTextKindItems(const std::vector<std::u16string>& list) override {
+    log.push_back("items");
+    items = list;
+    controls.ComboBox3 = -1;
+  }
+  void SetControls(const ControlState& state) override {
+    log.push_back("controls");
+    controls = state;
+  }
+  ControlState GetControls() const override { return controls; }
+  void SetPosition(int32_t l, int32_t t) override {
+    log.push_back("position " + std::to_string(l) + " " + std::to_string(t));
+    left = l;
+    top = t;
+  }
+  void GetPosition(int32_t& l, int32_t& t) const override {
+    log.push_back("get position");
+    l = left;
+    t = top;
+  }
+  void SetStatus(const std::u16string& text) override { log.push_back("status " + U8(text)); }
+  void ShowMessage(const std::u16string& text, MessageKind kind) override {
+    log.push_back((kind == MessageKind::Plain ? "message " : "question ") + U8(text));
+  }
+  void FocusControl(ControlId id) override { log.push_back("focus " + U8(Info(id).name)); }
+  void Run(DialogEvents& events) override {
+    log.push_back("run");
+    events.FormShow();
+    for (const Step& step : steps) {
+      if (ended) break;
+      step(*this, events);
+    }
+    if (!ended) {
+      log.push_back("close box");
+      events.Close();
+    }
+  }
+  void EndRun() override {
+    log.push_back("end");
+    ended = true;
+  }
+
+  std::vector<Step> steps;
+  mutable std::vector<std::string> log;
+  ControlState controls;
+  std::vector<std::u16string> items;
+  int32_t left = -1;
+  int32_t top = -1;
+  bool ended = false;
+};
+
+FakeDialog::Step Ok() {
+  return [](FakeDialog& d, DialogEvents& e) {
+    d.log.push_back("click OK");
+    e.Button1Click();
+  };
+}
+FakeDialog::Step Cancel() {
+  return [](FakeDialog& d, DialogEvents& e) {
+    d.log.push_back("click Cancel");
+    e.Button2Click();
+  };
+}
+FakeDialog::Step Change(std::function<void(ControlState&)> change) {
+  return [change](FakeDialog& d, DialogEvents&) { change(d.controls); };
+}
+FakeDialog::Step Move(int32_t left, int32_t top) {
+  return [left, top](FakeDialog& d, DialogEvents&) {
+    d.left = left;
+    d.top = top;
+  };
+}
+
+// A settings file as the program writes it.
+std::string SettingsBytes(const std::vector<std::string>& lines) {
+  std::string bytes = kBom;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+const std::vector<std::string> kFirstRun = {"50", "50",  "0", "0", "0", "3",  "2", "1", "",
+                                            "",   "0.5", "2", "2", "3", "15", "0", "0", "0",
+                                            "0",  "0",   "0", "0", "0", "0",  "0", "0", "0"};
+
+class RunSequenceTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Exchange() const { return dir.path() / "JWC_TEMP.TXT"; }
+  std::filesystem::path Settings() const { return dir.path() / "kz47.dat"; }
+
+  void Execute(std::u16string firstArg = {}) {
+    TForm1 form(dialog, std::move(firstArg), dir.File(u"kz47"));
+    form.Execute();
+    EXPECT_EQ(form.JG, nullptr);
+  }
+
+  TempDir dir;
+  FakeDialog dialog;
+};
+
+TEST_F(RunSequenceTest, ShowingReadsTheExchangeFileThenTheSettings) {
+  WriteBytes(Exchange(), kExchange);
+  std::vector<std::string> saved = kFirstRun;
+  saved[0] = "120";
+  saved[1] = "-80";
+  WriteBytes(Settings(), SettingsBytes(saved));
+  dialog.steps = {Cancel()};
+  TForm1 form(dialog, u"", dir.File(u"kz47"));
+  form.Execute();
+
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"run", "status ", "items", "controls",
+                                                  "position 120 -80", "click Cancel", "end"}));
+  EXPECT_EQ(ExePath, dir.File(u""));
+  EXPECT_EQ(form.DatFile, dir.File(u"kz47.dat"));
+  ASSERT_EQ(dialog.items.size(), 11u);
+  EXPECT_EQ(U8(dialog.items[0]), "現在の文字種(Free)");
+  // The saved choice survives because the list was filled first.
+  EXPECT_EQ(dialog.controls.ComboBox3, 0);
+}
+
+TEST_F(RunSequenceTest, SettingsFileIsNamedAfterTheProgram) {
+  const struct {
+    const char16_t* program;
+    const char16_t* settings;
+  } cases[] = {
+      {u"kz47", u"kz47.dat"}, {u"kz47.exe", u"kz47.dat"}, {u"my.tool.exe", u"my.tool.dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.program));
+    FakeDialog d;
+    TForm1 form(d, u"", dir.File(c.program));
+    form.Execute();
+    EXPECT_EQ(form.DatFile, dir.File(c.settings));
+  }
+}
+
+TEST_F(RunSequenceTest, LeavingWithoutOkWritesNothing) {
+  const struct {
+    const char* name;
+    std::vector<FakeDialog::Step> steps;
+  } cases[] = {
+      {"cancel", {Change([](ControlState& s) { s.CheckBox5 = true; }), Cancel()}},
+      {"close box", {Change([](ControlState& s) { s.CheckBox5 = true; })}},
+      {"failed OK, then close box", {Ok()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> saved = kFirstRun;
+    saved[4] = "11";  // no text kind: OK stops at its check
+    WriteBytes(Exchange(), kExchange);
+    WriteBytes(Settings(), SettingsBytes(saved));
+    dialog = FakeDialog();
+    dialog.steps = c.steps;
+    Execute();
+    EXPECT_EQ(ReadBytes(Exchange()), kExchange);
+    EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+    EXPECT_EQ(dialog.log.back(), "end");
+    for (const std::string& entry : dialog.log) {
+      EXPECT_NE(entry, "get position");
+      EXPECT_TRUE(entry.rfind("status ", 0) != 0 || entry == "status ") << entry;
+    }
+  }
+}
+
+TEST_F(RunSequenceTest, FailedCheckKeepsTheDialogOpenUntilAPassingOk) {
+  WriteBytes(Exchange(), kExchange);
+  dialog.steps = {Ok(), Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.CheckBox5 = true;
+                  }),
+                  Move(300, 200), Ok()};
+  Execute();
+  const std::vector<std::string> expected = {"run",
+                                             "status ",
+                                             "items",
+                                             "position 50 50",
+                                             "click OK",
+                                             "message 寸法値の文字種類を指定して下さい",
+                                             "focus ComboBox3",
+                                             "click OK",
+                                             "status 点データの取得中です",
+                                             "status 取得した点データの並替え処理中です",
+                                             "status 取得した点の数のチェック中です",
+                                             "status 処理中です",
+                                             "status ファイル生成中です",
+                                             "get position",
+                                             "end"};
+  EXPECT_EQ(dialog.log, expected);
+  const std::string written = ReadBytes(Exchange());
+  EXPECT_NE(written, kExchange);
+  EXPECT_EQ(written.rfind(kBom, 0), 0u);  // UTF-8 in, UTF-8 out
+  std::vector<std::string> saved = kFirstRun;
+  saved[0] = "300";
+  saved[1] = "200";
+  saved[22] = "1";
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+}
+
+TEST_F(RunSequenceTest, OkWithoutPointsStillSavesTheSettings) {
+  // No exchange file at all: the dialog shows the model's initial text kinds.
+  dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
+  Execute();
+  EXPECT_EQ(U8(dialog.items[0]), "現在の文字種(No1)");
+  EXPECT_EQ(U8(dialog.items[10]), "No10: W3 H3 D0");
+  const std::vector<std::string> tail(dialog.log.end() - 3, dialog.log.end());
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"question 寸法線を作図するには計測点が２つ以上必要です。",
+                                      "get position", "end"}));
+  EXPECT_FALSE(std::filesystem::exists(Exchange()));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
+}
+
+TEST_F(RunSequenceTest, SavedSettingsComeBackByteForByte) {
+  const std::vector<std::string> saved = {"-20",   "3000", "11",     "1",    "10", "8",   "0",
+                                          "2.5",   " 約 ", "ｍｍ　", "  x ", "0",  "1e1", "1000",
+                                          "179.9", "1",    "1",      "1",    "0",  "1",   "0",
+                                          "1",     "1",    "0",      "1",    "0",  "1"};
+  WriteBytes(Exchange(), kExchange);
+  WriteBytes(Settings(), SettingsBytes(saved));
+  dialog.steps = {Ok()};
+  Execute();
+  EXPECT_EQ(dialog.controls.Edit2, U16(" 約 "));
+  EXPECT_EQ(dialog.log.end()[-2], "get position");  // the OK went through
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+}
+
+// text with a byte-order mark in UTF-16 of either byte order.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : text) {
+    const char hi = static_cast<char>(c >> 8);
+    const char lo = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return bytes;
+}
+
+TEST_F(RunSequenceTest, SettingsFileInAnyEncodingIsRead) {
+  const std::u16string kLines = U16("120\r\n80\r\n0\r\n0\r\n0\r\n3\r\n2\r\n1\r\n接頭\r\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 with BOM and LF", std::string(kBom) + "120\n80\n0\n0\n0\n3\n2\n1\n接頭\n"},
+      {"lone CR", std::string(kBom) + "120\r80\r0\r0\r0\r3\r2\r1\r接頭"},
+      {"UTF-16 LE", Utf16Bytes(kLines, false)},
+      {"UTF-16 BE", Utf16Bytes(kLines, true)},
+      {"Shift_JIS without BOM", "120\r\n80\r\n0\r\n0\r\n0\r\n3\r\n2\r\n1\r\n\x90\xDA\x93\xAA\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Settings(), c.bytes);
+    dialog = FakeDialog();
+    TForm1 form(dialog, u"", dir.File(u"kz47"));
+    form.Execute();
+    EXPECT_EQ(form.Fmx, 120);
+    EXPECT_EQ(form.Fmy, 80);
+    EXPECT_EQ(dialog.controls.ComboBox3, 0);
+    EXPECT_EQ(dialog.controls.Edit1, u"1");
+    EXPECT_EQ(U8(dialog.controls.Edit2), "接頭");
+    EXPECT_EQ(dialog.controls.Edit3, u"");  // the file ends before it
+  }
+}
+
+TEST_F(RunSequenceTest, IndicatedPointModeNeedsTheExactArgument) {
+  const std::string indicated = "hp1 0 -10\r\nhp2 0 0\r\nhp3 5 0\r\nhp4 12 0\r\n";
+  const struct {
+    const char16_t* arg;
+    bool writes;
+  } cases[] = {{u"1", true}, {u"01", false}, {u" 1", false}, {u"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.arg));
+    WriteBytes(Exchange(), indicated);
+    dialog = FakeDialog();
+    dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
+    Execute(c.arg);
+    EXPECT_EQ(ReadBytes(Exchange()) != indicated, c.writes);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SettingsFile.h"
+#include "TestSupport.h"
+
+using testsupport::U16;
+using testsupport::U8;
+
+namespace {
+
+std::vector<std::u16string> Lines(std::initializer_list<const char*> utf8) {
+  std::vector<std::u16string> out;
+  for (const char* s : utf8) out.push_back(U16(s));
+  return out;
+}
+
+// The controls after a first run in which only the text kind was chosen.
+ControlState Saved() {
+  ControlState s;
+  s.ComboBox3 = 0;
+  return s;
+}
+
+// The lines of that first run, with line k replaced.
+std::vector<std::u16string> DefaultsWith(size_t k, const std::u16string& value) {
+  auto lines = SettingsLines(50, 50, Saved());
+  lines[k] = value;
+  return lines;
+}
+
+TEST(SettingsFileTest, FirstRunLines) {
+  ControlState s;
+  s.ComboBox3 = 0;
+  const auto lines = SettingsLines(50, 50, s);
+  EXPECT_EQ(lines, Lines({"50", "50", "0", "0", "0", "3", "2", "1", "",  "",  "0.5", "2", "2", "3",
+                          "15", "0",  "0", "0", "0", "0", "0", "0", "0", "0", "0",   "0", "0"}));
+}
+
+TEST(SettingsFileTest, LinesAreAppliedByTheirRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> lines;
+    int32_t fmx;
+    int32_t fmy;
+    std::function<void(ControlState&)> expect;  // changes from the designed defaults
+    bool full = true;  // the file reaches every line: the text kind is chosen
+  };
+  const Case cases[] = {
+      {"empty file keeps everything", {}, 50, 50, [](ControlState&) {}, false},
+      {"two lines set only the position", Lines({"120", "-80"}), 120, -80, [](ControlState&) {},
+       false},
+      {"position that is no number reads 0", Lines({"x", "7 "}), 0, 0, [](ControlState&) {}, false},
+      {"short file stops at the first missing line",
+       Lines({"1", "2", "5", "6", "10", "8", "0", "2.5", "pre"}), 1, 2,
+       [](ControlState& s) {
+         s.ComboBox1 = 5;
+         s.ComboBox2 = 6;
+         s.ComboBox3 = 10;
+         s.ComboBox4 = 8;
+         s.ComboBox5 = 0;
+         s.Edit1 = u"2.5";
+         s.Edit2 = u"pre";
+       },
+       false},
+      {"text kind 11 leaves no selection", DefaultsWith(4, u"11"), 50, 50,
+       [](ControlState& s) { s.ComboBox3 = -1; }},
+      {"start mark 12 leaves no selection", DefaultsWith(2, u"12"), 50, 50,
+       [](ControlState& s) { s.ComboBox1 = -1; }},
+      {"start mark -3 selects the first", DefaultsWith(2, u"-3"), 50, 50, [](ControlState&) {}},
+      {"precision 9 leaves no selection", DefaultsWith(5, u"9"), 50, 50,
+       [](ControlState& s) { s.ComboBox4 = -1; }},
+      {"rounding that is no number selects the first", DefaultsWith(6, u"x"), 50, 50,
+       [](ControlState& s) { s.ComboBox5 = 0; }},
+      {"zeros shown 5 selects the last", DefaultsWith(15, u"5"), 50, 50,
+       [](ControlState& s) { s.RadioGroup1 = 1; }},
+      {"unit -1 selects the first", DefaultsWith(16, u"-1"), 50, 50, [](ControlState&) {}},
+      {"narrow mark 2 selects the last", DefaultsWith(21, u"2"), 50, 50,
+       [](ControlState& s) { s.RadioGroup3 = 1; }},
+      {"check box 2 sets it", DefaultsWith(17, u"2"), 50, 50,
+       [](ControlState& s) { s.CheckBox1 = true; }},
+      {"check box -1 sets it", DefaultsWith(26, u"-1"), 50, 50,
+       [](ControlState& s) { s.CheckBox9 = true; }},
+      {"check box 1 with a space stays clear", DefaultsWith(22, u"1 "), 50, 50,
+       [](ControlState&) {}},
+      {"check box line empty stays clear", DefaultsWith(20, u""), 50, 50, [](ControlState&) {}},
+      {"edit keeps its spaces", DefaultsWith(8, u"  pre "), 50, 50,
+       [](ControlState& s) { s.Edit2 = u"  pre "; }},
+      {"edit beyond its limit is kept whole", DefaultsWith(13, u"1234567890"), 50, 50,
+       [](ControlState& s) { s.Edit7 = u"1234567890"; }},
+      {"lines after the last are ignored",
+       [] {
+         auto l = SettingsLines(50, 50, Saved());
+         l.push_back(u"1");
+         l.push_back(u"junk");
+         return l;
+       }(),
+       50, 50, [](ControlState&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t fmx = 50;
+    int32_t fmy = 50;
+    ControlState actual;
+    ApplySettingsLines(c.lines, fmx, fmy, actual);
+    ControlState expected = c.full ? Saved() : ControlState{};
+    c.expect(expected);
+    EXPECT_EQ(fmx, c.fmx);
+    EXPECT_EQ(fmy, c.fmy);
+    EXPECT_EQ(SettingsLines(0, 0, actual), SettingsLines(0, 0, expected));
+  }
+}
+
+TEST(SettingsFileTest, EveryLineLandsInItsOwnControl) {
+  // Distinct values on every line: a swapped pair of lines shows up here.
+  ControlState s;
+  s.ComboBox1 = 1;
+  s.ComboBox2 = 2;
+  s.ComboBox3 = 3;
+  s.ComboBox4 = 4;
+  s.ComboBox5 = 1;
+  s.Edit1 = u"e1";
+  s.Edit2 = U16(" 接頭 ");
+  s.Edit3 = U16("ｍｍ");
+  s.Edit4 = u"e4";
+  s.Edit5 = u"e5";
+  s.Edit6 = u"e6";
+  s.Edit7 = u"e7";
+  s.Edit8 = u"e8";
+  s.RadioGroup1 = 1;
+  s.RadioGroup2 = 0;
+  s.RadioGroup3 = 1;
+  s.CheckBox1 = true;
+  s.CheckBox3 = true;
+  s.CheckBox5 = true;
+  s.CheckBox8 = true;
+  const auto lines = SettingsLines(-20, 3000, s);
+  ASSERT_EQ(lines.size(), 27u);
+  EXPECT_EQ(lines, Lines({"-20",  "3000", "1",  "2",  "3",  "4",  "1", "e1", " 接頭 ",
+                          "ｍｍ", "e4",   "e5", "e6", "e7", "e8", "1", "0",  "1",
+                          "0",    "1",    "0",  "1",  "1",  "0",  "0", "1",  "0"}));
+  int32_t fmx = 0;
+  int32_t fmy = 0;
+  ControlState back;
+  ApplySettingsLines(lines, fmx, fmy, back);
+  EXPECT_EQ(fmx, -20);
+  EXPECT_EQ(fmy, 3000);
+  EXPECT_EQ(back, s);
+}
+
+}  // namespace

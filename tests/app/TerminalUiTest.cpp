@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TerminalUi.h"
+#include "TestSupport.h"
+
+using testsupport::U16;
+using testsupport::U8;
+
+namespace {
+
+TEST(TerminalUiTest, DecodesKeys) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool complete;
+    size_t used;
+    KeyCode code;
+    char32_t ch;
+  };
+  const Case cases[] = {
+      {"letter", "y", false, 1, KeyCode::Char, U'y'},
+      {"enter", "\r", false, 1, KeyCode::Enter, 0},
+      {"tab", "\t", false, 1, KeyCode::Tab, 0},
+      {"back tab", "\x1b[Z", false, 3, KeyCode::BackTab, 0},
+      {"backspace", "\x7f", false, 1, KeyCode::Backspace, 0},
+      {"up", "\x1b[A", false, 3, KeyCode::Up, 0},
+      {"left in application mode", "\x1bOD", false, 3, KeyCode::Left, 0},
+      {"home", "\x1b[1~", false, 4, KeyCode::Home, 0},
+      {"end", "\x1b[F", false, 3, KeyCode::End, 0},
+      {"delete", "\x1b[3~x", false, 4, KeyCode::Delete, 0},
+      {"ctrl right is right", "\x1b[1;5C", false, 6, KeyCode::Right, 0},
+      {"alt y", "\x1by", false, 2, KeyCode::AltChar, U'y'},
+      {"lone esc may be a prefix", "\x1b", false, 0, KeyCode::Unknown, 0},
+      {"lone esc after a pause", "\x1b", true, 1, KeyCode::Escape, 0},
+      {"esc esc", "\x1b\x1b[A", false, 1, KeyCode::Escape, 0},
+      {"cut sequence waits", "\x1b[1", false, 0, KeyCode::Unknown, 0},
+      {"kanji", "\xe5\xaf\xb8!", false, 3, KeyCode::Char, U'寸'},
+      {"cut kanji waits", "\xe5\xaf", false, 0, KeyCode::Unknown, 0},
+      {"beyond the BMP", "\xf0\x9f\x98\x80", false, 4, KeyCode::Char, U'\U0001F600'},
+      {"stray continuation byte", "\x80y", false, 1, KeyCode::Char, U'\uFFFD'},
+      {"ctrl c", "\x03", false, 1, KeyCode::CtrlC, 0},
+      {"nothing", "", true, 0, KeyCode::Unknown, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Key key;
+    EXPECT_EQ(DecodeKey(c.bytes, c.complete, key), c.used);
+    if (c.used == 0) continue;
+    EXPECT_EQ(key.code, c.code);
+    EXPECT_EQ(key.ch, c.ch);
+  }
+}
+
+Key Char(char32_t c) { return Key{KeyCode::Char, c}; }
+Key Press(KeyCode code) { return Key{code, 0}; }
+
+void Type(TerminalUi& ui, std::u16string_view text) {
+  for (char16_t c : text) ui.HandleKey(Char(c));
+}
+
+TEST(TerminalUiTest, TabFollowsTheDialogOrder) {
+  TerminalUi ui;
+  std::vector<ControlId> seen;
+  for (int i = 0; i < kControlCount; ++i) {
+    seen.push_back(*ui.Focused());
+    ui.HandleKey(Press(KeyCode::Tab));
+  }
+  EXPECT_EQ(seen, std::vector<ControlId>(std::begin(kTabOrder), std::end(kTabOrder)));
+  EXPECT_FALSE(ui.Focused().has_value());  // the OK button
+  ui.HandleKey(Press(KeyCode::Tab));
+  ui.HandleKey(Press(KeyCode::Tab));
+  EXPECT_EQ(ui.Focused(), ControlId::ComboBox1);
+  ui.HandleKey(Press(KeyCode::BackTab));
+  EXPECT_FALSE(ui.Focused().has_value());  // back to the Cancel button
+  EXPECT_EQ(ui.HandleKey(Press(KeyCode::Enter)), UiAction::Cancel);
+}
+
+TEST(TerminalUiTest, ButtonsAndTheirKeys) {
+  struct Case {
+    const char* name;
+    ControlId focus;
+    Key key;
+    UiAction action;
+  };
+  const Case cases[] = {
+      {"enter on a list", ControlId::ComboBox1, Press(KeyCode::Enter), UiAction::Ok},
+      {"enter in an edit", ControlId::Edit2, Press(KeyCode::Enter), UiAction::Ok},
+      {"esc", ControlId::Edit2, Press(KeyCode::Escape), UiAction::Cancel},
+      {"y on a check box", ControlId::CheckBox3, Char(U'y'), UiAction::Ok},
+      {"n on a radio group", ControlId::RadioGroup1, Char(U'n'), UiAction::Cancel},
+      {"y in an edit is text", ControlId::Edit2, Char(U'y'), UiAction::None},
+      {"alt y in an edit", ControlId::Edit2, Key{KeyCode::AltChar, U'y'}, UiAction::Ok},
+      {"alt n in an edit", ControlId::Edit3, Key{KeyCode::AltChar, U'N'}, UiAction::Cancel},
+      {"ctrl c closes", ControlId::ComboBox3, Press(KeyCode::CtrlC), UiAction::Close},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalUi ui;
+    ui.Focus(c.focus);
+    EXPECT_EQ(ui.HandleKey(c.key), c.action);
+  }
+}
+
+TEST(TerminalUiTest, EditsKeepTheirInputLimit) {
+  TerminalUi ui;
+  ui.Focus(ControlId::Edit2);
+  Type(ui, std::u16string(31, u'a'));
+  EXPECT_FALSE(ui.TakeBell());
+  // A character outside the BMP needs two code units: only one is left.
+  ui.HandleKey(Char(U'\U0001F600'));
+  EXPECT_TRUE(ui.TakeBell());
+  Type(ui, U16("寸y"));
+  EXPECT_TRUE(ui.TakeBell());
+  EXPECT_EQ(ui.Controls().Edit2, std::u16string(31, u'a') + U16("寸"));
+
+  // Editing in the middle, by code point.
+  ui.Focus(ControlId::Edit7);
+  ui.HandleKey(Press(KeyCode::Backspace));
+  Type(ui, u"12");
+  ui.HandleKey(Press(KeyCode::Home));
+  ui.HandleKey(Press(KeyCode::Delete));
+  Type(ui, u"0.");
+  ui.HandleKey(Press(KeyCode::End));
+  Type(ui, u"345678");
+  EXPECT_EQ(ui.Controls().Edit7, u"0.234567");
+  EXPECT_TRUE(ui.TakeBell());
+
+  ui.Focus(ControlId::Edit3);
+  ui.HandleKey(Char(U'\U0001F600'));
+  ui.HandleKey(Press(KeyCode::Left));
+  ui.HandleKey(Char(U'x'));
+  ui.HandleKey(Press(KeyCode::End));
+  ui.HandleKey(Press(KeyCode::Backspace));
+  EXPECT_EQ(ui.Controls().Edit3, u"x");
+}
+
+TEST(TerminalUiTest, LongSavedTextCanOnlyBeShortened) {
+  TerminalUi ui;
+  ControlState s;
+  s.Edit2 = std::u16string(40, u'p');
+  ui.SetControls(s);
+  ui.Focus(ControlId::Edit2);
+  ui.HandleKey(Char(U'q'));
+  EXPECT_EQ(ui.Controls().Edit2.size(), 40u);
+  ui.HandleKey(Press(KeyCode::Backspace));
+  ui.HandleKey(Char(U'q'));
+  EXPECT_EQ(ui.Controls().Edit2, std::u16string(39, u'p'));
+}
+
+TEST(TerminalUiTest, ListsRadioGroupsAndCheckBoxes) {
+  TerminalUi ui;
+  ui.SetTextKindItems({u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j", u"k"});
+  ui.Focus(ControlId::ComboBox3);
+  EXPECT_EQ(ui.Controls().ComboBox3, -1);
+  ui.HandleKey(Press(KeyCode::Right));
+  EXPECT_EQ(ui.Controls().ComboBox3, 0);
+  ui.HandleKey(Press(KeyCode::End));
+  ui.HandleKey(Press(KeyCode::Right));
+  EXPECT_EQ(ui.Controls().ComboBox3, 10);
+  EXPECT_TRUE(ui.TakeBell());
+
+  ui.Focus(ControlId::RadioGroup2);
+  ui.HandleKey(Char(U' '));
+  EXPECT_EQ(ui.Controls().RadioGroup2, 1);
+  ui.HandleKey(Press(KeyCode::Left));
+  EXPECT_EQ(ui.Controls().RadioGroup2, 0);
+
+  ui.Focus(ControlId::CheckBox7);
+  ui.HandleKey(Char(U' '));
+  EXPECT_TRUE(ui.Controls().CheckBox7);
+  ui.HandleKey(Char(U' '));
+  EXPECT_FALSE(ui.Controls().CheckBox7);
+}
+
+TEST(TerminalUiTest, AMessageTakesTheNextKey) {
+  TerminalUi ui;
+  ui.ShowMessage(u"m", MessageKind::Plain);
+  EXPECT_TRUE(ui.MessageShown());
+  EXPECT_EQ(ui.HandleKey(Press(KeyCode::Enter)), UiAction::None);
+  EXPECT_FALSE(ui.MessageShown());
+  EXPECT_EQ(ui.HandleKey(Press(KeyCode::Enter)), UiAction::Ok);
+}
+
+// The visible columns of a rendered line.
+std::u16string Visible(const std::string& line) {
+  std::string plain;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b') {
+      while (i < line.size() && line[i] != 'm') ++i;
+      continue;
+    }
+    plain += line[i];
+  }
+  return U16(plain);
+}
+
+TEST(TerminalUiTest, ScreenFitsAndFollowsTheFocus) {
+  struct Size {
+    int width;
+    int height;
+  };
+  const Size sizes[] = {{80, 24}, {60, 20}, {120, 45}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    TerminalUi ui;
+    ControlState s;
+    s.Edit2 = std::u16string(32, u'寸');  // wider than its field
+    ui.SetControls(s);
+    for (int stop = 0; stop < kControlCount + 2; ++stop) {
+      const TerminalUi::Screen screen = ui.Render(size.width, size.height);
+      ASSERT_EQ(static_cast<int>(screen.lines.size()), size.height);
+      EXPECT_EQ(Visible(screen.lines[0]).find(kAppCaption), 1u);
+      int focusRows = 0;
+      for (const std::string& line : screen.lines) {
+        const std::u16string text = Visible(line);
+        EXPECT_LE(DisplayWidth(text), size.width) << line;
+        if (text.find(u"▶") != std::u16string::npos) ++focusRows;
+      }
+      EXPECT_EQ(focusRows, 1) << "stop " << stop;
+      if (screen.cursorRow >= 0) {
+        EXPECT_LT(screen.cursorRow, size.height);
+        EXPECT_LT(screen.cursorCol, size.width);
+      }
+      ui.HandleKey(Press(KeyCode::Tab));
+    }
+  }
+
+  // With room, everything shows at once: every control and the whole notice.
+  TerminalUi ui;
+  std::u16string all;
+  for (const std::string& line : ui.Render(120, 45).lines) all += Visible(line) + u"\n";
+  for (std::u16string_view notice : kNoticeLines) {
+    EXPECT_NE(all.find(notice), std::u16string::npos) << U8(notice);
+  }
+  for (ControlId id : kTabOrder) {
+    EXPECT_NE(all.find(Info(id).caption), std::u16string::npos) << U8(Info(id).caption);
+  }
+}
+
+TEST(TerminalUiTest, CaretStaysInTheField) {
+  TerminalUi ui;
+  ui.Focus(ControlId::Edit2);
+  Type(ui, std::u16string(20, u'寸'));
+  const TerminalUi::Screen screen = ui.Render(80, 24);
+  ASSERT_GE(screen.cursorRow, 0);
+  const std::u16string row = Visible(screen.lines[static_cast<size_t>(screen.cursorRow)]);
+  // The caret sits just after the last character shown, inside the brackets.
+  EXPECT_NE(row.find(U16("寸寸寸寸寸寸寸")), std::u16string::npos);
+  EXPECT_LT(screen.cursorCol, 2 + 24 + 1 + 1 + 16);
+}
+
+}  // namespace

@@ -1,0 +1,738 @@
+// The real settings window, driven without a person: posted key strokes and
+// window queries, one scripted step at a time.
+#include <windows.h>
+#include <imm.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "Unit1.h"
+#include "Win32Dialog.h"
+
+using namespace win32dialog;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::U8;
+using testsupport::WriteBytes;
+
+namespace {
+
+std::u16string WindowText(HWND hwnd) {
+  std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return std::u16string(text.begin(), text.end());
+}
+
+// This thread's top-level dialog windows captioned with the application title:
+// the settings dialog (it has the status line) and message boxes (they do not).
+HWND FindOwnWindow(bool settingsDialog) {
+  struct Search {
+    bool settings;
+    HWND found;
+  } search{settingsDialog, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t cls[16] = {};
+        ::GetClassNameW(hwnd, cls, 16);
+        if (std::wstring(cls) != L"#32770" || WindowText(hwnd) != kAppCaption) return TRUE;
+        if ((::GetDlgItem(hwnd, kStatusId) != nullptr) != s->settings) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND SettingsWindow() { return FindOwnWindow(true); }
+HWND MessageWindow() { return FindOwnWindow(false); }
+
+// Key strokes as the keyboard would deliver them to the focused control.
+void PostKey(UINT vk) {
+  const HWND focus = ::GetFocus();
+  ::PostMessageW(focus, WM_KEYDOWN, vk, 1);
+  ::PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+}
+
+// Alt with a letter: the access key of a button caption.
+void PostAltKey(wchar_t letter) {
+  ::PostMessageW(::GetFocus(), WM_SYSCHAR, letter, static_cast<LPARAM>(0x20000001u));
+}
+
+// Runs steps from a thread timer. A timer fires only when the thread's queue
+// holds nothing else, so each step sees the effects of the input that the
+// step before it posted. A step returning false is tried again on the next
+// tick (a wait on a condition). A script stuck for too long fails the test
+// and closes the windows, so that a broken dialog cannot hang the runner.
+class Script {
+ public:
+  using Step = std::function<bool()>;
+
+  explicit Script(std::vector<Step> steps) : steps_(std::move(steps)) {
+    current_ = this;
+    timer_ = ::SetTimer(nullptr, 0, 1, &Script::Tick);
+  }
+  ~Script() {
+    ::KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+  bool Done() const { return next_ == steps_.size(); }
+
+ private:
+  static constexpr int kMaxTicks = 3000;
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Script* self = current_;
+    if (!self || self->busy_) return;
+    if (++self->ticks_ > kMaxTicks) {
+      if (self->ticks_ == kMaxTicks + 1) ADD_FAILURE() << "script stuck at step " << self->next_;
+      if (const HWND box = MessageWindow()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      if (const HWND dialog = SettingsWindow()) ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+      return;
+    }
+    if (self->Done()) return;
+    self->busy_ = true;
+    if (self->steps_[self->next_]()) ++self->next_;
+    self->busy_ = false;
+  }
+
+  static inline Script* current_ = nullptr;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int ticks_ = 0;
+  bool busy_ = false;
+  UINT_PTR timer_ = 0;
+};
+
+// Records the dialog's events; OK, Cancel and the close box end the run
+// unless a test gives them something else to do.
+class Recorder : public DialogEvents {
+ public:
+  explicit Recorder(Dialog& dialog) : dialog_(dialog) {}
+
+  void FormShow() override {
+    events.push_back("FormShow");
+    if (onShow) onShow();
+  }
+  void Button1Click() override {
+    events.push_back("Button1Click");
+    if (onOk) {
+      onOk();
+    } else {
+      dialog_.EndRun();
+    }
+  }
+  void Button2Click() override {
+    events.push_back("Button2Click");
+    dialog_.EndRun();
+  }
+  void Close() override {
+    events.push_back("Close");
+    dialog_.EndRun();
+  }
+
+  std::vector<std::string> events;
+  std::function<void()> onShow;
+  std::function<void()> onOk;
+
+ private:
+  Dialog& dialog_;
+};
+
+int Dpi(HWND hwnd) {
+  const HDC dc = ::GetDC(hwnd);
+  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+  ::ReleaseDC(hwnd, dc);
+  return dpi;
+}
+
+RECT ClientRectOf(HWND dialog, HWND child) {
+  RECT r{};
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::vector<std::u16string> TextKinds() {
+  std::vector<std::u16string> items;
+  for (int i = 0; i < 11; ++i) items.push_back(u"kind " + std::u16string(1, char16_t(u'A' + i)));
+  return items;
+}
+
+constexpr char kNoWindow[] = "the system made no window (no display for wine?)";
+
+class Win32DialogTest : public ::testing::Test {
+ protected:
+  // Shows a fresh dialog, runs the steps once it is up with the focus in it,
+  // and returns when it has closed; false when no window could be made.
+  bool Show(std::vector<Script::Step> steps) {
+    dialog = MakeWin32Dialog();
+    recorder = std::make_unique<Recorder>(*dialog);
+    recorder->onShow = onShow;
+    recorder->onOk = onOk;
+    hwnd = nullptr;
+    steps.insert(steps.begin(), [this] {
+      hwnd = SettingsWindow();
+      return hwnd != nullptr && ::GetFocus() != nullptr;
+    });
+    Script script(std::move(steps));
+    dialog->Run(*recorder);
+    if (recorder->events.empty()) return false;
+    EXPECT_TRUE(script.Done());
+    return true;
+  }
+
+  const std::vector<std::string>& Events() const { return recorder->events; }
+  HWND Child(int id) const { return ::GetDlgItem(hwnd, id); }
+  HWND Control(ControlId id) const { return Child(ControlWindowId(id)); }
+
+  // Ends the run from a step.
+  Script::Step End() {
+    return [this] {
+      dialog->EndRun();
+      return true;
+    };
+  }
+
+  std::unique_ptr<Dialog> dialog;
+  std::unique_ptr<Recorder> recorder;
+  std::function<void()> onShow;
+  std::function<void()> onOk;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(Win32DialogTest, ControlsComeBackAsTheyWereSet) {
+  ControlState changed;
+  changed.ComboBox1 = 11;
+  changed.ComboBox2 = 5;
+  changed.ComboBox3 = 10;
+  changed.ComboBox4 = 8;
+  changed.ComboBox5 = 0;
+  changed.Edit1 = u"1.5 ";
+  changed.Edit2 = u"約";
+  changed.Edit3 = u" mm";
+  changed.Edit4 = u"abc";
+  changed.Edit5 = u"";
+  changed.Edit6 = u"-1";
+  changed.Edit7 = u"1000";
+  changed.Edit8 = u"179.9";
+  changed.RadioGroup1 = 1;
+  changed.RadioGroup2 = 1;
+  changed.RadioGroup3 = 1;
+  for (int n = 0; n < kControlCount; ++n) {
+    if (bool* check = CheckField(changed, static_cast<ControlId>(n))) *check = true;
+  }
+
+  ControlState overLimits;
+  overLimits.Edit2 = std::u16string(40, u'接');  // saved texts may be longer than typing allows
+  overLimits.Edit7 = u"123456789012";
+
+  ControlState pastTheLists;
+  pastTheLists.ComboBox1 = 12;
+  pastTheLists.ComboBox3 = 11;
+  pastTheLists.ComboBox5 = 3;
+  // A list index past its end leaves the list without a selection.
+  ControlState pastTheListsRead = pastTheLists;
+  pastTheListsRead.ComboBox1 = -1;
+  pastTheListsRead.ComboBox3 = -1;
+  pastTheListsRead.ComboBox5 = -1;
+
+  ControlState nothingSelected;
+  nothingSelected.ComboBox1 = -1;
+  nothingSelected.ComboBox4 = -1;
+
+  const struct {
+    const char* name;
+    ControlState set;
+    ControlState read;
+  } cases[] = {
+      {"designed defaults", ControlState{}, ControlState{}},
+      {"every control changed", changed, changed},
+      {"texts beyond the input limits", overLimits, overLimits},
+      {"indexes past the lists", pastTheLists, pastTheListsRead},
+      {"lists without selection", nothingSelected, nothingSelected},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlState read;
+    onShow = [&] {
+      dialog->SetTextKindItems(TextKinds());
+      dialog->SetControls(c.set);
+    };
+    if (!Show({[&] {
+                 read = dialog->GetControls();
+                 return true;
+               },
+               End()})) {
+      GTEST_SKIP() << kNoWindow;
+    }
+    EXPECT_EQ(read, c.read);
+    // Once the window has gone, the controls read as they were last.
+    EXPECT_EQ(dialog->GetControls(), c.read);
+  }
+}
+
+TEST_F(Win32DialogTest, ListsOfferTheirItems) {
+  onShow = [&] { dialog->SetTextKindItems(TextKinds()); };
+  const bool shown = Show({[&] {
+                             for (const ControlId id :
+                                  {ControlId::ComboBox1, ControlId::ComboBox2, ControlId::ComboBox3,
+                                   ControlId::ComboBox4, ControlId::ComboBox5}) {
+                               SCOPED_TRACE(U8(Info(id).name));
+                               const HWND combo = Control(id);
+                               std::vector<std::u16string> items;
+                               const LRESULT n = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+                               for (LRESULT i = 0; i < n; ++i) {
+                                 std::wstring text(static_cast<size_t>(::SendMessageW(
+                                                       combo, CB_GETLBTEXTLEN, i, 0)) + 1,
+                                                   L'\0');
+                                 text.resize(static_cast<size_t>(::SendMessageW(
+                                     combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+                                 items.emplace_back(text.begin(), text.end());
+                               }
+                               std::vector<std::u16string> expected(Info(id).items.begin(),
+                                                                    Info(id).items.end());
+                               if (id == ControlId::ComboBox3) expected = TextKinds();
+                               EXPECT_EQ(items, expected);
+                               EXPECT_EQ(::GetWindowLongW(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+                             }
+                             return true;
+                           },
+                           End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+}
+
+TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
+  const struct {
+    const char* name;
+    int id;
+    int x, y, w, h;
+  } places[] = {
+      {"ComboBox1", ControlWindowId(ControlId::ComboBox1), 48, 4, 81, 24},
+      {"ComboBox2", ControlWindowId(ControlId::ComboBox2), 48, 28, 81, 24},
+      {"Edit7", ControlWindowId(ControlId::Edit7), 48, 64, 33, 24},
+      {"Edit8", ControlWindowId(ControlId::Edit8), 48, 88, 33, 24},
+      {"Edit1", ControlWindowId(ControlId::Edit1), 72, 112, 57, 24},
+      {"ComboBox3", ControlWindowId(ControlId::ComboBox3), 136, 28, 169, 24},
+      {"Edit2", ControlWindowId(ControlId::Edit2), 200, 56, 105, 24},
+      {"Edit3", ControlWindowId(ControlId::Edit3), 200, 80, 105, 24},
+      {"ComboBox4", ControlWindowId(ControlId::ComboBox4), 200, 136, 105, 24},
+      {"ComboBox5", ControlWindowId(ControlId::ComboBox5), 200, 160, 105, 24},
+      {"RadioGroup1", ControlWindowId(ControlId::RadioGroup1), 8, 184, 145, 41},
+      {"RadioGroup2", ControlWindowId(ControlId::RadioGroup2), 160, 184, 145, 41},
+      {"CheckBox1", ControlWindowId(ControlId::CheckBox1), 8, 232, 145, 17},
+      {"CheckBox2", ControlWindowId(ControlId::CheckBox2), 152, 232, 105, 17},
+      {"CheckBox3", ControlWindowId(ControlId::CheckBox3), 256, 232, 129, 17},
+      {"CheckBox4", ControlWindowId(ControlId::CheckBox4), 384, 232, 105, 17},
+      {"Edit4", ControlWindowId(ControlId::Edit4), 200, 252, 57, 24},
+      {"Edit5", ControlWindowId(ControlId::Edit5), 200, 276, 57, 24},
+      {"Edit6", ControlWindowId(ControlId::Edit6), 200, 300, 57, 24},
+      {"RadioGroup3", ControlWindowId(ControlId::RadioGroup3), 8, 328, 145, 67},
+      {"GroupBox1", kGroupBox1Id, 160, 328, 353, 67},
+      {"Memo1", kMemoId, 312, 0, 201, 225},
+      {"Button1", kOkId, 4, 415 + 4, 85, 35},
+      {"Button2", kCancelId, 100, 415 + 4, 130, 35},
+  };
+  // CheckBox5..9 stand at places given from GroupBox1's corner.
+  const struct {
+    ControlId id;
+    int x, y;
+  } inFrame[] = {{ControlId::CheckBox5, 8, 16},
+                 {ControlId::CheckBox6, 8, 32},
+                 {ControlId::CheckBox7, 8, 48},
+                 {ControlId::CheckBox8, 213, 16},
+                 {ControlId::CheckBox9, 213, 32}};
+
+  const bool shown = Show({[&] {
+                             const int dpi = Dpi(hwnd);
+                             auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
+                             RECT client{};
+                             ::GetClientRect(hwnd, &client);
+                             EXPECT_EQ(client.right, px(518));
+                             EXPECT_EQ(client.bottom, px(456));
+
+                             for (const auto& p : places) {
+                               SCOPED_TRACE(p.name);
+                               const RECT r = ClientRectOf(hwnd, Child(p.id));
+                               EXPECT_EQ(r.left, px(p.x));
+                               EXPECT_EQ(r.top, px(p.y));
+                               EXPECT_EQ(r.right - r.left, px(p.w));
+                               EXPECT_EQ(r.bottom - r.top, px(p.h));
+                             }
+                             const RECT frame = ClientRectOf(hwnd, Child(kGroupBox1Id));
+                             for (const auto& p : inFrame) {
+                               SCOPED_TRACE(U8(Info(p.id).name));
+                               const RECT r = ClientRectOf(hwnd, Control(p.id));
+                               EXPECT_EQ(r.left - frame.left, px(p.x));
+                               EXPECT_EQ(r.top - frame.top, px(p.y));
+                             }
+
+                             // The status line: along the bottom of the upper panel (0..415).
+                             const HWND status = Child(kStatusId);
+                             const RECT r = ClientRectOf(hwnd, status);
+                             EXPECT_LE(r.bottom, px(415));
+                             EXPECT_GE(r.bottom, px(413));
+                             EXPECT_EQ(r.bottom - r.top, px(16));
+                             EXPECT_GE(r.right - r.left, px(510));
+                             EXPECT_EQ(::GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
+                             return true;
+                           },
+                           End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+}
+
+TEST_F(Win32DialogTest, WindowIsAFixedDialogOnTheTaskBar) {
+  const bool shown = Show({[&] {
+                             const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+                             EXPECT_TRUE(style & WS_SYSMENU);
+                             EXPECT_TRUE(style & WS_MINIMIZEBOX);
+                             EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "not maximisable";
+                             EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
+                             EXPECT_TRUE(::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+                             EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), nullptr);
+                             EXPECT_EQ(WindowText(hwnd), kAppCaption);
+                             EXPECT_EQ(WindowText(Child(kOkId)), kButton1Caption);
+                             EXPECT_EQ(WindowText(Child(kCancelId)), kButton2Caption);
+                             EXPECT_TRUE(::GetWindowLongW(Child(kOkId), GWL_STYLE) &
+                                         BS_DEFPUSHBUTTON);
+                             EXPECT_EQ(WindowText(Child(kGroupBox1Id)), kGroupBox1Caption);
+                             return true;
+                           },
+                           End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+}
+
+TEST_F(Win32DialogTest, NoticeIsReadOnlyAndSkippedByTab) {
+  const bool shown = Show({[&] {
+                             const HWND memo = Child(kMemoId);
+                             std::u16string expected;
+                             for (const std::u16string_view line : kNoticeLines) {
+                               if (!expected.empty()) expected += u"\r\n";
+                               expected += line;
+                             }
+                             EXPECT_EQ(WindowText(memo), expected);
+                             const LONG style = ::GetWindowLongW(memo, GWL_STYLE);
+                             EXPECT_TRUE(style & ES_MULTILINE);
+                             EXPECT_TRUE(style & ES_READONLY);
+                             EXPECT_TRUE(style & WS_VSCROLL);
+                             EXPECT_TRUE(style & ES_AUTOHSCROLL) << "lines are not wrapped";
+                             EXPECT_FALSE(style & WS_TABSTOP);
+                             return true;
+                           },
+                           End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+}
+
+TEST_F(Win32DialogTest, EditsLimitTypingAndKeepTheInputMethodAway) {
+  const bool shown = Show({[&] {
+                             for (int n = 0; n < kControlCount; ++n) {
+                               const auto id = static_cast<ControlId>(n);
+                               const ControlInfo& info = Info(id);
+                               if (info.kind != ControlKind::Edit) continue;
+                               SCOPED_TRACE(U8(info.name));
+                               const HWND edit = Control(id);
+                               EXPECT_EQ(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0),
+                                         info.maxLength);
+                               const HIMC context = ::ImmGetContext(edit);
+                               EXPECT_EQ(context != nullptr, info.imeAllowed);
+                               if (context) ::ImmReleaseContext(edit, context);
+                             }
+                             return true;
+                           },
+                           End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+}
+
+TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
+  ControlState radiosOnSecond;
+  radiosOnSecond.RadioGroup2 = 1;
+  radiosOnSecond.RadioGroup3 = 1;
+  onShow = [&] { dialog->SetControls(radiosOnSecond); };
+
+  std::vector<int> visited;
+  auto record = [&] {
+    visited.push_back(::GetDlgCtrlID(::GetFocus()));
+    return true;
+  };
+  std::vector<Script::Step> steps = {record};
+  for (int i = 0; i < kControlCount + 2; ++i) {
+    steps.push_back([] {
+      PostKey(VK_TAB);
+      return true;
+    });
+    steps.push_back(record);
+  }
+  steps.push_back(End());
+  if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
+
+  // A radio group is one stop, its checked button; after the buttons, round again.
+  std::vector<int> expected;
+  for (const ControlId id : kTabOrder) {
+    expected.push_back(Info(id).kind == ControlKind::Radio
+                           ? RadioItemWindowId(id, *IndexField(radiosOnSecond, id))
+                           : ControlWindowId(id));
+  }
+  expected.push_back(kOkId);
+  expected.push_back(kCancelId);
+  expected.push_back(ControlWindowId(ControlId::ComboBox1));
+  EXPECT_EQ(visited, expected);
+}
+
+TEST_F(Win32DialogTest, KeysAndTheCloseBoxReachTheEvents) {
+  const struct {
+    const char* name;
+    ControlId focus;
+    std::function<void()> press;
+    const char* event;
+  } cases[] = {
+      {"Enter in a list", ControlId::ComboBox1, [] { PostKey(VK_RETURN); }, "Button1Click"},
+      {"Enter in an edit", ControlId::Edit1, [] { PostKey(VK_RETURN); }, "Button1Click"},
+      {"Enter on a check box", ControlId::CheckBox9, [] { PostKey(VK_RETURN); }, "Button1Click"},
+      {"Esc", ControlId::Edit2, [] { PostKey(VK_ESCAPE); }, "Button2Click"},
+      {"Alt+Y", ControlId::CheckBox1, [] { PostAltKey(L'y'); }, "Button1Click"},
+      {"Alt+N", ControlId::CheckBox1, [] { PostAltKey(L'n'); }, "Button2Click"},
+      {"close box",
+       ControlId::Edit1,
+       [] { ::PostMessageW(SettingsWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+       "Close"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool shown = Show({[&] {
+                               dialog->FocusControl(c.focus);
+                               return true;
+                             },
+                             [&] {
+                               c.press();
+                               return true;
+                             }});
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(Events(), (std::vector<std::string>{"FormShow", c.event}));
+  }
+}
+
+TEST_F(Win32DialogTest, FocusControlMovesTheFocus) {
+  ControlState s;
+  s.RadioGroup1 = 1;
+  onShow = [&] { dialog->SetControls(s); };
+  const bool shown =
+      Show({[&] {
+              for (int n = 0; n < kControlCount; ++n) {
+                const auto id = static_cast<ControlId>(n);
+                SCOPED_TRACE(U8(Info(id).name));
+                dialog->FocusControl(id);
+                const int expected = Info(id).kind == ControlKind::Radio
+                                         ? RadioItemWindowId(id, *IndexField(s, id))
+                                         : ControlWindowId(id);
+                EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), expected);
+              }
+              return true;
+            },
+            End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+}
+
+TEST_F(Win32DialogTest, PositionIsAppliedUnchanged) {
+  const struct {
+    const char* name;
+    int32_t left, top;
+  } cases[] = {
+      {"first run", 50, 50},
+      {"left of and above the screen", -3000, -2000},
+      {"beyond the bottom right", 20000, 15000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t left = 0, top = 0;
+    RECT window{};
+    onShow = [&] { dialog->SetPosition(c.left, c.top); };
+    const bool shown = Show({[&] {
+                               dialog->GetPosition(left, top);
+                               ::GetWindowRect(hwnd, &window);
+                               return true;
+                             },
+                             End()});
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(top, c.top);
+    EXPECT_EQ(window.left, c.left);
+    EXPECT_EQ(window.top, c.top);
+  }
+}
+
+TEST_F(Win32DialogTest, StatusLineShowsItsText) {
+  const bool shown = Show({[&] {
+                             const HWND status = Child(kStatusId);
+                             EXPECT_EQ(WindowText(status), u"");
+                             dialog->SetStatus(u"点データの取得中です");
+                             EXPECT_EQ(WindowText(status), u"点データの取得中です");
+                             dialog->SetStatus(u"");
+                             EXPECT_EQ(WindowText(status), u"");
+                             return true;
+                           },
+                           End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+}
+
+TEST_F(Win32DialogTest, MessagesAreModalBoxesWithTheTitle) {
+  const struct {
+    const char* name;
+    MessageKind kind;
+    bool icon;
+  } cases[] = {
+      {"validation prompt", MessageKind::Plain, false},
+      {"engine's message", MessageKind::Question, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool returned = false;
+    // OK shows the message, as the run does; the script reads and closes it.
+    onOk = [&] {
+      dialog->ShowMessage(u"矢印の長さを入力して下さい", c.kind);
+      returned = true;
+      dialog->EndRun();
+    };
+    std::u16string text;
+    bool modal = false;
+    bool icon = false;
+    const bool shown = Show({[] {
+                               PostKey(VK_RETURN);
+                               return true;
+                             },
+                             [&] {
+                               const HWND box = MessageWindow();
+                               if (!box || !::IsWindowVisible(box)) return false;
+                               text = WindowText(::GetDlgItem(box, 0xFFFF));
+                               modal = !::IsWindowEnabled(hwnd);
+                               for (HWND child = ::GetWindow(box, GW_CHILD); child;
+                                    child = ::GetWindow(child, GW_HWNDNEXT)) {
+                                 const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+                                 if ((style & SS_TYPEMASK) == SS_ICON && (style & WS_VISIBLE) &&
+                                     ::SendMessageW(child, STM_GETICON, 0, 0) != 0) {
+                                   icon = true;
+                                 }
+                               }
+                               EXPECT_FALSE(returned) << "ShowMessage waits for the user";
+                               PostKey(VK_RETURN);
+                               return true;
+                             }});
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(text, u"矢印の長さを入力して下さい");
+    EXPECT_TRUE(modal) << "the dialog waits while the message shows";
+    EXPECT_EQ(icon, c.icon);
+  }
+}
+
+// The program's whole run through the real window, in a folder of its own.
+class Win32RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sample = ReadBytes(std::filesystem::path(KZ47_SAMPLES_DIR) / "JWC_TEMP.TXT");
+    ASSERT_FALSE(sample.empty());
+    WriteBytes(folder.path() / "JWC_TEMP.TXT", sample);
+  }
+
+  // Runs TForm1 with the Win32 dialog; false when no window could be made.
+  bool Run(std::vector<Script::Step> steps) {
+    steps.insert(steps.begin(), [] { return SettingsWindow() != nullptr && ::GetFocus(); });
+    std::unique_ptr<Dialog> dialog = MakeWin32Dialog();
+    TForm1 form(*dialog, u"", folder.File(u"kz47.exe"));
+    Script script(std::move(steps));
+    form.Execute();
+    if (form.DatFile.empty()) return false;  // FormShow never came
+    EXPECT_TRUE(script.Done());
+    return true;
+  }
+
+  std::string Exchange() const { return ReadBytes(folder.path() / "JWC_TEMP.TXT"); }
+  std::filesystem::path Settings() const { return folder.path() / "kz47.dat"; }
+
+  TempDir folder;
+  std::string sample;
+};
+
+Script::Step Press(UINT vk) {
+  return [vk] {
+    PostKey(vk);
+    return true;
+  };
+}
+
+TEST_F(Win32RunTest, CancelWaysWriteNothing) {
+  const struct {
+    const char* name;
+    Script::Step step;
+  } cases[] = {
+      {"Esc", Press(VK_ESCAPE)},
+      {"Cancel button",
+       [] {
+         ::PostMessageW(::GetDlgItem(SettingsWindow(), kCancelId), BM_CLICK, 0, 0);
+         return true;
+       }},
+      {"close box",
+       [] {
+         ::PostMessageW(SettingsWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+         return true;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!Run({c.step})) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(Exchange(), sample);
+    EXPECT_FALSE(std::filesystem::exists(Settings()));
+  }
+}
+
+TEST_F(Win32RunTest, KeyboardOnlyRunAsksThenDraws) {
+  std::u16string asked;
+  int focusAfter = 0;
+  std::vector<Script::Step> steps = {
+      Press(VK_RETURN),  // with the defaults the text kind is missing
+      [&] {
+        const HWND box = MessageWindow();
+        if (!box) return false;
+        asked = WindowText(::GetDlgItem(box, 0xFFFF));
+        PostKey(VK_RETURN);
+        return true;
+      },
+      [&] {
+        if (MessageWindow()) return false;
+        focusAfter = ::GetDlgCtrlID(::GetFocus());
+        return true;
+      },
+      Press(VK_DOWN),  // its first item
+  };
+  // From ComboBox3 on to CheckBox5 (line ends on the height-point side), check it, OK.
+  for (int i = 0; i < 18; ++i) steps.push_back(Press(VK_TAB));
+  steps.push_back(Press(VK_SPACE));
+  steps.push_back(Press(VK_RETURN));
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+
+  EXPECT_EQ(asked, u"寸法値の文字種類を指定して下さい");
+  EXPECT_EQ(focusAfter, ControlWindowId(ControlId::ComboBox3));
+  const std::string written = Exchange();
+  EXPECT_NE(written, sample);
+  EXPECT_NE(written.find("z3\r\n"), std::string::npos);
+
+  const std::string settings = ReadBytes(Settings());
+  ASSERT_EQ(settings.substr(0, 3), "\xEF\xBB\xBF");
+  std::vector<std::string> lines;
+  for (size_t at = 3, end; (end = settings.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(settings.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 27u);
+  EXPECT_EQ(lines[4], "0") << "text kind";
+  EXPECT_EQ(lines[22], "1") << "CheckBox5";
+}
+
+}  // namespace
