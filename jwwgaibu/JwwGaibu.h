@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Entity kind numbers (TJwwEntNo::yn).
@@ -250,7 +251,11 @@ class TJGdata {
 
   // ---- Reader ----
   // Reads fn into the model. Missing or unreadable files leave the defaults.
+  // True when the file was read (no caller needs it).
   bool OpenTempFile(const std::u16string& fn);
+  // Applies already-decoded text line by line (CR LF, CR or LF end a line),
+  // as OpenTempFile does after loading; leaves MojiCode alone.
+  void ParseTempText(std::u16string_view text);
 
   // ---- Command writer ----
   void S_Init();
