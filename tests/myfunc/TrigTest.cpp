@@ -58,7 +58,8 @@ int64_t UlpDistance(double a, double b) {
 // turns (a few turns either way); where long double is wider than double the
 // results are correctly rounded, so the library is at most one unit off too.
 TEST(TrigTest, AgreesWithTheLibraryWithinOneUnit) {
-  if (std::cos(0x1.921fb54442d18p+0) != 0x1.1a62633145c07p-54) {
+  volatile double halfPi = 0x1.921fb54442d18p+0;  // volatile: no folding at compile time
+  if (std::cos(halfPi) != 0x1.1a62633145c07p-54) {
     GTEST_SKIP() << "this C library's own cosine is not accurate enough to compare with";
   }
   std::mt19937_64 rng(47);
