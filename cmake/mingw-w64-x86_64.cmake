@@ -8,9 +8,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# GCC 12 reports impossible overlaps inside std::string copies at -O3
-# (-Wrestrict false positives, GCC bug 105329).
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 # Static runtime: the .exe needs no DLL beyond Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Tests run under wine; the wrapper sets a Japanese locale so the ANSI code page is 932.
