@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Degenerate.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-  return std::fabs(x2 - x1) < kTol && std::fabs(y2 - y1) < kTol;
-}
-
-bool NearZero(double v) { return std::fabs(v) <= kTol; }
+using jwwgaibu::Coincide;
+using jwwgaibu::kTol;
+using jwwgaibu::NearZero;
 
 // Written as "is a radius" so that a NaN radius counts as none.
 bool IsRadius(double r) { return r > kTol; }
@@ -251,30 +248,23 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 // when the equal corners are opposite ones.
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-  if (Coincide(ax1, ay1, ax2, ay2)) {
-    A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-  } else if (Coincide(ax1, ay1, ax3, ay3)) {
-    return;
-  } else if (Coincide(ax1, ay1, ax4, ay4)) {
-    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  } else if (Coincide(ax2, ay2, ax3, ay3)) {
-    A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-  } else if (Coincide(ax2, ay2, ax4, ay4)) {
-    return;
-  } else if (Coincide(ax3, ay3, ax4, ay4)) {
-    A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-  } else {
-    TJwwEntSld4& e = NewEntity(*this, kEntSld4, EntSld4, EntSld4N);
-    e.Color = w_SlCol;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.x3 = ax3;
-    e.y3 = ay3;
-    e.x4 = ax4;
-    e.y4 = ay4;
+  switch (jwwgaibu::FoldSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
+    case jwwgaibu::Solid4Fold::Tri134: A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4); return;
+    case jwwgaibu::Solid4Fold::Tri123: A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); return;
+    case jwwgaibu::Solid4Fold::Tri124: A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4); return;
+    case jwwgaibu::Solid4Fold::Drop: return;
+    case jwwgaibu::Solid4Fold::Quad: break;
   }
+  TJwwEntSld4& e = NewEntity(*this, kEntSld4, EntSld4, EntSld4N);
+  e.Color = w_SlCol;
+  e.x1 = ax1;
+  e.y1 = ay1;
+  e.x2 = ax2;
+  e.y2 = ay2;
+  e.x3 = ax3;
+  e.y3 = ay3;
+  e.x4 = ax4;
+  e.y4 = ay4;
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,

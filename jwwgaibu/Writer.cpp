@@ -8,20 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "Degenerate.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;
-
-// Both coordinates closer than the tolerance (strictly): the host would get a
-// zero-length entity.
-bool Coincide(double ax, double ay, double bx, double by) {
-  return std::fabs(ax - bx) < kTol && std::fabs(ay - by) < kTol;
-}
-
-bool IsZero(double v) { return std::fabs(v) <= kTol; }
+using jwwgaibu::Coincide;
+using jwwgaibu::kTol;
+bool IsZero(double v) { return jwwgaibu::NearZero(v); }
 bool NonZero(double v) { return std::fabs(v) > kTol; }
 
 // Layer groups and layers are sent as the 32-bit pattern in upper-case hex.
@@ -327,22 +322,14 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
                        double x4, double y4) {
-  // A repeated corner leaves a triangle, except where the repeated corners are
-  // opposite ones: that quadrilateral has no area left to fill.
-  if (Coincide(x1, y1, x2, y2)) {
-    S_Solid3(x1, y1, x3, y3, x4, y4);
-  } else if (Coincide(x1, y1, x3, y3)) {
-    return;
-  } else if (Coincide(x1, y1, x4, y4)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else if (Coincide(x2, y2, x3, y3)) {
-    S_Solid3(x1, y1, x2, y2, x4, y4);
-  } else if (Coincide(x2, y2, x4, y4)) {
-    return;
-  } else if (Coincide(x3, y3, x4, y4)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else {
-    Queue(*this, RealLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  switch (jwwgaibu::FoldSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case jwwgaibu::Solid4Fold::Tri134: S_Solid3(x1, y1, x3, y3, x4, y4); break;
+    case jwwgaibu::Solid4Fold::Tri123: S_Solid3(x1, y1, x2, y2, x3, y3); break;
+    case jwwgaibu::Solid4Fold::Tri124: S_Solid3(x1, y1, x2, y2, x4, y4); break;
+    case jwwgaibu::Solid4Fold::Drop: break;
+    case jwwgaibu::Solid4Fold::Quad:
+      Queue(*this, RealLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      break;
   }
 }
 
