@@ -1,15 +1,16 @@
 // The real settings window, driven without a person: posted key strokes and
 // window queries, one scripted step at a time.
 #include <windows.h>
-#include <imm.h>
-
+// The headers below need windows.h first.
 #include <gtest/gtest.h>
+#include <imm.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "SettingsFile.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 #include "Win32Dialog.h"
@@ -24,7 +25,8 @@ namespace {
 
 std::u16string WindowText(HWND hwnd) {
   std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return std::u16string(text.begin(), text.end());
 }
 
@@ -162,6 +164,13 @@ RECT ClientRectOf(HWND dialog, HWND child) {
   return r;
 }
 
+// The controls' states as the settings file's lines: readable when a check fails.
+std::string Describe(const ControlState& s) {
+  std::string text;
+  for (const std::u16string& line : SettingsLines(0, 0, s)) text += U8(line) + "|";
+  return text;
+}
+
 std::vector<std::u16string> TextKinds() {
   std::vector<std::u16string> items;
   for (int i = 0; i < 11; ++i) items.push_back(u"kind " + std::u16string(1, char16_t(u'A' + i)));
@@ -275,39 +284,38 @@ TEST_F(Win32DialogTest, ControlsComeBackAsTheyWereSet) {
                End()})) {
       GTEST_SKIP() << kNoWindow;
     }
-    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(Describe(read), Describe(c.read));
     // Once the window has gone, the controls read as they were last.
-    EXPECT_EQ(dialog->GetControls(), c.read);
+    EXPECT_EQ(Describe(dialog->GetControls()), Describe(c.read));
   }
 }
 
 TEST_F(Win32DialogTest, ListsOfferTheirItems) {
   onShow = [&] { dialog->SetTextKindItems(TextKinds()); };
-  const bool shown = Show({[&] {
-                             for (const ControlId id :
-                                  {ControlId::ComboBox1, ControlId::ComboBox2, ControlId::ComboBox3,
-                                   ControlId::ComboBox4, ControlId::ComboBox5}) {
-                               SCOPED_TRACE(U8(Info(id).name));
-                               const HWND combo = Control(id);
-                               std::vector<std::u16string> items;
-                               const LRESULT n = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
-                               for (LRESULT i = 0; i < n; ++i) {
-                                 std::wstring text(static_cast<size_t>(::SendMessageW(
-                                                       combo, CB_GETLBTEXTLEN, i, 0)) + 1,
-                                                   L'\0');
-                                 text.resize(static_cast<size_t>(::SendMessageW(
-                                     combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-                                 items.emplace_back(text.begin(), text.end());
-                               }
-                               std::vector<std::u16string> expected(Info(id).items.begin(),
-                                                                    Info(id).items.end());
-                               if (id == ControlId::ComboBox3) expected = TextKinds();
-                               EXPECT_EQ(items, expected);
-                               EXPECT_EQ(::GetWindowLongW(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
-                             }
-                             return true;
-                           },
-                           End()});
+  const bool shown =
+      Show({[&] {
+              for (const ControlId id :
+                   {ControlId::ComboBox1, ControlId::ComboBox2, ControlId::ComboBox3,
+                    ControlId::ComboBox4, ControlId::ComboBox5}) {
+                SCOPED_TRACE(U8(Info(id).name));
+                const HWND combo = Control(id);
+                std::vector<std::u16string> items;
+                const LRESULT n = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+                for (LRESULT i = 0; i < n; ++i) {
+                  std::wstring text(
+                      static_cast<size_t>(::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+                  text.resize(static_cast<size_t>(::SendMessageW(
+                      combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+                  items.emplace_back(text.begin(), text.end());
+                }
+                std::vector<std::u16string> expected(Info(id).items.begin(), Info(id).items.end());
+                if (id == ControlId::ComboBox3) expected = TextKinds();
+                EXPECT_EQ(items, expected);
+                EXPECT_EQ(::GetWindowLongW(combo, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+              }
+              return true;
+            },
+            End()});
   if (!shown) GTEST_SKIP() << kNoWindow;
 }
 
@@ -352,62 +360,63 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
                  {ControlId::CheckBox8, 213, 16},
                  {ControlId::CheckBox9, 213, 32}};
 
-  const bool shown = Show({[&] {
-                             const int dpi = Dpi(hwnd);
-                             auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
-                             RECT client{};
-                             ::GetClientRect(hwnd, &client);
-                             EXPECT_EQ(client.right, px(518));
-                             EXPECT_EQ(client.bottom, px(456));
+  const bool shown =
+      Show({[&] {
+              const int dpi = Dpi(hwnd);
+              auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
+              RECT client{};
+              ::GetClientRect(hwnd, &client);
+              EXPECT_EQ(client.right, px(518));
+              EXPECT_EQ(client.bottom, px(456));
 
-                             for (const auto& p : places) {
-                               SCOPED_TRACE(p.name);
-                               const RECT r = ClientRectOf(hwnd, Child(p.id));
-                               EXPECT_EQ(r.left, px(p.x));
-                               EXPECT_EQ(r.top, px(p.y));
-                               EXPECT_EQ(r.right - r.left, px(p.w));
-                               EXPECT_EQ(r.bottom - r.top, px(p.h));
-                             }
-                             const RECT frame = ClientRectOf(hwnd, Child(kGroupBox1Id));
-                             for (const auto& p : inFrame) {
-                               SCOPED_TRACE(U8(Info(p.id).name));
-                               const RECT r = ClientRectOf(hwnd, Control(p.id));
-                               EXPECT_EQ(r.left - frame.left, px(p.x));
-                               EXPECT_EQ(r.top - frame.top, px(p.y));
-                             }
+              for (const auto& p : places) {
+                SCOPED_TRACE(p.name);
+                const RECT r = ClientRectOf(hwnd, Child(p.id));
+                EXPECT_EQ(r.left, px(p.x));
+                EXPECT_EQ(r.top, px(p.y));
+                EXPECT_EQ(r.right - r.left, px(p.w));
+                EXPECT_EQ(r.bottom - r.top, px(p.h));
+              }
+              const RECT frame = ClientRectOf(hwnd, Child(kGroupBox1Id));
+              for (const auto& p : inFrame) {
+                SCOPED_TRACE(U8(Info(p.id).name));
+                const RECT r = ClientRectOf(hwnd, Control(p.id));
+                EXPECT_EQ(r.left - frame.left, px(p.x));
+                EXPECT_EQ(r.top - frame.top, px(p.y));
+              }
 
-                             // The status line: along the bottom of the upper panel (0..415).
-                             const HWND status = Child(kStatusId);
-                             const RECT r = ClientRectOf(hwnd, status);
-                             EXPECT_LE(r.bottom, px(415));
-                             EXPECT_GE(r.bottom, px(413));
-                             EXPECT_EQ(r.bottom - r.top, px(16));
-                             EXPECT_GE(r.right - r.left, px(510));
-                             EXPECT_EQ(::GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
-                             return true;
-                           },
-                           End()});
+              // The status line: along the bottom of the upper panel (0..415).
+              const HWND status = Child(kStatusId);
+              const RECT r = ClientRectOf(hwnd, status);
+              EXPECT_LE(r.bottom, px(415));
+              EXPECT_GE(r.bottom, px(413));
+              EXPECT_EQ(r.bottom - r.top, px(16));
+              EXPECT_GE(r.right - r.left, px(510));
+              EXPECT_EQ(::GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
+              return true;
+            },
+            End()});
   if (!shown) GTEST_SKIP() << kNoWindow;
 }
 
 TEST_F(Win32DialogTest, WindowIsAFixedDialogOnTheTaskBar) {
-  const bool shown = Show({[&] {
-                             const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
-                             EXPECT_TRUE(style & WS_SYSMENU);
-                             EXPECT_TRUE(style & WS_MINIMIZEBOX);
-                             EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "not maximisable";
-                             EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
-                             EXPECT_TRUE(::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-                             EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), nullptr);
-                             EXPECT_EQ(WindowText(hwnd), kAppCaption);
-                             EXPECT_EQ(WindowText(Child(kOkId)), kButton1Caption);
-                             EXPECT_EQ(WindowText(Child(kCancelId)), kButton2Caption);
-                             EXPECT_TRUE(::GetWindowLongW(Child(kOkId), GWL_STYLE) &
-                                         BS_DEFPUSHBUTTON);
-                             EXPECT_EQ(WindowText(Child(kGroupBox1Id)), kGroupBox1Caption);
-                             return true;
-                           },
-                           End()});
+  const bool shown =
+      Show({[&] {
+              const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+              EXPECT_TRUE(style & WS_SYSMENU);
+              EXPECT_TRUE(style & WS_MINIMIZEBOX);
+              EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "not maximisable";
+              EXPECT_FALSE(style & WS_THICKFRAME) << "not resizable";
+              EXPECT_TRUE(::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+              EXPECT_EQ(::GetWindow(hwnd, GW_OWNER), nullptr);
+              EXPECT_EQ(WindowText(hwnd), kAppCaption);
+              EXPECT_EQ(WindowText(Child(kOkId)), kButton1Caption);
+              EXPECT_EQ(WindowText(Child(kCancelId)), kButton2Caption);
+              EXPECT_TRUE(::GetWindowLongW(Child(kOkId), GWL_STYLE) & BS_DEFPUSHBUTTON);
+              EXPECT_EQ(WindowText(Child(kGroupBox1Id)), kGroupBox1Caption);
+              return true;
+            },
+            End()});
   if (!shown) GTEST_SKIP() << kNoWindow;
 }
 
@@ -433,22 +442,30 @@ TEST_F(Win32DialogTest, NoticeIsReadOnlyAndSkippedByTab) {
 }
 
 TEST_F(Win32DialogTest, EditsLimitTypingAndKeepTheInputMethodAway) {
-  const bool shown = Show({[&] {
-                             for (int n = 0; n < kControlCount; ++n) {
-                               const auto id = static_cast<ControlId>(n);
-                               const ControlInfo& info = Info(id);
-                               if (info.kind != ControlKind::Edit) continue;
-                               SCOPED_TRACE(U8(info.name));
-                               const HWND edit = Control(id);
-                               EXPECT_EQ(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0),
-                                         info.maxLength);
-                               const HIMC context = ::ImmGetContext(edit);
-                               EXPECT_EQ(context != nullptr, info.imeAllowed);
-                               if (context) ::ImmReleaseContext(edit, context);
-                             }
-                             return true;
-                           },
-                           End()});
+  const bool shown =
+      Show({[&] {
+              // An edit as the system makes it tells whether there is an
+              // input method at all.
+              const HWND plain = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, hwnd,
+                                                   nullptr, ::GetModuleHandleW(nullptr), nullptr);
+              const HIMC system = ::ImmGetContext(plain);
+              if (system) ::ImmReleaseContext(plain, system);
+              ::DestroyWindow(plain);
+
+              for (int n = 0; n < kControlCount; ++n) {
+                const auto id = static_cast<ControlId>(n);
+                const ControlInfo& info = Info(id);
+                if (info.kind != ControlKind::Edit) continue;
+                SCOPED_TRACE(U8(info.name));
+                const HWND edit = Control(id);
+                EXPECT_EQ(::SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), info.maxLength);
+                const HIMC context = ::ImmGetContext(edit);
+                EXPECT_EQ(context != nullptr, info.imeAllowed && system != nullptr);
+                if (context) ::ImmReleaseContext(edit, context);
+              }
+              return true;
+            },
+            End()});
   if (!shown) GTEST_SKIP() << kNoWindow;
 }
 
@@ -500,10 +517,8 @@ TEST_F(Win32DialogTest, KeysAndTheCloseBoxReachTheEvents) {
       {"Esc", ControlId::Edit2, [] { PostKey(VK_ESCAPE); }, "Button2Click"},
       {"Alt+Y", ControlId::CheckBox1, [] { PostAltKey(L'y'); }, "Button1Click"},
       {"Alt+N", ControlId::CheckBox1, [] { PostAltKey(L'n'); }, "Button2Click"},
-      {"close box",
-       ControlId::Edit1,
-       [] { ::PostMessageW(SettingsWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); },
-       "Close"},
+      {"close box", ControlId::Edit1,
+       [] { ::PostMessageW(SettingsWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }, "Close"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -524,20 +539,19 @@ TEST_F(Win32DialogTest, FocusControlMovesTheFocus) {
   ControlState s;
   s.RadioGroup1 = 1;
   onShow = [&] { dialog->SetControls(s); };
-  const bool shown =
-      Show({[&] {
-              for (int n = 0; n < kControlCount; ++n) {
-                const auto id = static_cast<ControlId>(n);
-                SCOPED_TRACE(U8(Info(id).name));
-                dialog->FocusControl(id);
-                const int expected = Info(id).kind == ControlKind::Radio
-                                         ? RadioItemWindowId(id, *IndexField(s, id))
-                                         : ControlWindowId(id);
-                EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), expected);
-              }
-              return true;
-            },
-            End()});
+  const bool shown = Show({[&] {
+                             for (int n = 0; n < kControlCount; ++n) {
+                               const auto id = static_cast<ControlId>(n);
+                               SCOPED_TRACE(U8(Info(id).name));
+                               dialog->FocusControl(id);
+                               const int expected = Info(id).kind == ControlKind::Radio
+                                                        ? RadioItemWindowId(id, *IndexField(s, id))
+                                                        : ControlWindowId(id);
+                               EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), expected);
+                             }
+                             return true;
+                           },
+                           End()});
   if (!shown) GTEST_SKIP() << kNoWindow;
 }
 

@@ -1,0 +1,580 @@
+// The settings dialog as a Windows dialog box built in code. It only moves
+// values between the controls and ControlState; the checks, the settings and
+// the order of a run belong to the caller.
+#include <windows.h>
+// These need windows.h first.
+#include <commctrl.h>
+#include <imm.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Win32Dialog.h"
+
+namespace {
+
+using namespace win32dialog;
+
+// ---- Layout, in 96-dpi design pixels of the client area --------------------
+
+struct Box {
+  int x, y, w, h;
+};
+
+constexpr int kClientWidth = 518;
+constexpr int kClientHeight = 456;
+constexpr Box kUpperPanel = {0, 0, 518, 415};
+constexpr Box kLowerPanel = {0, 415, 518, 41};
+
+constexpr COLORREF kBackColor = RGB(192, 220, 192);
+constexpr COLORREF kMemoColor = RGB(187, 235, 244);
+
+constexpr int kFontHeight = 13;       // Tahoma, character height
+constexpr int kSmallFontHeight = 11;  // the "（線矢印）" note
+constexpr int kLabelHeight = 16;
+constexpr int kRadioItemHeight = 17;
+
+enum class LabelSide { None, Left, Above };
+
+// Where each control stands. labelLeft is where a label at the control's left
+// may begin (it is right-aligned against the control); unitWidth sizes the
+// unit label after an edit.
+struct Place {
+  ControlId id;
+  Box box;
+  LabelSide label;
+  int labelLeft;
+  int unitWidth;
+};
+
+constexpr Place kPlaces[] = {
+    {ControlId::ComboBox1, {48, 4, 81, 24}, LabelSide::Left, 4, 0},
+    {ControlId::ComboBox2, {48, 28, 81, 24}, LabelSide::Left, 4, 0},
+    {ControlId::Edit7, {48, 64, 33, 24}, LabelSide::Left, 4, 48},
+    {ControlId::Edit8, {48, 88, 33, 24}, LabelSide::Left, 4, 20},
+    {ControlId::Edit1, {72, 112, 57, 24}, LabelSide::Left, 4, 0},
+    {ControlId::ComboBox3, {136, 28, 169, 24}, LabelSide::Above, 0, 0},
+    {ControlId::Edit2, {200, 56, 105, 24}, LabelSide::Left, 136, 0},
+    {ControlId::Edit3, {200, 80, 105, 24}, LabelSide::Left, 136, 0},
+    {ControlId::ComboBox4, {200, 136, 105, 24}, LabelSide::Left, 8, 0},
+    {ControlId::ComboBox5, {200, 160, 105, 24}, LabelSide::Left, 8, 0},
+    {ControlId::RadioGroup1, {8, 184, 145, 41}, LabelSide::None, 0, 0},
+    {ControlId::RadioGroup2, {160, 184, 145, 41}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox1, {8, 232, 145, 17}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox2, {152, 232, 105, 17}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox3, {256, 232, 129, 17}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox4, {384, 232, 105, 17}, LabelSide::None, 0, 0},
+    {ControlId::Edit4, {200, 252, 57, 24}, LabelSide::Left, 8, 48},
+    {ControlId::Edit5, {200, 276, 57, 24}, LabelSide::Left, 8, 48},
+    {ControlId::Edit6, {200, 300, 57, 24}, LabelSide::Left, 8, 48},
+    {ControlId::RadioGroup3, {8, 328, 145, 67}, LabelSide::None, 0, 0},
+    // CheckBox5..9 stand in GroupBox1 (160, 328); the frame's origin is added.
+    {ControlId::CheckBox5, {160 + 8, 328 + 16, 197, 16}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox6, {160 + 8, 328 + 32, 197, 16}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox7, {160 + 8, 328 + 48, 197, 16}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox8, {160 + 213, 328 + 16, 132, 16}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox9, {160 + 213, 328 + 32, 132, 16}, LabelSide::None, 0, 0},
+};
+
+constexpr Box kGroupBox1 = {160, 328, 353, 67};
+constexpr Box kMemo1 = {312, 0, 201, 225};
+// Along the bottom of the upper panel, inside its bevel.
+constexpr Box kLabelM = {1, 398, 516, 16};
+// "（線矢印）" above the arrow length and angle, in the gap under ComboBox2.
+constexpr Box kArrowNote = {8, 52, 80, 12};
+// The end-mark scale's note, after its edit, up to the notice.
+constexpr Box kScaleNote = {133, 116, 177, 16};
+constexpr Box kButton1 = {4, 415 + 4, 85, 35};
+constexpr Box kButton2 = {100, 415 + 4, 130, 35};
+
+const Place* PlaceOf(ControlId id) {
+  for (const Place& p : kPlaces) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+std::u16string U(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
+
+// ---- The dialog --------------------------------------------------------------
+
+class Win32Dialog final : public Dialog {
+ public:
+  ~Win32Dialog() override { FreeResources(); }
+
+  void SetTextKindItems(const std::vector<std::u16string>& items) override {
+    textKinds_ = items;
+    cache_.ComboBox3 = -1;
+    if (hwnd_) FillTextKinds();
+  }
+
+  void SetControls(const ControlState& state) override {
+    cache_ = state;
+    if (hwnd_) WriteControls(state);
+  }
+
+  ControlState GetControls() const override { return hwnd_ ? ReadControls() : cache_; }
+
+  void SetPosition(int32_t left, int32_t top) override {
+    position_ = POINT{left, top};
+    // Applied as given, even off the desktop: the user put it there.
+    if (hwnd_) {
+      ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+
+  void GetPosition(int32_t& left, int32_t& top) const override {
+    if (hwnd_) {
+      RECT r{};
+      ::GetWindowRect(hwnd_, &r);
+      left = r.left;
+      top = r.top;
+    } else if (position_) {
+      left = position_->x;
+      top = position_->y;
+    }
+  }
+
+  void SetStatus(const std::u16string& text) override {
+    status_ = text;
+    if (!hwnd_) return;
+    const HWND label = ::GetDlgItem(hwnd_, kStatusId);
+    ::SetWindowTextW(label, W(text).c_str());
+    // The engine runs without pumping messages: paint now or never.
+    ::InvalidateRect(label, nullptr, TRUE);
+    ::UpdateWindow(label);
+  }
+
+  void ShowMessage(const std::u16string& text, MessageKind kind) override {
+    const UINT icon = kind == MessageKind::Question ? MB_ICONQUESTION : 0;
+    ::MessageBoxW(hwnd_, W(text).c_str(), W(kAppCaption).c_str(), MB_OK | icon);
+  }
+
+  void FocusControl(ControlId id) override {
+    if (!hwnd_) return;
+    if (const HWND target = FocusTarget(id)) {
+      // Through the dialog manager, so the default button and the edit
+      // selection follow the focus as they do for Tab.
+      ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    }
+  }
+
+  void Run(DialogEvents& events) override {
+    static const bool initialised = [] {
+      INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+      return ::InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)initialised;
+    events_ = &events;
+    ended_ = false;
+    const std::vector<DWORD> dialogTemplate = BuildTemplate();
+    ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
+                              reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), nullptr,
+                              &Win32Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    events_ = nullptr;
+    hwnd_ = nullptr;
+    FreeResources();
+  }
+
+  void EndRun() override {
+    ended_ = true;
+    if (hwnd_) ::EndDialog(hwnd_, 0);
+  }
+
+ private:
+  static constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE |
+                                  DS_MODALFRAME | DS_SETFOREGROUND;
+  // The dialog is the program's only window, so it has its own task bar button.
+  static constexpr DWORD kExStyle = WS_EX_APPWINDOW;
+
+  int Scale(int v) const { return ::MulDiv(v, dpi_, 96); }
+
+  // A template with the caption and no controls: the controls are made in
+  // pixels by CreateControls, not in dialog units.
+  static std::vector<DWORD> BuildTemplate() {
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+    DLGTEMPLATE header{};
+    header.style = kStyle;
+    header.dwExtendedStyle = kExStyle;
+    std::memcpy(words.data(), &header, sizeof header);
+    words.push_back(0);  // no menu
+    words.push_back(0);  // the standard dialog class
+    for (char16_t c : kAppCaption) words.push_back(static_cast<WORD>(c));
+    words.push_back(0);
+    std::vector<DWORD> aligned((words.size() + 1) / 2, 0);
+    std::memcpy(aligned.data(), words.data(), words.size() * sizeof(WORD));
+    return aligned;
+  }
+
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+      ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+      return reinterpret_cast<Win32Dialog*>(lParam)->OnInit(hwnd);
+    }
+    auto* self = reinterpret_cast<Win32Dialog*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+    return self ? self->Handle(msg, wParam, lParam) : FALSE;
+  }
+
+  INT_PTR OnInit(HWND hwnd) {
+    hwnd_ = hwnd;
+    const HDC dc = ::GetDC(hwnd);
+    dpi_ = ::GetDeviceCaps(dc, LOGPIXELSY);
+    ::ReleaseDC(hwnd, dc);
+    if (dpi_ <= 0) dpi_ = 96;
+    CreateResources();
+
+    RECT outer{0, 0, Scale(kClientWidth), Scale(kClientHeight)};
+    ::AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    ::SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowTextW(hwnd, W(kAppCaption).c_str());
+
+    CreateControls();
+    FillTextKinds();
+    WriteControls(cache_);
+    SetStatus(status_);
+    if (position_) SetPosition(position_->x, position_->y);
+
+    if (events_) events_->FormShow();
+    if (hwnd_ && !ended_) {
+      if (const HWND first = ::GetNextDlgTabItem(hwnd, nullptr, FALSE)) ::SetFocus(first);
+    }
+    return FALSE;  // the focus is set
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+      case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int code = HIWORD(wParam);
+        if (code != BN_CLICKED || !events_ || ended_) return FALSE;
+        if (id == kOkId) {
+          events_->Button1Click();
+          return TRUE;
+        }
+        if (id == kCancelId) {
+          events_->Button2Click();
+          return TRUE;
+        }
+        return FALSE;
+      }
+      case WM_CLOSE:
+        // The close box and Alt+F4; the dialog manager would turn this into Cancel.
+        if (events_ && !ended_) events_->Close();
+        return TRUE;
+      case WM_CTLCOLORDLG:
+        return reinterpret_cast<INT_PTR>(backBrush_);
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLORBTN: {
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        const bool memo = reinterpret_cast<HWND>(lParam) == ::GetDlgItem(hwnd_, kMemoId);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::SetBkColor(dc, memo ? kMemoColor : kBackColor);
+        return reinterpret_cast<INT_PTR>(memo ? memoBrush_ : backBrush_);
+      }
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = ::BeginPaint(hwnd_, &ps);
+        for (const Box& panel : {kUpperPanel, kLowerPanel}) {
+          RECT r = Rect(panel);
+          ::DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+        }
+        ::EndPaint(hwnd_, &ps);
+        return TRUE;
+      }
+      case WM_DESTROY:
+        // The children still exist here; later GetControls calls see this.
+        cache_ = ReadControls();
+        hwnd_ = nullptr;
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  RECT Rect(const Box& b) const {
+    return RECT{Scale(b.x), Scale(b.y), Scale(b.x + b.w), Scale(b.y + b.h)};
+  }
+
+  HWND Add(const wchar_t* windowClass, std::u16string_view text, DWORD style, DWORD exStyle,
+           const Box& box, int id, HFONT font) {
+    const RECT r = Rect(box);
+    const HWND child = ::CreateWindowExW(
+        exStyle, windowClass, W(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+        r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return child;
+  }
+
+  HWND AddLabel(std::u16string_view text, const Box& box, DWORD align, HFONT font = nullptr,
+                int id = -1) {
+    return Add(L"STATIC", text, SS_NOPREFIX | align, 0, box, id, font ? font : font_);
+  }
+
+  // Children are made in Tab order: the dialog manager tabs through them in
+  // the order of creation. Labels and frames have no tab stop.
+  void CreateControls() {
+    for (const ControlId id : kTabOrder) {
+      const Place* place = PlaceOf(id);
+      if (!place) continue;
+      CreateControl(*place);
+      // Frames come after what they hold, so they lie beneath it.
+      if (id == ControlId::CheckBox9) {
+        Add(L"BUTTON", kGroupBox1Caption, BS_GROUPBOX | WS_GROUP, 0, kGroupBox1, kGroupBox1Id,
+            font_);
+      }
+    }
+    AddLabel(Info(ControlId::Edit7).note, kArrowNote, SS_LEFTNOWORDWRAP, smallFont_);
+    AddLabel(Info(ControlId::Edit1).note, kScaleNote, SS_LEFTNOWORDWRAP);
+
+    std::u16string notice;
+    for (const std::u16string_view line : kNoticeLines) {
+      if (!notice.empty()) notice += u"\r\n";
+      notice += line;
+    }
+    // Read-only and without a tab stop: the notice is there to be read.
+    Add(L"EDIT", notice, ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE,
+        kMemo1, kMemoId, font_);
+    AddLabel(u"", kLabelM, SS_CENTER, nullptr, kStatusId);
+
+    Add(L"BUTTON", kButton1Caption, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kButton1, kOkId,
+        font_);
+    Add(L"BUTTON", kButton2Caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kButton2, kCancelId,
+        font_);
+  }
+
+  void CreateControl(const Place& place) {
+    const ControlInfo& info = Info(place.id);
+    const Box& b = place.box;
+    if (place.label == LabelSide::Left) {
+      const Box label{place.labelLeft, b.y + (b.h - kLabelHeight) / 2, b.x - 4 - place.labelLeft,
+                      kLabelHeight};
+      AddLabel(info.caption, label, SS_RIGHT);
+    } else if (place.label == LabelSide::Above) {
+      AddLabel(info.caption, {b.x, b.y - kLabelHeight, b.w, kLabelHeight}, SS_LEFTNOWORDWRAP);
+    }
+    const int id = ControlWindowId(place.id);
+    switch (info.kind) {
+      case ControlKind::List: {
+        // The height given is the dropped-down list's; the closed box is sized below.
+        const HWND combo =
+            Add(L"COMBOBOX", u"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0,
+                {b.x, b.y, b.w, b.h + 220}, id, font_);
+        for (const std::u16string_view item : info.items) AddItem(combo, item);
+        FitComboHeight(combo, Scale(b.h));
+        break;
+      }
+      case ControlKind::Edit: {
+        const HWND edit = Add(L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+                              WS_EX_CLIENTEDGE, b, id, font_);
+        ::SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(info.maxLength), 0);
+        // Numbers only: keep the input method away from these edits.
+        if (!info.imeAllowed) ::ImmAssociateContextEx(edit, nullptr, 0);
+        if (place.unitWidth > 0) {
+          AddLabel(info.unit,
+                   {b.x + b.w + 3, b.y + (b.h - kLabelHeight) / 2, place.unitWidth, kLabelHeight},
+                   SS_LEFTNOWORDWRAP);
+        }
+        break;
+      }
+      case ControlKind::Radio:
+        CreateRadioGroup(place, info);
+        break;
+      case ControlKind::Check:
+        Add(L"BUTTON", info.caption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, b, id, font_);
+        break;
+    }
+  }
+
+  // The items fill the frame below its caption in columns, as a radio group does.
+  void CreateRadioGroup(const Place& place, const ControlInfo& info) {
+    const Box& b = place.box;
+    const int columns = place.id == ControlId::RadioGroup3 ? 1 : 2;
+    const int count = static_cast<int>(info.items.size());
+    const int rows = (count + columns - 1) / columns;
+    const int top = b.y + 16;
+    const int rowHeight = (b.y + b.h - 4 - top) / rows;
+    const int columnWidth = (b.w - 16) / columns;
+    for (int i = 0; i < count; ++i) {
+      const int column = i / rows;
+      const int row = i % rows;
+      const Box item{b.x + 8 + column * columnWidth,
+                     top + row * rowHeight + (rowHeight - kRadioItemHeight) / 2, columnWidth - 2,
+                     kRadioItemHeight};
+      // The group's first button starts the group; a checked button is its tab stop.
+      Add(L"BUTTON", info.items[static_cast<size_t>(i)],
+          BS_AUTORADIOBUTTON | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), 0, item,
+          RadioItemWindowId(place.id, i), font_);
+    }
+    // Made after its buttons, so it lies beneath them and ends their group.
+    Add(L"BUTTON", info.caption, BS_GROUPBOX | WS_GROUP, 0, b, ControlWindowId(place.id), font_);
+  }
+
+  static void AddItem(HWND combo, std::u16string_view text) {
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(text).c_str()));
+  }
+
+  // The closed box is as high as the layout says, whatever the font makes of
+  // it. The field height maps to the box height with a frame that differs
+  // between systems, so measure and correct until it fits.
+  static void FitComboHeight(HWND combo, int height) {
+    LRESULT field = ::SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int attempt = 0; attempt < 3 && field != CB_ERR; ++attempt) {
+      RECT r{};
+      ::GetWindowRect(combo, &r);
+      const LONG error = height - (r.bottom - r.top);
+      if (error == 0 || field + error <= 0) return;
+      field += error;
+      ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+  }
+
+  HWND Item(ControlId id) const { return ::GetDlgItem(hwnd_, ControlWindowId(id)); }
+  HWND RadioItem(ControlId id, int i) const {
+    return ::GetDlgItem(hwnd_, RadioItemWindowId(id, i));
+  }
+
+  HWND FocusTarget(ControlId id) const {
+    if (Info(id).kind != ControlKind::Radio) return Item(id);
+    const int checked = CheckedRadio(id);
+    return RadioItem(id, checked < 0 ? 0 : checked);
+  }
+
+  int CheckedRadio(ControlId id) const {
+    for (int i = 0; i < Info(id).itemCount; ++i) {
+      if (::SendMessageW(RadioItem(id, i), BM_GETCHECK, 0, 0) == BST_CHECKED) return i;
+    }
+    return -1;
+  }
+
+  void FillTextKinds() {
+    const HWND combo = Item(ControlId::ComboBox3);
+    ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    for (const std::u16string& item : textKinds_) AddItem(combo, item);
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  }
+
+  void WriteControls(const ControlState& s) {
+    for (int n = 0; n < kControlCount; ++n) {
+      const auto id = static_cast<ControlId>(n);
+      switch (Info(id).kind) {
+        case ControlKind::List: {
+          // An index past the end leaves the list without a selection.
+          const HWND combo = Item(id);
+          const int32_t index = *IndexField(s, id);
+          const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+          const bool valid = index >= 0 && index < count;
+          ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(valid ? index : -1), 0);
+          break;
+        }
+        case ControlKind::Edit:
+          // Shown whole even beyond the input limit, which only stops typing.
+          ::SetWindowTextW(Item(id), W(*TextField(s, id)).c_str());
+          break;
+        case ControlKind::Radio: {
+          const int32_t index = *IndexField(s, id);
+          for (int i = 0; i < Info(id).itemCount; ++i) {
+            ::SendMessageW(RadioItem(id, i), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED,
+                           0);
+          }
+          // Checking moves the group's tab stop; keep one when nothing is checked.
+          if (CheckedRadio(id) < 0) {
+            const HWND first = RadioItem(id, 0);
+            ::SetWindowLongPtrW(first, GWL_STYLE,
+                                ::GetWindowLongPtrW(first, GWL_STYLE) | WS_TABSTOP);
+          }
+          break;
+        }
+        case ControlKind::Check:
+          ::SendMessageW(Item(id), BM_SETCHECK, *CheckField(s, id) ? BST_CHECKED : BST_UNCHECKED,
+                         0);
+          break;
+      }
+    }
+  }
+
+  ControlState ReadControls() const {
+    ControlState s;
+    for (int n = 0; n < kControlCount; ++n) {
+      const auto id = static_cast<ControlId>(n);
+      switch (Info(id).kind) {
+        case ControlKind::List: {
+          const LRESULT index = ::SendMessageW(Item(id), CB_GETCURSEL, 0, 0);
+          *IndexField(s, id) = index == CB_ERR ? -1 : static_cast<int32_t>(index);
+          break;
+        }
+        case ControlKind::Edit: {
+          const HWND edit = Item(id);
+          std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
+          text.resize(static_cast<size_t>(
+              ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+          *TextField(s, id) = U(text);
+          break;
+        }
+        case ControlKind::Radio:
+          *IndexField(s, id) = CheckedRadio(id);
+          break;
+        case ControlKind::Check:
+          *CheckField(s, id) = ::SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+          break;
+      }
+    }
+    return s;
+  }
+
+  void CreateResources() {
+    FreeResources();
+    backBrush_ = ::CreateSolidBrush(kBackColor);
+    memoBrush_ = ::CreateSolidBrush(kMemoColor);
+    font_ = MakeFont(L"Tahoma", kFontHeight, DEFAULT_CHARSET);
+    smallFont_ = MakeFont(L"ＭＳ ゴシック", kSmallFontHeight, SHIFTJIS_CHARSET);
+  }
+
+  HFONT MakeFont(const wchar_t* face, int height, BYTE charset) const {
+    LOGFONTW lf{};
+    lf.lfHeight = -Scale(height);  // character height, as the layout is drawn
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = charset;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    for (int i = 0; i < LF_FACESIZE - 1 && face[i] != L'\0'; ++i) lf.lfFaceName[i] = face[i];
+    return ::CreateFontIndirectW(&lf);
+  }
+
+  template <typename Handle>
+  static void Free(Handle& object) {
+    if (object) ::DeleteObject(object);
+    object = nullptr;
+  }
+
+  void FreeResources() {
+    Free(backBrush_);
+    Free(memoBrush_);
+    Free(font_);
+    Free(smallFont_);
+  }
+
+  HWND hwnd_ = nullptr;
+  DialogEvents* events_ = nullptr;
+  bool ended_ = false;
+  int dpi_ = 96;
+  HBRUSH backBrush_ = nullptr;
+  HBRUSH memoBrush_ = nullptr;
+  HFONT font_ = nullptr;
+  HFONT smallFont_ = nullptr;
+  // What the controls hold while there is no window (before Run, after it).
+  ControlState cache_;
+  std::vector<std::u16string> textKinds_;
+  std::u16string status_;
+  std::optional<POINT> position_;
+};
+
+}  // namespace
+
+std::unique_ptr<Dialog> MakeWin32Dialog() { return std::make_unique<Win32Dialog>(); }
