@@ -117,11 +117,13 @@ void AddPlainLine(TJGdata& jg, const Fields& f) {
 
 // Gives the big lists their final capacity from a quick look at each line
 // (its first letters and its number of separators), so that a large file is
-// not read into a series of doubling copies. Only capacity changes: counts
+// not read into a series of doubling copies. When text is only the first part
+// of the file, scale is how many times larger the whole is, and the counts
+// are taken up by that much and a little more. Only capacity changes: counts
 // and the block-wise lengths stay as they are. A wrong guess costs nothing
 // but the usual growth, and no more than four bytes per character of the
 // text (twice the text's own size) are ever set aside, whatever it holds.
-void ReserveForText(TJGdata& jg, u16string_view text) {
+void ReserveForText(TJGdata& jg, u16string_view text, double scale) {
   size_t lines = 0, circles = 0, arcs = 0, texts = 0, points = 0, markers = 0;
   size_t pos = 0;
   const size_t len = text.size();
@@ -156,12 +158,21 @@ void ReserveForText(TJGdata& jg, u16string_view text) {
     }
     ++pos;
   }
+  if (scale > 1) {
+    // Capacity that goes unused is never touched and costs no memory; a
+    // list that outgrows it is copied whole.
+    const auto more = [scale](size_t& count) {
+      count = static_cast<size_t>(static_cast<double>(count) * scale * 1.125);
+    };
+    for (size_t* count : {&lines, &circles, &arcs, &texts, &points, &markers}) more(*count);
+  }
+  const double textLength = static_cast<double>(text.size()) * (scale > 1 ? scale : 1);
   const size_t entities = lines + circles + arcs + texts + points + markers;
   const size_t bytes = entities * sizeof(TJwwEntNo) + lines * sizeof(TJwwEntLine) +
                        circles * sizeof(TJwwEntCircle) + arcs * sizeof(TJwwEntArc) +
                        texts * sizeof(TJwwEntText) + points * sizeof(TJwwEntPnt) +
                        markers * sizeof(TJwwEntMark);
-  if (entities < 2000 || bytes > 4 * len) return;
+  if (entities < 2000 || static_cast<double>(bytes) > 4 * textLength) return;
   auto reserve = [](auto& list, int32_t count, size_t more) {
     if (more >= 1000) list.reserve(static_cast<size_t>(count) + more + 1000);
   };
@@ -174,31 +185,49 @@ void ReserveForText(TJGdata& jg, u16string_view text) {
   reserve(jg.EntMark, jg.EntMarkN, markers);
 }
 
-}  // namespace
-
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
-  MojiCode = false;
-  if (!MyFunc::FileExistsS(fn)) return false;
-  MyFunc::LoadedText loaded;
-  if (!MyFunc::ReadTextFile(fn, loaded)) return false;
-  MojiCode = loaded.encoding == MyFunc::TextEncoding::Utf8Bom;
-  ParseTempText(loaded.text);
-  return true;
-}
-
-void TJGdata::ParseTempText(std::u16string_view text) {
-  ReserveForText(*this, text);
-  // Lines end at CR LF, a lone CR or a lone LF; views into the text, so a
-  // million-line file costs no allocation per line.
+// Calls f for each line of text. Lines end at CR LF, a lone CR or a lone LF;
+// they are views into the text, so a million-line file costs no allocation
+// per line.
+template <class F>
+void ForEachLine(u16string_view text, F f) {
   size_t pos = 0;
   const size_t len = text.size();
   while (pos < len) {
     size_t end = pos;
     while (end < len && text[end] != u'\r' && text[end] != u'\n') ++end;
-    ParseTempLine(text.substr(pos, end - pos));
+    f(text.substr(pos, end - pos));
     if (end < len && text[end] == u'\r' && end + 1 < len && text[end + 1] == u'\n') ++end;
     pos = end + 1;
   }
+}
+
+}  // namespace
+
+// The file is read in pieces of whole lines, each parsed as it comes: a big
+// file then never sits in memory whole, neither as bytes nor as text.
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  MojiCode = false;
+  if (!MyFunc::FileExistsS(fn)) return false;
+  MyFunc::TextEncoding encoding = MyFunc::TextEncoding::Ansi;
+  bool first = true;
+  const bool ok = MyFunc::ReadTextFilePieces(fn, encoding, [&](u16string_view piece, double share) {
+    if (first) ReserveForText(*this, piece, share > 0 ? 1 / share : 1);
+    first = false;
+    ForEachLine(piece, [this](u16string_view line) { ParseTempLine(line); });
+  });
+  std::vector<std::u16string>().swap(fields_);
+  if (!ok) {
+    // A file that broke off while being read must not pass for the drawing.
+    if (!first) DataInit();
+    return false;
+  }
+  MojiCode = encoding == MyFunc::TextEncoding::Utf8Bom;
+  return true;
+}
+
+void TJGdata::ParseTempText(std::u16string_view text) {
+  ReserveForText(*this, text, 1);
+  ForEachLine(text, [this](u16string_view line) { ParseTempLine(line); });
   // One huge line must not keep its copy alive for the rest of the run.
   std::vector<std::u16string>().swap(fields_);
 }

@@ -4,22 +4,13 @@
 #include <cstddef>
 
 #include "MyFunc.h"
+#include "Platform.h"
 
 namespace MyFunc {
 
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
-
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -41,16 +32,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
+namespace {
+
+// Decodes into out, which has room for one code unit per byte: no sequence
+// gives more units than it has bytes.
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  std::size_t o = 0;
   while (i < n) {
-    const unsigned char b0 = static_cast<unsigned char>(bytes[i]);
+    const unsigned char b0 = in[i];
     if (b0 < 0x80) {
-      out.push_back(b0);
-      ++i;
+      const std::size_t run = detail::WidenAscii(in + i, n - i, out + o);
+      i += run;
+      o += run;
       continue;
     }
     // Length of the sequence and the allowed range of its second byte, which
@@ -72,7 +68,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
       if (b0 == 0xF0) lo = 0x90;
       if (b0 == 0xF4) hi = 0x8F;
     } else {
-      out.push_back(kReplacement);
+      out[o++] = kReplacement;
       ++i;
       continue;
     }
@@ -83,7 +79,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
         ok = false;
         break;
       }
-      const unsigned char b = static_cast<unsigned char>(bytes[i]);
+      const unsigned char b = in[i];
       if (b < lo || b > hi) {
         ok = false;  // this byte starts the next sequence
         break;
@@ -93,12 +89,30 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
       cp = (cp << 6) | (b & 0x3F);
       ++i;
     }
-    if (ok) {
-      AppendCodePoint(out, cp);
+    if (!ok) {
+      out[o++] = kReplacement;
+    } else if (cp < 0x10000) {
+      out[o++] = static_cast<char16_t>(cp);
     } else {
-      out.push_back(kReplacement);
+      cp -= 0x10000;
+      out[o++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      out[o++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
   }
+  return o;
+}
+
+}  // namespace
+
+void detail::AppendUtf8Decoded(std::string_view bytes, std::u16string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());
+  out.resize(start + DecodeUtf8(bytes, out.data() + start));
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  detail::AppendUtf8Decoded(bytes, out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,19 @@ struct LoadedText {
 // or UTF-16 LE/BE, else the ANSI code page (Shift_JIS on Linux, CP_ACP on
 // Windows). False when the file cannot be opened or read.
 bool ReadTextFile(const std::u16string& path, LoadedText& out);
+
+// Reads a file as ReadTextFile does, but hands its text to take in pieces,
+// so that a big file never sits in memory whole. A piece holds whole lines:
+// it ends just after a CR, an LF or a CR LF, except the last, which ends with
+// the file; it comes from about chunkBytes bytes of the file, or more for a
+// longer line. share is the part of the file's bytes it came from (0 when
+// the size is unknown). encoding is set before the first piece. False when
+// the file cannot be opened or read; on a read error some pieces may have
+// been handed over already.
+inline constexpr std::size_t kTextChunkBytes = std::size_t{1} << 20;
+bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
+                        const std::function<void(std::u16string_view piece, double share)>& take,
+                        std::size_t chunkBytes = kTextChunkBytes);
 
 // Encodes to the ANSI code page; characters it cannot represent become "?".
 std::string EncodeAnsi(std::u16string_view text);

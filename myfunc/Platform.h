@@ -1,12 +1,15 @@
 // Operating-system primitives behind the platform layer of MyFunc.h.
 // Implemented once per platform (*_posix.cpp, *_win32.cpp); the portable
 // parts (path texts, byte-order marks, the save-then-rename sequence) build
-// on them. Not for use outside myfunc/.
+// on them. Also the decoders that append to a buffer the caller reuses.
+// Not for use outside myfunc/.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace MyFunc::platform {
 
@@ -16,13 +19,17 @@ bool IsPathSeparator(char16_t c);
 // The platform's own Escape probe (used when no test probe is set).
 bool EscapeKeyDown();
 
-// Reads every byte of a file. False when it cannot be opened or read
-// (a folder cannot be read).
-bool ReadWholeFile(const std::u16string& path, std::string& bytes);
-
-// An open file for writing; kNoFile when none.
+// An open file; kNoFile when none.
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
+
+// Opens an existing file for reading.
+bool OpenForReading(const std::u16string& path, FileHandle& file);
+// Reads up to n bytes (fewer is no error); got is 0 at the end of the file.
+// False when reading fails (a folder cannot be read).
+bool ReadSome(FileHandle file, char* data, std::size_t n, std::size_t& got);
+// Size of an open regular file in bytes; 0 when the system cannot tell.
+std::uint64_t FileSize(FileHandle file);
 
 enum class CreateResult { Created, AlreadyExists, Failed };
 
@@ -40,3 +47,32 @@ bool RenameReplacing(const std::u16string& from, const std::u16string& to);
 std::uint32_t ProcessId();
 
 }  // namespace MyFunc::platform
+
+namespace MyFunc::detail {
+
+// Widens the ASCII bytes at the start of in[0, n) into out and returns how
+// many there were. Exchange files are nearly all ASCII, so this is where
+// decoding spends its time: eight bytes are tested at once.
+inline std::size_t WidenAscii(const unsigned char* in, std::size_t n, char16_t* out) {
+  std::size_t i = 0;
+  while (n - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+    for (std::size_t k = 0; k < 8; ++k) out[i + k] = in[i + k];
+    i += 8;
+  }
+  while (i < n && in[i] < 0x80) {
+    out[i] = in[i];
+    ++i;
+  }
+  return i;
+}
+
+// Append the decoded text of bytes to out, as Utf8ToUtf16 and DecodeAnsi
+// return it. Decoding a text in pieces cut just after a CR or LF byte gives
+// the same text as decoding it whole.
+void AppendUtf8Decoded(std::string_view bytes, std::u16string& out);
+void AppendAnsiDecoded(std::string_view bytes, std::u16string& out);
+
+}  // namespace MyFunc::detail

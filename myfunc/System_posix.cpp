@@ -67,7 +67,7 @@ bool RenameReplacing(const std::u16string& from, const std::u16string& to) {
          ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
 }
 
-bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
+bool OpenForReading(const std::u16string& path, FileHandle& file) {
   std::string native;
   if (!ToNativePath(path, native)) return false;
   int fd;
@@ -75,26 +75,26 @@ bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
     fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
-  std::string data;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    data.reserve(static_cast<std::size_t>(info.st_size));
-  }
-  char chunk[65536];
-  bool ok = true;
+  file = fd;
+  return true;
+}
+
+bool ReadSome(FileHandle file, char* data, std::size_t n, std::size_t& got) {
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    data.append(chunk, static_cast<std::size_t>(n));
+    const ssize_t r = ::read(static_cast<int>(file), data, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    got = static_cast<std::size_t>(r);
+    return true;
   }
-  ::close(fd);
-  if (ok) bytes = std::move(data);
-  return ok;
+}
+
+std::uint64_t FileSize(FileHandle file) {
+  struct stat info {};
+  if (::fstat(static_cast<int>(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::getpid()); }

@@ -30,32 +30,29 @@ bool IsPathSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 // The high bit of GetAsyncKeyState is the key's state at this moment.
 bool EscapeKeyDown() { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
-bool ReadWholeFile(const std::u16string& path, std::string& bytes) {
+bool OpenForReading(const std::u16string& path, FileHandle& file) {
   std::wstring native;
   if (!ToNativePath(path, native)) return false;
   const HANDLE h = ::CreateFileW(native.c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  std::string data;
+  file = reinterpret_cast<FileHandle>(h);
+  return true;
+}
+
+bool ReadSome(FileHandle file, char* data, std::size_t n, std::size_t& got) {
+  const DWORD piece = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+  DWORD read = 0;
+  if (!::ReadFile(ToHandle(file), data, piece, &read, nullptr)) return false;
+  got = read;
+  return true;
+}
+
+std::uint64_t FileSize(FileHandle file) {
   LARGE_INTEGER size{};
-  if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
-    data.reserve(static_cast<std::size_t>(size.QuadPart));
-  }
-  char chunk[65536];
-  bool ok = true;
-  for (;;) {
-    DWORD n = 0;
-    if (!::ReadFile(h, chunk, sizeof chunk, &n, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    data.append(chunk, n);
-  }
-  ::CloseHandle(h);
-  if (ok) bytes = std::move(data);
-  return ok;
+  if (!::GetFileSizeEx(ToHandle(file), &size) || size.QuadPart < 0) return 0;
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 CreateResult CreateNewFile(const std::u16string& path, FileHandle& file) {

@@ -1,4 +1,12 @@
-// Whole-file text reading and writing: byte-order marks and line joining.
+// Text file reading and writing: byte-order marks, decoding a file in chunks
+// of whole lines, and line joining.
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "MyFunc.h"
 #include "Platform.h"
 
@@ -8,44 +16,173 @@ namespace {
 
 // Lone surrogates are kept as they stand, since texts are UTF-16 anyway. A
 // trailing odd byte cannot form a code unit and becomes U+FFFD.
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::u16string text;
-  text.reserve(bytes.size() / 2 + 1);
+void AppendUtf16Decoded(std::string_view bytes, bool bigEndian, std::u16string& text) {
+  std::size_t o = text.size();
+  text.resize(o + bytes.size() / 2 + bytes.size() % 2);
   std::size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) {
     const auto b0 = static_cast<unsigned char>(bytes[i]);
     const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-    text.push_back(bigEndian ? static_cast<char16_t>(b0 << 8 | b1)
-                             : static_cast<char16_t>(b1 << 8 | b0));
+    text[o++] =
+        bigEndian ? static_cast<char16_t>(b0 << 8 | b1) : static_cast<char16_t>(b1 << 8 | b0);
   }
-  if (i < bytes.size()) text.push_back(u'\uFFFD');
-  return text;
+  if (i < bytes.size()) text[o] = u'\uFFFD';
 }
 
-bool StartsWith(std::string_view bytes, std::string_view mark) {
-  return bytes.substr(0, mark.size()) == mark;
+void AppendDecoded(TextEncoding encoding, std::string_view bytes, std::u16string& text) {
+  switch (encoding) {
+    case TextEncoding::Utf8Bom:
+      detail::AppendUtf8Decoded(bytes, text);
+      break;
+    case TextEncoding::Utf16LE:
+      AppendUtf16Decoded(bytes, false, text);
+      break;
+    case TextEncoding::Utf16BE:
+      AppendUtf16Decoded(bytes, true, text);
+      break;
+    case TextEncoding::Ansi:
+      detail::AppendAnsiDecoded(bytes, text);
+      break;
+  }
+}
+
+std::size_t UnitBytes(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ? 2 : 1;
+}
+
+TextEncoding EncodingOfMark(std::string_view bytes, std::size_t& markBytes) {
+  const auto startsWith = [bytes](std::string_view mark) {
+    return bytes.substr(0, mark.size()) == mark;
+  };
+  if (startsWith("\xEF\xBB\xBF")) {
+    markBytes = 3;
+    return TextEncoding::Utf8Bom;
+  }
+  markBytes = 2;
+  if (startsWith("\xFF\xFE")) return TextEncoding::Utf16LE;
+  if (startsWith("\xFE\xFF")) return TextEncoding::Utf16BE;
+  markBytes = 0;
+  return TextEncoding::Ansi;
+}
+
+// The end of the last line break in bytes (code units of unitBytes each)
+// after which decoding starts afresh, or 0 when there is none; a CR counts
+// once the unit after it is known not to be an LF. Units before from were
+// looked at already, all but the last.
+std::size_t LastLineEnd(std::string_view bytes, std::size_t from, std::size_t unitBytes,
+                        bool bigEndian) {
+  const std::size_t units = bytes.size() / unitBytes;
+  std::size_t first = from / unitBytes;
+  if (first > 0) --first;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto unitAt = [&](std::size_t u) -> unsigned {
+    if (unitBytes == 1) return p[u];
+    const unsigned b0 = p[2 * u], b1 = p[2 * u + 1];
+    return bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+  };
+  for (std::size_t u = units; u-- > first;) {
+    const unsigned c = unitAt(u);
+    // A CR before an LF is not reached: the LF after it was seen first.
+    if (c == 0x0A || (c == 0x0D && u + 1 < units)) return (u + 1) * unitBytes;
+  }
+  return 0;
+}
+
+// Closes a file opened for reading however the reading ends.
+class ReadingFile {
+ public:
+  ReadingFile() = default;
+  ~ReadingFile() {
+    if (file != platform::kNoFile) platform::CloseFile(file);
+  }
+  ReadingFile(const ReadingFile&) = delete;
+  ReadingFile& operator=(const ReadingFile&) = delete;
+  platform::FileHandle file = platform::kNoFile;
+};
+
+// Reads a file chunk by chunk and calls take(bytes) for consecutive spans of
+// it after the byte-order mark, each ending just after a line break (a longer
+// line is read on until one comes) except the last, which ends with the file.
+// Spans are never empty. Decoding them one by one gives the text of the
+// whole, as no character spans a line break, and only a chunk of the file is
+// ever in memory. encoding is known before the first span.
+template <class Take>
+bool ReadSpans(const std::u16string& path, std::size_t chunkBytes, TextEncoding& encoding,
+               std::uint64_t& fileBytes, Take take) {
+  ReadingFile in;
+  if (path.empty() || !platform::OpenForReading(path, in.file)) return false;
+  fileBytes = platform::FileSize(in.file);
+  std::string buffer(chunkBytes < 4 ? 4 : chunkBytes, '\0');
+  std::size_t have = 0;       // bytes in buffer
+  std::size_t scanned = 0;    // of them already searched for a line break
+  std::size_t unitBytes = 0;  // 0 until the mark has been looked at
+  bool bigEndian = false;
+  for (;;) {
+    if (have == buffer.size()) buffer.resize(buffer.size() * 2);
+    std::size_t got = 0;
+    if (!platform::ReadSome(in.file, buffer.data() + have, buffer.size() - have, got)) return false;
+    const bool atEnd = got == 0;
+    have += got;
+    if (unitBytes == 0) {
+      if (have < 3 && !atEnd) continue;
+      std::size_t markBytes = 0;
+      encoding = EncodingOfMark(std::string_view(buffer.data(), have), markBytes);
+      buffer.erase(0, markBytes);
+      buffer.resize(buffer.size() + markBytes);
+      have -= markBytes;
+      unitBytes = UnitBytes(encoding);
+      bigEndian = encoding == TextEncoding::Utf16BE;
+    }
+    if (atEnd) {
+      if (have > 0) take(std::string_view(buffer.data(), have));
+      return true;
+    }
+    const std::size_t cut =
+        LastLineEnd(std::string_view(buffer.data(), have), scanned, unitBytes, bigEndian);
+    if (cut > 0) {
+      take(std::string_view(buffer.data(), cut));
+      std::memmove(buffer.data(), buffer.data() + cut, have - cut);
+      have -= cut;
+    }
+    scanned = have;
+  }
 }
 
 }  // namespace
 
 bool ReadTextFile(const std::u16string& path, LoadedText& out) {
-  std::string bytes;
-  if (path.empty() || !platform::ReadWholeFile(path, bytes)) return false;
-  const std::string_view view(bytes);
-  if (StartsWith(view, "\xEF\xBB\xBF")) {
-    out.encoding = TextEncoding::Utf8Bom;
-    out.text = Utf8ToUtf16(view.substr(3));
-  } else if (StartsWith(view, "\xFF\xFE")) {
-    out.encoding = TextEncoding::Utf16LE;
-    out.text = DecodeUtf16(view.substr(2), false);
-  } else if (StartsWith(view, "\xFE\xFF")) {
-    out.encoding = TextEncoding::Utf16BE;
-    out.text = DecodeUtf16(view.substr(2), true);
-  } else {
-    out.encoding = TextEncoding::Ansi;
-    out.text = DecodeAnsi(view);
-  }
+  std::u16string text;
+  TextEncoding encoding = TextEncoding::Ansi;
+  std::uint64_t fileBytes = 0;
+  bool first = true;
+  const bool ok =
+      ReadSpans(path, kTextChunkBytes, encoding, fileBytes, [&](std::string_view bytes) {
+        // At most one code unit per byte (per two of UTF-16), so the text
+        // never has to move.
+        if (first) {
+          const std::uint64_t units = UnitBytes(encoding) == 2 ? fileBytes / 2 + 1 : fileBytes;
+          if (units < SIZE_MAX / 4) text.reserve(static_cast<std::size_t>(units));
+        }
+        first = false;
+        AppendDecoded(encoding, bytes, text);
+      });
+  if (!ok) return false;
+  out.text = std::move(text);
+  out.encoding = encoding;
   return true;
+}
+
+bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
+                        const std::function<void(std::u16string_view, double)>& take,
+                        std::size_t chunkBytes) {
+  std::u16string piece;
+  std::uint64_t fileBytes = 0;
+  return ReadSpans(path, chunkBytes, encoding, fileBytes, [&](std::string_view bytes) {
+    piece.clear();
+    AppendDecoded(encoding, bytes, piece);
+    take(piece,
+         fileBytes > 0 ? static_cast<double>(bytes.size()) / static_cast<double>(fileBytes) : 0.0);
+  });
 }
 
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,

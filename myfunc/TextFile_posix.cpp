@@ -3,10 +3,13 @@
 // Japanese Windows PC.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "MyFunc.h"
+#include "Platform.h"
 
 namespace MyFunc {
 
@@ -81,10 +84,13 @@ void EncodePiece(Converter& converter, std::u16string_view piece, std::string& o
   }
 }
 
-void DecodePiece(Converter& converter, std::string_view piece, std::u16string& text) {
+// Decodes one run of non-ASCII bytes into out from index o on, growing out
+// when needed; units is scratch space kept between runs.
+void DecodePiece(Converter& converter, std::string_view piece, std::string& units,
+                 std::u16string& out, std::size_t& o) {
   const char* in = piece.data();
   std::size_t inLeft = piece.size();
-  std::string units;
+  units.clear();
   for (;;) {
     const Converter::Stop stop = converter.Run(in, inLeft, units);
     if (stop == Converter::Stop::Done) break;
@@ -95,10 +101,14 @@ void DecodePiece(Converter& converter, std::string_view piece, std::u16string& t
     ++in;
     if (--inLeft == 0) break;
   }
-  for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
-    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(units[i]) |
-                                         static_cast<unsigned char>(units[i + 1]) << 8));
+  const std::size_t n = units.size() / 2;
+  if (out.size() - o < n) out.resize(o + n);
+  char16_t* dst = out.data() + o;
+  for (std::size_t i = 0; i < n; ++i) {
+    dst[i] = static_cast<char16_t>(static_cast<unsigned char>(units[2 * i]) |
+                                   static_cast<unsigned char>(units[2 * i + 1]) << 8);
   }
+  o += n;
 }
 
 }  // namespace
@@ -130,31 +140,40 @@ std::string EncodeAnsi(std::u16string_view text) {
   return out;
 }
 
-std::u16string DecodeAnsi(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
-  Converter converter("UTF-16LE", kAnsiCharset);
+void detail::AppendAnsiDecoded(std::string_view bytes, std::u16string& out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t o = out.size();
+  // Code page 932 gives at most one code unit per byte; DecodePiece grows
+  // out should a converter ever give more.
+  out.resize(o + n);
+  std::unique_ptr<Converter> converter;  // opened at the first non-ASCII byte
+  std::string units;
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t run = i;
-    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
-    const std::size_t start = text.size();
-    text.resize(start + (run - i));
-    for (std::size_t k = 0; k < run - i; ++k) text[start + k] = static_cast<char16_t>(bytes[i + k]);
-    i = run;
+  while (i < n) {
+    const std::size_t run = detail::WidenAscii(in + i, n - i, out.data() + o);
+    i += run;
+    o += run;
     std::size_t end = i;
-    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) {
-      end += IsLeadByte(static_cast<unsigned char>(bytes[end])) ? 2 : 1;
-    }
-    if (end > bytes.size()) end = bytes.size();
+    while (end < n && in[end] >= 0x80) end += IsLeadByte(in[end]) ? 2 : 1;
+    if (end > n) end = n;
     if (end == i) break;
-    if (converter.ok()) {
-      DecodePiece(converter, bytes.substr(i, end - i), text);
+    if (!converter) converter = std::make_unique<Converter>("UTF-16LE", kAnsiCharset);
+    if (converter->ok()) {
+      DecodePiece(*converter, bytes.substr(i, end - i), units, out, o);
     } else {
-      text.append(end - i, u'\uFFFD');
+      if (out.size() - o < end - i) out.resize(o + (end - i));
+      std::fill_n(out.data() + o, end - i, u'\uFFFD');
+      o += end - i;
     }
     i = end;
   }
+  out.resize(o);
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+  std::u16string text;
+  detail::AppendAnsiDecoded(bytes, text);
   return text;
 }
 

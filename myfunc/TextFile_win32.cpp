@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MyFunc.h"
+#include "Platform.h"
 
 namespace MyFunc {
 
@@ -77,9 +78,7 @@ std::string EncodeAnsi(std::u16string_view text) {
 // Control bytes (below 0x20) are never part of a multi-byte character in any
 // ANSI code page, so they are taken over directly and the runs between them
 // converted alone: a stray lead byte then cannot swallow a line break.
-std::u16string DecodeAnsi(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
+void detail::AppendAnsiDecoded(std::string_view bytes, std::u16string& text) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     if (static_cast<unsigned char>(bytes[i]) < 0x20) {
@@ -92,10 +91,19 @@ std::u16string DecodeAnsi(std::string_view bytes) {
            static_cast<unsigned char>(bytes[end]) >= 0x20) {
       ++end;
     }
+    // Every ANSI code page agrees with ASCII, and a run of ASCII alone holds
+    // no trail byte: most lines of an exchange file need no API call.
+    const auto* run = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+    const std::size_t start = text.size();
+    text.resize(start + (end - i));
+    if (detail::WidenAscii(run, end - i, text.data() + start) == end - i) {
+      i = end;
+      continue;
+    }
+    text.resize(start);
     const int n = static_cast<int>(end - i);
     const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data() + i, n, nullptr, 0);
     if (size > 0) {
-      const std::size_t start = text.size();
       text.resize(start + static_cast<std::size_t>(size));
       const int written = ::MultiByteToWideChar(
           CP_ACP, 0, bytes.data() + i, n, reinterpret_cast<wchar_t*>(text.data() + start), size);
@@ -103,6 +111,12 @@ std::u16string DecodeAnsi(std::string_view bytes) {
     }
     i = end;
   }
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  detail::AppendAnsiDecoded(bytes, text);
   return text;
 }
 

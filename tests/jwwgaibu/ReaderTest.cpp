@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "TestSupport.h"
 
 namespace {
@@ -1227,6 +1228,42 @@ TEST(ReaderFileTest, BadBytesLoadWithoutHarm) {
     SCOPED_TRACE(row.name);
     const auto jg = OpenBytes(dir, row.bytes);
     ExpectConsistent(*jg);
+  }
+}
+
+// A file larger than what is read at a time: lines of every ending run over
+// the boundaries, and a curve group, a layer and a font go on across them.
+TEST(ReaderFileTest, BigFileReadsAsItsTextParsedWhole) {
+  struct Row {
+    const char* name;
+    bool utf8;
+    std::u16string_view lineEnd;
+  };
+  const Row rows[] = {
+      {"shift_jis, CR LF", false, u"\r\n"},
+      {"utf8 with mark, LF", true, u"\n"},
+      {"shift_jis, lone CR", false, u"\r"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::u16string text = u"hk 0" + std::u16string(row.lineEnd) + u"cn\"$ＭＳ ゴシック";
+    for (int i = 0; text.size() < MyFunc::kTextChunkBytes * 5 / 4; ++i) {
+      const std::u16string n = U16(std::to_string(i));
+      const std::u16string lines[] = {
+          u"ly" + U16(std::to_string(i % 16)), u"pl", n + u" 1.5 " + n + u" -2",
+          u"ci " + n + u" 2 3 0 90 1 0", u"ch " + n + u" 0 1 0 \"通り芯 " + n, u"#", u"pt 1 " + n};
+      for (const std::u16string& line : lines) {
+        text += row.lineEnd;
+        text += line;
+      }
+    }
+    const std::string bytes =
+        row.utf8 ? "\xEF\xBB\xBF" + testsupport::U8(text) : MyFunc::EncodeAnsi(text);
+    TempDir dir;
+    const auto jg = OpenBytes(dir, bytes);
+    EXPECT_EQ(jg->MojiCode, row.utf8);
+    EXPECT_GT(jg->EntN, 40000);
+    EXPECT_EQ(Describe(*jg), Describe(*Read(text)));
   }
 }
 
