@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Degenerate.h"
@@ -186,6 +187,8 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                      const std::u16string& am) {
   if ((NearZero(ax2) && NearZero(ay2)) || MyFunc::IsBlank(am)) return;
+  // Copied first: am may be the text of a listed entity, which growing the list moves.
+  std::u16string st = am;
   TJwwEntText& e = NewEntity(*this, kEntText, EntText, EntTextN);
   e.no = ano < 0 || ano > 9 ? 0 : ano;
   SetTextKind(*this, e);
@@ -194,7 +197,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
   e.x2 = ax2;
   e.y2 = ay2;
   e.fo = w_Font;
-  e.st = am;
+  e.st = std::move(st);
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,

@@ -408,7 +408,11 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       w_FlgLay = false;
     }
     w_Lay = l;
-    if (n >= 2) LayStat[static_cast<size_t>(w_LGrp * 16 + l)] = f.I(1);
+    // w_LGrp is 0..15 when read from a file, but the appender can set any
+    // group before more text is parsed.
+    if (n >= 2 && w_LGrp >= 0 && w_LGrp < 16) {
+      LayStat[static_cast<size_t>(w_LGrp * 16 + l)] = f.I(1);
+    }
     w_CrvFl = false;
     return;
   }

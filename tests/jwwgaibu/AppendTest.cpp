@@ -572,6 +572,37 @@ TEST(AppendTest, BlankDimensionTextIsTheRoundedLength) {
   }
 }
 
+// Copying an entity's text into a new one of the same list: the 1001st append
+// moves the list, so the text must be taken before the list grows.
+TEST(AppendTest, TextOfAListedEntityCopiesAcrossAGrowthStep) {
+  const std::u16string text = u"a text long enough to live outside the string itself";
+  const struct {
+    const char* name;
+    void (*fill)(TJGdata&, const std::u16string&);
+    void (*copy)(TJGdata&);
+    const std::u16string& (*last)(const TJGdata&);
+  } cases[] = {
+      {"text", [](TJGdata& g, const std::u16string& t) { g.A_Text(2, 0, 0, 10, 0, t); },
+       [](TJGdata& g) { g.A_Text(2, 0, 0, 10, 0, g.EntText[0].st); },
+       [](const TJGdata& g) -> const std::u16string& { return g.EntText[1000].st; }},
+      {"text with explicit attributes",
+       [](TJGdata& g, const std::u16string& t) { g.A_Text(2, 0, 0, 10, 0, t); },
+       [](TJGdata& g) { g.A_Text(Att(0, 1, 2, 3, 4, 0, 0), 2, 0, 0, 10, 0, g.EntText[0].st); },
+       [](const TJGdata& g) -> const std::u16string& { return g.EntText[1000].st; }},
+      {"dimension",
+       [](TJGdata& g, const std::u16string& t) { g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, t); },
+       [](TJGdata& g) { g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, g.EntDim[0].txt.st); },
+       [](const TJGdata& g) -> const std::u16string& { return g.EntDim[1000].txt.st; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata g;
+    for (int k = 0; k < 1000; ++k) c.fill(g, text);
+    c.copy(g);
+    EXPECT_EQ(c.last(g), text);
+  }
+}
+
 // ---- Explicit attributes ----
 
 const TJwwEntAttr kAt = Att(11, 12, 13, 14, 15, 16, 2);

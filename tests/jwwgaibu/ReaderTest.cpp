@@ -416,6 +416,7 @@ TEST(ReaderTest, IndicatedPoints) {
       {"line end", u"hp5ln 1 2", 5, 1, 2, 2, 1},
       {"circle", u"hp6ci 1 2", 6, 1, 2, 3, 1},
       {"crossing", u"hp7ch 1 2", 7, 1, 2, 4, 1},
+      {"a later marker test overrides the dash", u"hp8ln- 1 2", 8, 1, 2, 2, 1},
       {"last number", u"hp99 3 4", 99, 3, 4, 0, 1},
       {"number 0", u"hp0 1 2", 0, 0, 0, 0, 0},
       {"number 100", u"hp100 1 2", 0, 0, 0, 0, 0},
@@ -452,6 +453,7 @@ TEST(ReaderTest, IndicatedPointNumberGoesToTheNextEntityOnly) {
       {"with circle suffix", u"hhp2ci", 2},
       {"with line suffix", u"hhp12ln", 12},
       {"with crossing suffix", u"hhp3ch", 3},
+      {"the crossing test comes last and wins", u"hhp6ch1ln", 6},
       {"plain number", u"hhp7", 7},
       {"no number", u"hhp", 0},
   };
@@ -1265,6 +1267,18 @@ TEST(ReaderFileTest, BigFileReadsAsItsTextParsedWhole) {
     EXPECT_GT(jg->EntN, 40000);
     EXPECT_EQ(Describe(*jg), Describe(*Read(text)));
   }
+}
+
+// The appender may leave a layer group outside 0..15 in force; text parsed
+// after that must not write outside the layer tables.
+TEST(ReaderStateTest, LayerLineAfterAnOutOfRangeGroupFromTheAppender) {
+  TJGdata jg;
+  jg.A_LGrp(20);
+  jg.ParseTempText(u"ly3 7\r\nlyn far\r\n0 0 1 1\r\n");
+  EXPECT_EQ(jg.w_Lay, 3);
+  EXPECT_EQ(jg.EntLineN, 1);
+  EXPECT_EQ(jg.EntLine[0].att.LGrp, 20);
+  for (int32_t stat : jg.LayStat) EXPECT_EQ(stat, 0);
 }
 
 }  // namespace
