@@ -19,15 +19,6 @@ using jwwgaibu::NearZero;
 // Written as "is a radius" so that a NaN radius counts as none.
 bool IsRadius(double r) { return r > kTol; }
 
-// Starts a new entity the way the reader does: order entry, record, attributes.
-template <class T>
-T& NewEntity(TJGdata& g, int32_t kind, std::vector<T>& list, int32_t& count) {
-  g.SetEntNo(kind, count);
-  T& e = GrowAppend(list, count);
-  g.SetEntAttr(e.att);
-  return e;
-}
-
 // Runs an append and, when it added a record, gives that record the attributes at.
 template <class T, class Append>
 void AppendWith(const TJwwEntAttr& at, std::vector<T>& list, const int32_t& count, Append append) {
@@ -138,7 +129,7 @@ void TJGdata::A_Attr(int32_t att) {
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntLine& e = NewEntity(*this, kEntLine, EntLine, EntLineN);
+  TJwwEntLine& e = NewEntity(kEntLine, EntLine, EntLineN);
   e.x1 = ax1;
   e.y1 = ay1;
   e.x2 = ax2;
@@ -146,14 +137,14 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  TJwwEntPnt& e = NewEntity(*this, kEntPnt, EntPnt, EntPntN);
+  TJwwEntPnt& e = NewEntity(kEntPnt, EntPnt, EntPntN);
   e.att.Col = w_PtCol;
   e.px = ax;
   e.py = ay;
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-  TJwwEntMark& e = NewEntity(*this, kEntMark, EntMark, EntMarkN);
+  TJwwEntMark& e = NewEntity(kEntMark, EntMark, EntMarkN);
   e.att.Col = w_PtCol;
   e.px = ax;
   e.py = ay;
@@ -164,7 +155,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (!IsRadius(ar)) return;
-  TJwwEntCircle& e = NewEntity(*this, kEntCirc, EntCirc, EntCircN);
+  TJwwEntCircle& e = NewEntity(kEntCirc, EntCirc, EntCircN);
   e.cx = ax;
   e.cy = ay;
   e.cr = ar;
@@ -174,7 +165,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
                     double aka) {
   if (!IsRadius(ar)) return;
-  TJwwEntArc& e = NewEntity(*this, kEntArc, EntArc, EntArcN);
+  TJwwEntArc& e = NewEntity(kEntArc, EntArc, EntArcN);
   e.cx = ax;
   e.cy = ay;
   e.cr = ar;
@@ -189,7 +180,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
   if ((NearZero(ax2) && NearZero(ay2)) || MyFunc::IsBlank(am)) return;
   // Copied first: am may be the text of a listed entity, which growing the list moves.
   std::u16string st = am;
-  TJwwEntText& e = NewEntity(*this, kEntText, EntText, EntTextN);
+  TJwwEntText& e = NewEntity(kEntText, EntText, EntTextN);
   e.no = ano < 0 || ano > 9 ? 0 : ano;
   SetTextKind(*this, e);
   e.x1 = ax1;
@@ -204,7 +195,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     double tx2, double ty2, const std::u16string& m) {
   if (Coincide(lx1, ly1, lx2, ly2) || (NearZero(tx2) && NearZero(ty2))) return;
   std::u16string t = MyFunc::IsBlank(m) ? DimLengthText(lx1, ly1, lx2, ly2) : m;
-  TJwwEntDim& e = NewEntity(*this, kEntDim, EntDim, EntDimN);
+  TJwwEntDim& e = NewEntity(kEntDim, EntDim, EntDimN);
   SetEntAttr(e.lin.att);
   e.lin.CrvNo = 0;
   e.lin.x1 = lx1;
@@ -224,7 +215,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& e = NewEntity(*this, kEntSld2, EntSld2, EntSld2N);
+  TJwwEntSld2& e = NewEntity(kEntSld2, EntSld2, EntSld2N);
   e.Color = w_SlCol;
   e.x1 = ax1;
   e.y1 = ay1;
@@ -237,7 +228,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
       Coincide(ax3, ay3, ax1, ay1)) {
     return;
   }
-  TJwwEntSld3& e = NewEntity(*this, kEntSld3, EntSld3, EntSld3N);
+  TJwwEntSld3& e = NewEntity(kEntSld3, EntSld3, EntSld3N);
   e.Color = w_SlCol;
   e.x1 = ax1;
   e.y1 = ay1;
@@ -258,7 +249,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     case jwwgaibu::Solid4Fold::Drop: return;
     case jwwgaibu::Solid4Fold::Quad: break;
   }
-  TJwwEntSld4& e = NewEntity(*this, kEntSld4, EntSld4, EntSld4N);
+  TJwwEntSld4& e = NewEntity(kEntSld4, EntSld4, EntSld4N);
   e.Color = w_SlCol;
   e.x1 = ax1;
   e.y1 = ay1;
@@ -273,7 +264,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (!IsRadius(ar) || NearZero(ah) || !SolidCCode(acod)) return;
-  TJwwEntSldC& e = NewEntity(*this, kEntSldC, EntSldC, EntSldCN);
+  TJwwEntSldC& e = NewEntity(kEntSldC, EntSldC, EntSldCN);
   e.Color = w_SlCol;
   e.cx = ax;
   e.cy = ay;
@@ -288,7 +279,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (!IsRadius(ar) || NearZero(ah) || !SolidDCode(acod)) return;
-  TJwwEntSldC& e = NewEntity(*this, kEntSldE, EntSldE, EntSldEN);
+  TJwwEntSldC& e = NewEntity(kEntSldE, EntSldE, EntSldEN);
   e.Color = w_SlCol;
   e.cx = ax;
   e.cy = ay;
@@ -303,7 +294,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (!RingFits(ar, ah, ari)) return;
-  TJwwEntSldD& e = NewEntity(*this, kEntSldO, EntSldO, EntSldON);
+  TJwwEntSldD& e = NewEntity(kEntSldO, EntSldO, EntSldON);
   e.Color = w_SlCol;
   e.cx = ax;
   e.cy = ay;
@@ -318,7 +309,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, d
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (!RingFits(ar, ah, ari)) return;
-  TJwwEntSldD& e = NewEntity(*this, kEntSldG, EntSldG, EntSldGN);
+  TJwwEntSldD& e = NewEntity(kEntSldG, EntSldG, EntSldGN);
   e.Color = w_SlCol;
   e.cx = ax;
   e.cy = ay;

@@ -241,6 +241,15 @@ class TJGdata {
 
   // ---- Model methods ----
   void DataInit();
+  // Adds one entity as both the reader and the appender do: its order entry,
+  // a new zeroed record, the working attributes. Returns the new record.
+  template <class T>
+  T& NewEntity(int32_t kind, std::vector<T>& list, int32_t& count) {
+    SetEntNo(kind, count);
+    T& e = GrowAppend(list, count);
+    SetEntAttr(e.att);
+    return e;
+  }
   void DataFree();
   void SetEntNo(int32_t a_yn, int32_t a_no);
   void SetEntAttr(TJwwEntAttr& at) const;

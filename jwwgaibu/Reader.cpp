@@ -102,9 +102,7 @@ void AddPlainLine(TJGdata& jg, const Fields& f) {
     l.x2 = f.R(2);
     l.y2 = f.R(3);
   } else {
-    jg.SetEntNo(kEntLine, jg.EntLineN);
-    TJwwEntLine& l = GrowAppend(jg.EntLine, jg.EntLineN);
-    jg.SetEntAttr(l.att);
+    TJwwEntLine& l = jg.NewEntity(kEntLine, jg.EntLine, jg.EntLineN);
     l.CrvNo = jg.w_CrvFl ? jg.w_CrvNo : 0;
     l.x1 = f.R(0);
     l.y1 = f.R(1);
@@ -550,9 +548,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 
   // ---- Entities ----
   if (f0 == u"ci" && n == 4) {
-    SetEntNo(kEntCirc, EntCircN);
-    TJwwEntCircle& c = GrowAppend(EntCirc, EntCircN);
-    SetEntAttr(c.att);
+    TJwwEntCircle& c = NewEntity(kEntCirc, EntCirc, EntCircN);
     c.cx = f.R(1);
     c.cy = f.R(2);
     c.cr = f.R(3);
@@ -560,9 +556,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
     return;
   }
   if (f0 == u"ci" && n >= 8) {
-    SetEntNo(kEntArc, EntArcN);
-    TJwwEntArc& a = GrowAppend(EntArc, EntArcN);
-    SetEntAttr(a.att);
+    TJwwEntArc& a = NewEntity(kEntArc, EntArc, EntArcN);
     a.cx = f.R(1);
     a.cy = f.R(2);
     a.cr = f.R(3);
@@ -575,9 +569,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
   if (const int code = TextCodeOf(f0); code >= 0 && n >= 6) {
     if (code == 2 && w_DimFl) {
-      SetEntNo(kEntDim, EntDimN);
-      TJwwEntDim& d = GrowAppend(EntDim, EntDimN);
-      SetEntAttr(d.att);
+      TJwwEntDim& d = NewEntity(kEntDim, EntDim, EntDimN);
       CopyEntAttr(d.lin.att, EntSunLine.att);
       d.lin.CrvNo = 0;
       d.lin.x1 = EntSunLine.x1;
@@ -588,9 +580,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
       AddTextFields(d.txt, 2, fields_);
       d.txt.st = std::move(fields_[5]);
     } else {
-      SetEntNo(kEntText, EntTextN);
-      TJwwEntText& t = GrowAppend(EntText, EntTextN);
-      SetEntAttr(t.att);
+      TJwwEntText& t = NewEntity(kEntText, EntText, EntTextN);
       AddTextFields(t, code, fields_);
       t.st = std::move(fields_[5]);
     }
@@ -599,16 +589,12 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
   if (f0 == u"pt" && (n == 3 || n >= 6)) {
     if (n == 3) {
-      SetEntNo(kEntPnt, EntPntN);
-      TJwwEntPnt& p = GrowAppend(EntPnt, EntPntN);
-      SetEntAttr(p.att);
+      TJwwEntPnt& p = NewEntity(kEntPnt, EntPnt, EntPntN);
       p.px = f.R(1);
       p.py = f.R(2);
       p.att.Col = w_PtCol;
     } else {
-      SetEntNo(kEntMark, EntMarkN);
-      TJwwEntMark& m = GrowAppend(EntMark, EntMarkN);
-      SetEntAttr(m.att);
+      TJwwEntMark& m = NewEntity(kEntMark, EntMark, EntMarkN);
       m.px = f.R(1);
       m.py = f.R(2);
       m.att.Col = w_PtCol;
@@ -620,9 +606,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
     return;
   }
   if (f0 == u"BL" && n >= 4) {
-    SetEntNo(kEntBlk, EntBlkN);
-    TJwwEntBlk& b = GrowAppend(EntBlk, EntBlkN);
-    SetEntAttr(b.att);
+    TJwwEntBlk& b = NewEntity(kEntBlk, EntBlk, EntBlkN);
     b.px = f.R(1);
     b.py = f.R(2);
     b.nam = f[3];
@@ -632,16 +616,12 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
     const Pt p1 = f.P(1), p2 = f.P(3), p3 = f.P(5), p4 = f.P(7);
     auto solid2 = [this](const Pt& a, const Pt& b) {
-      SetEntNo(kEntSld2, EntSld2N);
-      TJwwEntSld2& s = GrowAppend(EntSld2, EntSld2N);
-      SetEntAttr(s.att);
+      TJwwEntSld2& s = NewEntity(kEntSld2, EntSld2, EntSld2N);
       s.Color = w_SlCol;
       s.x1 = a.x, s.y1 = a.y, s.x2 = b.x, s.y2 = b.y;
     };
     auto solid3 = [this](const Pt& a, const Pt& b, const Pt& c) {
-      SetEntNo(kEntSld3, EntSld3N);
-      TJwwEntSld3& s = GrowAppend(EntSld3, EntSld3N);
-      SetEntAttr(s.att);
+      TJwwEntSld3& s = NewEntity(kEntSld3, EntSld3, EntSld3N);
       s.Color = w_SlCol;
       s.x1 = a.x, s.y1 = a.y, s.x2 = b.x, s.y2 = b.y, s.x3 = c.x, s.y3 = c.y;
     };
@@ -668,9 +648,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
     } else if (Same(p2, p1)) {
       solid3(p1, p3, p4);
     } else {
-      SetEntNo(kEntSld4, EntSld4N);
-      TJwwEntSld4& s = GrowAppend(EntSld4, EntSld4N);
-      SetEntAttr(s.att);
+      TJwwEntSld4& s = NewEntity(kEntSld4, EntSld4, EntSld4N);
       s.Color = w_SlCol;
       s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
       s.x3 = p3.x, s.y3 = p3.y, s.x4 = p4.x, s.y4 = p4.y;
@@ -680,9 +658,8 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
   if ((f0 == u"sc" || f0 == u"se") && n >= 9) {
     const bool isC = f0 == u"sc";
-    SetEntNo(isC ? kEntSldC : kEntSldE, isC ? EntSldCN : EntSldEN);
-    TJwwEntSldC& s = isC ? GrowAppend(EntSldC, EntSldCN) : GrowAppend(EntSldE, EntSldEN);
-    SetEntAttr(s.att);
+    TJwwEntSldC& s =
+        isC ? NewEntity(kEntSldC, EntSldC, EntSldCN) : NewEntity(kEntSldE, EntSldE, EntSldEN);
     s.Color = w_SlCol;
     s.cx = f.R(1);
     s.cy = f.R(2);
@@ -697,9 +674,8 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
   if ((f0 == u"so" || f0 == u"sg") && n >= 9) {
     const bool isO = f0 == u"so";
-    SetEntNo(isO ? kEntSldO : kEntSldG, isO ? EntSldON : EntSldGN);
-    TJwwEntSldD& s = isO ? GrowAppend(EntSldO, EntSldON) : GrowAppend(EntSldG, EntSldGN);
-    SetEntAttr(s.att);
+    TJwwEntSldD& s =
+        isO ? NewEntity(kEntSldO, EntSldO, EntSldON) : NewEntity(kEntSldG, EntSldG, EntSldGN);
     s.Color = w_SlCol;
     s.cx = f.R(1);
     s.cy = f.R(2);
