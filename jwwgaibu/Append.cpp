@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,26 @@ bool SolidDCode(int32_t cod) { return cod == 100 || cod == 0; }
 
 bool RingFits(double r, double h, double ri) {
   return IsRadius(r) && IsRadius(ri) && ri < r - kTol && !NearZero(h);
+}
+
+// Circular solids carry their values as given; the last one is a code (C, E)
+// or an inner radius (O, G).
+template <class Record, class Last>
+void FillRoundSolid(Record& e, int32_t color, double cx, double cy, double r, double h, double ka,
+                    double sa, double da, Last last) {
+  e.Color = color;
+  e.cx = cx;
+  e.cy = cy;
+  e.cr = r;
+  e.he = h;
+  e.ka = ka;
+  e.sa = sa;
+  e.da = da;
+  if constexpr (std::is_same_v<Record, TJwwEntSldC>) {
+    e.fl = last;
+  } else {
+    e.ri = last;
+  }
 }
 
 }  // namespace
@@ -243,11 +264,19 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
   switch (jwwgaibu::FoldSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
-    case jwwgaibu::Solid4Fold::Tri134: A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4); return;
-    case jwwgaibu::Solid4Fold::Tri123: A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); return;
-    case jwwgaibu::Solid4Fold::Tri124: A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4); return;
-    case jwwgaibu::Solid4Fold::Drop: return;
-    case jwwgaibu::Solid4Fold::Quad: break;
+    case jwwgaibu::Solid4Fold::Tri134:
+      A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+      return;
+    case jwwgaibu::Solid4Fold::Tri123:
+      A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+      return;
+    case jwwgaibu::Solid4Fold::Tri124:
+      A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+      return;
+    case jwwgaibu::Solid4Fold::Drop:
+      return;
+    case jwwgaibu::Solid4Fold::Quad:
+      break;
   }
   TJwwEntSld4& e = NewEntity(kEntSld4, EntSld4, EntSld4N);
   e.Color = w_SlCol;
@@ -264,61 +293,29 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (!IsRadius(ar) || NearZero(ah) || !SolidCCode(acod)) return;
-  TJwwEntSldC& e = NewEntity(kEntSldC, EntSldC, EntSldCN);
-  e.Color = w_SlCol;
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
-  e.he = ah;
-  e.ka = aka;
-  e.sa = asa;
-  e.da = ada;
-  e.fl = acod;
+  FillRoundSolid(NewEntity(kEntSldC, EntSldC, EntSldCN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+                 acod);
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int32_t acod) {
   if (!IsRadius(ar) || NearZero(ah) || !SolidDCode(acod)) return;
-  TJwwEntSldC& e = NewEntity(kEntSldE, EntSldE, EntSldEN);
-  e.Color = w_SlCol;
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
-  e.he = ah;
-  e.ka = aka;
-  e.sa = asa;
-  e.da = ada;
-  e.fl = acod;
+  FillRoundSolid(NewEntity(kEntSldE, EntSldE, EntSldEN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+                 acod);
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (!RingFits(ar, ah, ari)) return;
-  TJwwEntSldD& e = NewEntity(kEntSldO, EntSldO, EntSldON);
-  e.Color = w_SlCol;
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
-  e.he = ah;
-  e.ka = aka;
-  e.sa = asa;
-  e.da = ada;
-  e.ri = ari;
+  FillRoundSolid(NewEntity(kEntSldO, EntSldO, EntSldON), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+                 ari);
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
   if (!RingFits(ar, ah, ari)) return;
-  TJwwEntSldD& e = NewEntity(kEntSldG, EntSldG, EntSldGN);
-  e.Color = w_SlCol;
-  e.cx = ax;
-  e.cy = ay;
-  e.cr = ar;
-  e.he = ah;
-  e.ka = aka;
-  e.sa = asa;
-  e.da = ada;
-  e.ri = ari;
+  FillRoundSolid(NewEntity(kEntSldG, EntSldG, EntSldGN), w_SlCol, ax, ay, ar, ah, aka, asa, ada,
+                 ari);
 }
 
 // ---- Entities with explicit attributes ----
