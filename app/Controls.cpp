@@ -125,24 +125,15 @@ std::optional<ControlId> ControlByName(std::u16string_view name) {
 
 const int32_t* IndexField(const ControlState& s, ControlId id) {
   switch (id) {
-    case ControlId::ComboBox1:
-      return &s.ComboBox1;
-    case ControlId::ComboBox2:
-      return &s.ComboBox2;
-    case ControlId::ComboBox3:
-      return &s.ComboBox3;
-    case ControlId::ComboBox4:
-      return &s.ComboBox4;
-    case ControlId::ComboBox5:
-      return &s.ComboBox5;
-    case ControlId::RadioGroup1:
-      return &s.RadioGroup1;
-    case ControlId::RadioGroup2:
-      return &s.RadioGroup2;
-    case ControlId::RadioGroup3:
-      return &s.RadioGroup3;
-    default:
-      return nullptr;
+    case ControlId::ComboBox1: return &s.ComboBox1;
+    case ControlId::ComboBox2: return &s.ComboBox2;
+    case ControlId::ComboBox3: return &s.ComboBox3;
+    case ControlId::ComboBox4: return &s.ComboBox4;
+    case ControlId::ComboBox5: return &s.ComboBox5;
+    case ControlId::RadioGroup1: return &s.RadioGroup1;
+    case ControlId::RadioGroup2: return &s.RadioGroup2;
+    case ControlId::RadioGroup3: return &s.RadioGroup3;
+    default: return nullptr;
   }
 }
 int32_t* IndexField(ControlState& s, ControlId id) {
@@ -151,24 +142,15 @@ int32_t* IndexField(ControlState& s, ControlId id) {
 
 const std::u16string* TextField(const ControlState& s, ControlId id) {
   switch (id) {
-    case ControlId::Edit1:
-      return &s.Edit1;
-    case ControlId::Edit2:
-      return &s.Edit2;
-    case ControlId::Edit3:
-      return &s.Edit3;
-    case ControlId::Edit4:
-      return &s.Edit4;
-    case ControlId::Edit5:
-      return &s.Edit5;
-    case ControlId::Edit6:
-      return &s.Edit6;
-    case ControlId::Edit7:
-      return &s.Edit7;
-    case ControlId::Edit8:
-      return &s.Edit8;
-    default:
-      return nullptr;
+    case ControlId::Edit1: return &s.Edit1;
+    case ControlId::Edit2: return &s.Edit2;
+    case ControlId::Edit3: return &s.Edit3;
+    case ControlId::Edit4: return &s.Edit4;
+    case ControlId::Edit5: return &s.Edit5;
+    case ControlId::Edit6: return &s.Edit6;
+    case ControlId::Edit7: return &s.Edit7;
+    case ControlId::Edit8: return &s.Edit8;
+    default: return nullptr;
   }
 }
 std::u16string* TextField(ControlState& s, ControlId id) {
@@ -177,26 +159,16 @@ std::u16string* TextField(ControlState& s, ControlId id) {
 
 const bool* CheckField(const ControlState& s, ControlId id) {
   switch (id) {
-    case ControlId::CheckBox1:
-      return &s.CheckBox1;
-    case ControlId::CheckBox2:
-      return &s.CheckBox2;
-    case ControlId::CheckBox3:
-      return &s.CheckBox3;
-    case ControlId::CheckBox4:
-      return &s.CheckBox4;
-    case ControlId::CheckBox5:
-      return &s.CheckBox5;
-    case ControlId::CheckBox6:
-      return &s.CheckBox6;
-    case ControlId::CheckBox7:
-      return &s.CheckBox7;
-    case ControlId::CheckBox8:
-      return &s.CheckBox8;
-    case ControlId::CheckBox9:
-      return &s.CheckBox9;
-    default:
-      return nullptr;
+    case ControlId::CheckBox1: return &s.CheckBox1;
+    case ControlId::CheckBox2: return &s.CheckBox2;
+    case ControlId::CheckBox3: return &s.CheckBox3;
+    case ControlId::CheckBox4: return &s.CheckBox4;
+    case ControlId::CheckBox5: return &s.CheckBox5;
+    case ControlId::CheckBox6: return &s.CheckBox6;
+    case ControlId::CheckBox7: return &s.CheckBox7;
+    case ControlId::CheckBox8: return &s.CheckBox8;
+    case ControlId::CheckBox9: return &s.CheckBox9;
+    default: return nullptr;
   }
 }
 bool* CheckField(ControlState& s, ControlId id) {

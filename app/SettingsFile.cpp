@@ -43,9 +43,7 @@ void ApplyLine(const std::u16string& line, ControlId id, ControlState& s) {
       // Taken as it stands, even beyond the input limit; the user can only shorten it.
       *TextField(s, id) = line;
       break;
-    case ControlKind::Check:
-      *CheckField(s, id) = StrToIntZ(line) != 0;
-      break;
+    case ControlKind::Check: *CheckField(s, id) = StrToIntZ(line) != 0; break;
   }
 }
 
@@ -71,15 +69,9 @@ std::vector<std::u16string> SettingsLines(int32_t Fmx, int32_t Fmy, const Contro
   for (ControlId id : kLineControls) {
     switch (Info(id).kind) {
       case ControlKind::List:
-      case ControlKind::Radio:
-        lines.push_back(IntToText(*IndexField(s, id)));
-        break;
-      case ControlKind::Edit:
-        lines.push_back(*TextField(s, id));
-        break;
-      case ControlKind::Check:
-        lines.push_back(BoolTo01(*CheckField(s, id)));
-        break;
+      case ControlKind::Radio: lines.push_back(IntToText(*IndexField(s, id))); break;
+      case ControlKind::Edit: lines.push_back(*TextField(s, id)); break;
+      case ControlKind::Check: lines.push_back(BoolTo01(*CheckField(s, id))); break;
     }
   }
   return lines;

@@ -161,17 +161,10 @@ class InteractiveDialog final : public Dialog {
       const UiAction action = ui_.HandleKey(key);
       if (ui_.TakeBell()) WriteAll(STDOUT_FILENO, "\a");
       switch (action) {
-        case UiAction::Ok:
-          events.Button1Click();
-          break;
-        case UiAction::Cancel:
-          events.Button2Click();
-          break;
-        case UiAction::Close:
-          events.Close();
-          break;
-        case UiAction::None:
-          break;
+        case UiAction::Ok: events.Button1Click(); break;
+        case UiAction::Cancel: events.Button2Click(); break;
+        case UiAction::Close: events.Close(); break;
+        case UiAction::None: break;
       }
       if (!ended_) Draw();
     }

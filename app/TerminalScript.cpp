@@ -40,9 +40,7 @@ bool SetControlFromText(ControlState& state, ControlId id, std::u16string_view v
       *CheckField(state, id) = v == u"1";
       return true;
     }
-    case ControlKind::Edit:
-      *TextField(state, id) = LimitText(value, info.maxLength);
-      return true;
+    case ControlKind::Edit: *TextField(state, id) = LimitText(value, info.maxLength); return true;
   }
   return false;
 }

@@ -178,27 +178,13 @@ size_t DecodeKey(std::string_view b, bool complete, Key& key) {
       const unsigned char fin = u(i);
       const int first = params.empty() ? 0 : std::atoi(params.c_str());
       switch (fin) {
-        case 'A':
-          key.code = KeyCode::Up;
-          break;
-        case 'B':
-          key.code = KeyCode::Down;
-          break;
-        case 'C':
-          key.code = KeyCode::Right;
-          break;
-        case 'D':
-          key.code = KeyCode::Left;
-          break;
-        case 'H':
-          key.code = KeyCode::Home;
-          break;
-        case 'F':
-          key.code = KeyCode::End;
-          break;
-        case 'Z':
-          key.code = KeyCode::BackTab;
-          break;
+        case 'A': key.code = KeyCode::Up; break;
+        case 'B': key.code = KeyCode::Down; break;
+        case 'C': key.code = KeyCode::Right; break;
+        case 'D': key.code = KeyCode::Left; break;
+        case 'H': key.code = KeyCode::Home; break;
+        case 'F': key.code = KeyCode::End; break;
+        case 'Z': key.code = KeyCode::BackTab; break;
         case '~':
           if (first == 1 || first == 7)
             key.code = KeyCode::Home;
@@ -209,9 +195,7 @@ size_t DecodeKey(std::string_view b, bool complete, Key& key) {
           else
             key.code = KeyCode::Unknown;
           break;
-        default:
-          key.code = KeyCode::Unknown;
-          break;
+        default: key.code = KeyCode::Unknown; break;
       }
       return i + 1;
     }
@@ -360,29 +344,21 @@ UiAction TerminalUi::HandleKey(const Key& key) {
   }
   switch (key.code) {
     case KeyCode::Tab:
-    case KeyCode::Down:
-      MoveFocus(1);
-      return UiAction::None;
+    case KeyCode::Down: MoveFocus(1); return UiAction::None;
     case KeyCode::BackTab:
-    case KeyCode::Up:
-      MoveFocus(-1);
-      return UiAction::None;
+    case KeyCode::Up: MoveFocus(-1); return UiAction::None;
     case KeyCode::Enter:
       // Enter presses the focused button, else the default one (OK).
       return focus_ == kButtonCancel ? UiAction::Cancel : UiAction::Ok;
-    case KeyCode::Escape:
-      return UiAction::Cancel;
-    case KeyCode::CtrlC:
-      return UiAction::Close;
-    case KeyCode::CtrlL:
-      return UiAction::None;
+    case KeyCode::Escape: return UiAction::Cancel;
+    case KeyCode::CtrlC: return UiAction::Close;
+    case KeyCode::CtrlL: return UiAction::None;
     case KeyCode::AltChar:
       if (key.ch == U'y' || key.ch == U'Y') return UiAction::Ok;
       if (key.ch == U'n' || key.ch == U'N') return UiAction::Cancel;
       bell_ = true;
       return UiAction::None;
-    default:
-      return HandleControlKey(key);
+    default: return HandleControlKey(key);
   }
 }
 
@@ -436,8 +412,7 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
         bell_ = true;
       }
       return UiAction::None;
-    case ControlKind::Edit:
-      break;
+    case ControlKind::Edit: break;
   }
 
   std::u16string& text = *TextField(state_, id);
@@ -465,12 +440,8 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
         cursor_ += units;
       }
       break;
-    case KeyCode::Home:
-      cursor_ = 0;
-      break;
-    case KeyCode::End:
-      cursor_ = text.size();
-      break;
+    case KeyCode::Home: cursor_ = 0; break;
+    case KeyCode::End: cursor_ = text.size(); break;
     case KeyCode::Backspace: {
       if (cursor_ == 0) {
         bell_ = true;
@@ -508,9 +479,7 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
       cursor_ += add.size();
       break;
     }
-    default:
-      bell_ = true;
-      break;
+    default: bell_ = true; break;
   }
   return UiAction::None;
 }
@@ -555,9 +524,7 @@ std::string TerminalUi::HelpLine(int width) const {
         if (!info.note.empty()) help += " " + Out(info.note);
         break;
       }
-      case ControlKind::Check:
-        help += Out(u"Spaceで切替");
-        break;
+      case ControlKind::Check: help += Out(u"Spaceで切替"); break;
     }
   } else {
     help = "  " + Out(u"Enter/Spaceで実行  ←→でボタンを移動");

@@ -265,8 +265,7 @@ class Win32Dialog final : public Dialog {
         // The close box and Alt+F4; the dialog manager would turn this into Cancel.
         if (events_ && !ended_) events_->Close();
         return TRUE;
-      case WM_CTLCOLORDLG:
-        return reinterpret_cast<INT_PTR>(backBrush_);
+      case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(backBrush_);
       case WM_CTLCOLORSTATIC:
       case WM_CTLCOLORBTN: {
         const HDC dc = reinterpret_cast<HDC>(wParam);
@@ -290,8 +289,7 @@ class Win32Dialog final : public Dialog {
         cache_ = ReadControls();
         hwnd_ = nullptr;
         return FALSE;
-      default:
-        return FALSE;
+      default: return FALSE;
     }
   }
 
@@ -381,9 +379,7 @@ class Win32Dialog final : public Dialog {
         }
         break;
       }
-      case ControlKind::Radio:
-        CreateRadioGroup(place, info);
-        break;
+      case ControlKind::Radio: CreateRadioGroup(place, info); break;
       case ControlKind::Check:
         Add(L"BUTTON", info.caption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, b, id, font_);
         break;
@@ -515,9 +511,7 @@ class Win32Dialog final : public Dialog {
           *TextField(s, id) = U(text);
           break;
         }
-        case ControlKind::Radio:
-          *IndexField(s, id) = CheckedRadio(id);
-          break;
+        case ControlKind::Radio: *IndexField(s, id) = CheckedRadio(id); break;
         case ControlKind::Check:
           *CheckField(s, id) = ::SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
           break;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -51,8 +51,10 @@ std::string MakeExchangeText(int entities) {
       s += "\r\n";
     }
     // Millimetre coordinates with three decimals, as drawings usually have.
-    const double x = static_cast<double>(static_cast<long long>(i) * 7919 % 99999991 - 50000000) / 1000.0;
-    const double y = static_cast<double>(static_cast<long long>(i) * 104729 % 9999991 - 5000000) / 1000.0;
+    const double x =
+        static_cast<double>(static_cast<long long>(i) * 7919 % 99999991 - 50000000) / 1000.0;
+    const double y =
+        static_cast<double>(static_cast<long long>(i) * 104729 % 9999991 - 5000000) / 1000.0;
     switch (i % 10) {
       case 0:
         s += "ci";
@@ -128,10 +130,9 @@ int main(int argc, char** argv) {
   const int entities = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("kz47-bench-" + std::to_string(std::chrono::steady_clock::now()
-                                                       .time_since_epoch()
-                                                       .count()));
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("kz47-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -160,19 +161,24 @@ int main(int argc, char** argv) {
     const std::u16string fn = path.u16string();
     std::printf("%s, %.1f MB\n", v.name, static_cast<double>(v.bytes.size()) / 1e6);
     std::unique_ptr<TJGdata> jg;
-    Print("OpenTempFile", TimeRuns(runs, [&] { jg = std::make_unique<TJGdata>(); },
-                                   [&] { jg->OpenTempFile(fn); }),
+    Print("OpenTempFile",
+          TimeRuns(
+              runs, [&] { jg = std::make_unique<TJGdata>(); }, [&] { jg->OpenTempFile(fn); }),
           runs);
     std::printf("  entities %d: lines %d, circles %d, arcs %d, texts %d, points %d\n", jg->EntN,
                 jg->EntLineN, jg->EntCircN, jg->EntArcN, jg->EntTextN, jg->EntPntN);
     jg.reset();
     // The two halves of it: loading and decoding the file, then the fields.
     MyFunc::LoadedText loaded;
-    Print("of which ReadTextFile", TimeRuns(runs, [&] { loaded = MyFunc::LoadedText(); },
-                                            [&] { MyFunc::ReadTextFile(fn, loaded); }),
+    Print("of which ReadTextFile",
+          TimeRuns(
+              runs, [&] { loaded = MyFunc::LoadedText(); },
+              [&] { MyFunc::ReadTextFile(fn, loaded); }),
           runs);
-    Print("of which ParseTempText", TimeRuns(runs, [&] { jg = std::make_unique<TJGdata>(); },
-                                             [&] { jg->ParseTempText(loaded.text); }),
+    Print("of which ParseTempText",
+          TimeRuns(
+              runs, [&] { jg = std::make_unique<TJGdata>(); },
+              [&] { jg->ParseTempText(loaded.text); }),
           runs);
     jg.reset();
   }

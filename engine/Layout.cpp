@@ -99,31 +99,19 @@ void QueueNarrowMark(TJGdata& JG, const DimOptions& o, double slashScale, Pt at,
 
 }  // namespace
 
-DimOptions PrepareOptions(const DimOptions& options, double S) {
-  DimOptions o = options;
-  if (MyFunc::StripSpaces(o.Prefix).empty()) o.Prefix.clear();
-  if (MyFunc::StripSpaces(o.Suffix).empty()) o.Suffix.clear();
-  o.TextGap = o.TextGap * S;
-  o.ExtensionOffset = o.ExtensionOffset * S;
-  o.ExtensionOvershoot = o.ExtensionOvershoot * S;
-  return o;
-}
-
 MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle) {
   const double diagonal = std::sqrt(2.0) * 1.25;
   switch (kind) {
     case 0:
-      return {arrowLength * MyFunc::Cos(Rad(arrowAngle)), arrowLength * MyFunc::Sin(Rad(arrowAngle))};
+      return {arrowLength * MyFunc::Cos(Rad(arrowAngle)),
+              arrowLength * MyFunc::Sin(Rad(arrowAngle))};
     case 1:
     case 6:
     case 9:
-    case 11:
-      return {7.5, 1.25};
+    case 11: return {7.5, 1.25};
     case 8:
-    case 10:
-      return {diagonal, diagonal};
-    default:
-      return {1.25, 1.25};
+    case 10: return {diagonal, diagonal};
+    default: return {1.25, 1.25};
   }
 }
 

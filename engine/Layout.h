@@ -10,10 +10,6 @@
 #include "JwwGaibu.h"
 #include "Points.h"
 
-// The options as the layout uses them: blank prefix and suffix emptied and the
-// three paper distances turned into drawing units with S.
-DimOptions PrepareOptions(const DimOptions& options, double S);
-
 // Room an end marker kind takes along and across the dimension line, in
 // paper mm, before MarkerScale and S are applied.
 struct MarkerExtent {

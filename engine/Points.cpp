@@ -71,6 +71,16 @@ WorkFrame MakeWorkFrame(const TJGdata& JG) {
   return f;
 }
 
+DimOptions PrepareOptions(const DimOptions& options, double S) {
+  DimOptions o = options;
+  if (MyFunc::StripSpaces(o.Prefix).empty()) o.Prefix.clear();
+  if (MyFunc::StripSpaces(o.Suffix).empty()) o.Suffix.clear();
+  o.TextGap = o.TextGap * S;
+  o.ExtensionOffset = o.ExtensionOffset * S;
+  o.ExtensionOvershoot = o.ExtensionOvershoot * S;
+  return o;
+}
+
 void ToWorkFrame(const WorkFrame& f, double x, double y, double& ox, double& oy) {
   MyFunc::RotateDeg(ox, oy, x, y, 0, 0, -f.Jikukaku);
 }

@@ -28,6 +28,10 @@ double LayerGroupScale(const TJGdata& JG, int32_t group);
 // S, the axis angle and the height point of JG.
 WorkFrame MakeWorkFrame(const TJGdata& JG);
 
+// The options as the layout uses them: blank prefix and suffix emptied and the
+// three paper distances turned into drawing units with S.
+DimOptions PrepareOptions(const DimOptions& options, double S);
+
 // A drawing point turned into the working frame, and back.
 void ToWorkFrame(const WorkFrame& f, double x, double y, double& ox, double& oy);
 void ToDrawing(const WorkFrame& f, double x, double y, double& ox, double& oy);

@@ -9,9 +9,9 @@
 // at most 400 fields with none empty but the last, and an order list that
 // names every entity once.
 //
-// Build: cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DKZ47_FUZZ=ON
-//        -DBUILD_TESTING=OFF && cmake --build build-fuzz --target fuzz_reader
-// Run:   build-fuzz/fuzz_reader fuzz/corpus_reader -max_total_time=300 -max_len=65536
+// Build: cmake -S . -B out/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DKZ47_FUZZ=ON
+//        -DBUILD_TESTING=OFF && cmake --build out/fuzz --target fuzz_reader
+// Run:   out/fuzz/fuzz_reader fuzz/corpus_reader -max_total_time=300 -max_len=65536
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -46,10 +46,10 @@ void CheckSplit(std::u16string_view text) {
 }
 
 int32_t KindCount(const TJGdata& jg, int32_t yn) {
-  const int32_t counts[] = {0,           jg.EntLineN, jg.EntCircN, jg.EntArcN,  jg.EntTextN,
-                            jg.EntPntN,  jg.EntMarkN, jg.EntDimN,  jg.EntBlkN,  jg.EntSld2N,
-                            jg.EntSld3N, jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON,
-                            jg.EntSldGN};
+  const int32_t counts[] = {0,           jg.EntLineN, jg.EntCircN, jg.EntArcN,
+                            jg.EntTextN, jg.EntPntN,  jg.EntMarkN, jg.EntDimN,
+                            jg.EntBlkN,  jg.EntSld2N, jg.EntSld3N, jg.EntSld4N,
+                            jg.EntSldCN, jg.EntSldEN, jg.EntSldON, jg.EntSldGN};
   return counts[yn];
 }
 
@@ -97,12 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
       }
       break;
-    case 1:
-      text = MyFunc::Utf8ToUtf16(bytes);
-      break;
-    case 2:
-      text = MyFunc::DecodeAnsi(bytes);
-      break;
+    case 1: text = MyFunc::Utf8ToUtf16(bytes); break;
+    case 2: text = MyFunc::DecodeAnsi(bytes); break;
     default: {
       const std::u16string fn = TempPath().u16string();
       {

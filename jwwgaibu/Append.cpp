@@ -264,19 +264,11 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
   switch (jwwgaibu::FoldSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
-    case jwwgaibu::Solid4Fold::Tri134:
-      A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-      return;
-    case jwwgaibu::Solid4Fold::Tri123:
-      A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-      return;
-    case jwwgaibu::Solid4Fold::Tri124:
-      A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-      return;
-    case jwwgaibu::Solid4Fold::Drop:
-      return;
-    case jwwgaibu::Solid4Fold::Quad:
-      break;
+    case jwwgaibu::Solid4Fold::Tri134: A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4); return;
+    case jwwgaibu::Solid4Fold::Tri123: A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); return;
+    case jwwgaibu::Solid4Fold::Tri124: A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4); return;
+    case jwwgaibu::Solid4Fold::Drop: return;
+    case jwwgaibu::Solid4Fold::Quad: break;
   }
   TJwwEntSld4& e = NewEntity(kEntSld4, EntSld4, EntSld4N);
   e.Color = w_SlCol;

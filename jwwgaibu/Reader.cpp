@@ -537,8 +537,8 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   }
   if (StartsWith(f0, u"hhp")) {
     size_t e = f0.size();
-    for (u16string_view marker : {u16string_view(u"ln"), u16string_view(u"ci"),
-                                  u16string_view(u"ch")}) {
+    for (u16string_view marker :
+         {u16string_view(u"ln"), u16string_view(u"ci"), u16string_view(u"ch")}) {
       const size_t at = f0.find(marker);
       if (at != u16string_view::npos && at >= 3) e = at - 3;
     }

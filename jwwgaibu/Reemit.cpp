@@ -73,47 +73,20 @@ struct Overrides {
 void SendOther(TJGdata& g, const TJwwEntNo& en, const Overrides& o) {
   const int32_t no = en.no;
   switch (en.yn) {
-    case kEntCirc:
-      g.S_EntCircle(no, o.a1, o.a2, o.a3, o.a4, o.a5);
-      break;
-    case kEntArc:
-      g.S_EntArc(no, o.a1, o.a2, o.a3, o.a4, o.a5);
-      break;
-    case kEntText:
-      g.S_EntText(no, o.a1, o.a2, o.a6, o.a7);
-      break;
-    case kEntPnt:
-      g.S_EntTen(no, o.a1, o.a2, o.a3, o.a5);
-      break;
-    case kEntMark:
-      g.S_EntMark(no, o.a1, o.a2, o.a3, o.a5);
-      break;
-    case kEntDim:
-      g.S_EntDim(no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
-      break;
-    case kEntSld2:
-      g.S_EntSolid2(no, o.a1, o.a2, o.a3, o.a8, o.a5);
-      break;
-    case kEntSld3:
-      g.S_EntSolid3(no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSld4:
-      g.S_EntSolid4(no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSldC:
-      g.S_EntSolidC(no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSldE:
-      g.S_EntSolidD(no, o.a1, o.a2, o.a3, o.a8, o.a5);
-      break;
-    case kEntSldO:
-      g.S_EntSolidO(no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSldG:
-      g.S_EntSolidG(no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    default:
-      break;  // block references and unknown kinds are not written back
+    case kEntCirc: g.S_EntCircle(no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kEntArc: g.S_EntArc(no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kEntText: g.S_EntText(no, o.a1, o.a2, o.a6, o.a7); break;
+    case kEntPnt: g.S_EntTen(no, o.a1, o.a2, o.a3, o.a5); break;
+    case kEntMark: g.S_EntMark(no, o.a1, o.a2, o.a3, o.a5); break;
+    case kEntDim: g.S_EntDim(no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7); break;
+    case kEntSld2: g.S_EntSolid2(no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kEntSld3: g.S_EntSolid3(no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSld4: g.S_EntSolid4(no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSldC: g.S_EntSolidC(no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSldE: g.S_EntSolidD(no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kEntSldO: g.S_EntSolidO(no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSldG: g.S_EntSolidG(no, o.a1, o.a2, o.a3, o.a8); break;
+    default: break;  // block references and unknown kinds are not written back
   }
 }
 

@@ -78,9 +78,7 @@ std::u16string TextLine(std::u16string_view head, double x1, double y1, double x
   return line;
 }
 
-void Queue(TJGdata& g, std::u16string&& line) {
-  GrowAppend(g.t_Mem, g.t_MemN) = std::move(line);
-}
+void Queue(TJGdata& g, std::u16string&& line) { GrowAppend(g.t_Mem, g.t_MemN) = std::move(line); }
 
 }  // namespace
 
@@ -320,8 +318,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
   Queue(*this, RealLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
   switch (jwwgaibu::FoldSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
     case jwwgaibu::Solid4Fold::Tri134: S_Solid3(x1, y1, x3, y3, x4, y4); break;
     case jwwgaibu::Solid4Fold::Tri123: S_Solid3(x1, y1, x2, y2, x3, y3); break;

@@ -52,13 +52,9 @@ platform::FileHandle CreateTemporaryBeside(const std::u16string& path, std::u16s
                NumberText((stamp + counter.fetch_add(1)) % 1000000007u);
     platform::FileHandle file = platform::kNoFile;
     switch (platform::CreateNewFile(tempName, file)) {
-      case platform::CreateResult::Created:
-        return file;
-      case platform::CreateResult::AlreadyExists:
-        continue;
-      case platform::CreateResult::Failed:
-        tempName.clear();
-        return platform::kNoFile;
+      case platform::CreateResult::Created: return file;
+      case platform::CreateResult::AlreadyExists: continue;
+      case platform::CreateResult::Failed: tempName.clear(); return platform::kNoFile;
     }
   }
   tempName.clear();

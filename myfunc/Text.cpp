@@ -25,16 +25,11 @@ static_assert(kVoicedHalf.size() == 2 * kVoicedFull.size());
 
 char16_t AsciiToFull(char16_t c) {
   switch (c) {
-    case u' ':
-      return u'\u3000';
-    case u'"':
-      return u'\u201D';
-    case u'\'':
-      return u'\u2019';
-    case u'\\':
-      return u'\uFFE5';
-    default:
-      return static_cast<char16_t>(c + 0xFEE0);
+    case u' ': return u'\u3000';
+    case u'"': return u'\u201D';
+    case u'\'': return u'\u2019';
+    case u'\\': return u'\uFFE5';
+    default: return static_cast<char16_t>(c + 0xFEE0);
   }
 }
 

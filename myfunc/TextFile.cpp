@@ -31,18 +31,10 @@ void AppendUtf16Decoded(std::string_view bytes, bool bigEndian, std::u16string& 
 
 void AppendDecoded(TextEncoding encoding, std::string_view bytes, std::u16string& text) {
   switch (encoding) {
-    case TextEncoding::Utf8Bom:
-      detail::AppendUtf8Decoded(bytes, text);
-      break;
-    case TextEncoding::Utf16LE:
-      AppendUtf16Decoded(bytes, false, text);
-      break;
-    case TextEncoding::Utf16BE:
-      AppendUtf16Decoded(bytes, true, text);
-      break;
-    case TextEncoding::Ansi:
-      detail::AppendAnsiDecoded(bytes, text);
-      break;
+    case TextEncoding::Utf8Bom: detail::AppendUtf8Decoded(bytes, text); break;
+    case TextEncoding::Utf16LE: AppendUtf16Decoded(bytes, false, text); break;
+    case TextEncoding::Utf16BE: AppendUtf16Decoded(bytes, true, text); break;
+    case TextEncoding::Ansi: detail::AppendAnsiDecoded(bytes, text); break;
   }
 }
 

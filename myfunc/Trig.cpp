@@ -46,7 +46,7 @@ int Reduce(double x, long double& r) {
 
 double Sin(double x) {
   if (!(std::fabs(x) < kReduceLimit)) return std::sin(x);  // also NaN and infinities
-  if (x == 0) return x;  // keeps the sign of zero
+  if (x == 0) return x;                                    // keeps the sign of zero
   long double r;
   switch (Reduce(x, r)) {
     case 0: return static_cast<double>(SinSeries(r));

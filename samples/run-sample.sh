@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the built program once on the bundled sample selection, scripted, in a
 # temporary folder of its own, and shows what it wrote there.
-# Usage: samples/run-sample.sh [path/to/kz47]    (default: build/kz47)
+# Usage: samples/run-sample.sh [path/to/kz47]    (default: out/native/kz47)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-program="${1:-$here/../build/kz47}"
+program="${1:-$here/../out/native/kz47}"
 if [ ! -x "$program" ]; then
   echo "run-sample.sh: no program at $program (build the kz47 target first)" >&2
   exit 1

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 struct GoldenCase {
@@ -49,6 +48,8 @@ std::vector<std::string> ExpectedLines(const char* expected) {
   return out;
 }
 
+// Worked cases keep their one-line option setters; the format would split them.
+// clang-format off
 const GoldenCase kCases[] = {
     // S = 1, hy = 10. The level line gives both ends. Extension lines run from
     // y 0 + 2 to 10 + 2. "100" is 3 x 1.5 = 4.5 wide: T = (50 - 2.25, 10 + 0.5).
@@ -687,6 +688,7 @@ z3 cs 1200 1050 10 0 "3000
 z3 pt 0 1000 1 180 4
 z3 pt 3000 1000 1 0 4)txt"},
 };
+// clang-format on
 
 TEST(GoldenTest, SavedCommandsMatch) {
   const std::vector<std::u16string> allStatus = {
@@ -731,8 +733,7 @@ TEST(GoldenTest, SavedCommandsMatch) {
     const std::string bytes = testsupport::ReadBytes(saved);
     ASSERT_TRUE(bytes.starts_with(kBom));
     ASSERT_TRUE(bytes.ends_with("\r\n"));
-    std::vector<std::string> lines =
-        SplitOn(std::string_view(bytes).substr(kBom.size()), "\r\n");
+    std::vector<std::string> lines = SplitOn(std::string_view(bytes).substr(kBom.size()), "\r\n");
     lines.pop_back();  // after the last line break
     EXPECT_EQ(lines, ExpectedLines(c.expected));
   }

@@ -244,11 +244,13 @@ TEST_F(CollectTest, LineEndsByDistanceFromTheHeight) {
     bool nearEnds, farEnds;
     std::vector<P> expected;
   } const cases[] = {
-      {"level line gives both ends for near only", {0, 0}, {10, 0}, true, false,
-       {{0, 0}, {10, 0}}},
-      {"level line gives both ends for far only", {10, 0}, {0, 0}, false, true,
-       {{10, 0}, {0, 0}}},
-      {"ends 1e-10 apart in height count as level", {0, 0}, {10, 1e-10}, true, false,
+      {"level line gives both ends for near only", {0, 0}, {10, 0}, true, false, {{0, 0}, {10, 0}}},
+      {"level line gives both ends for far only", {10, 0}, {0, 0}, false, true, {{10, 0}, {0, 0}}},
+      {"ends 1e-10 apart in height count as level",
+       {0, 0},
+       {10, 1e-10},
+       true,
+       false,
        {{0, 0}, {10, 1e-10}}},
       {"first end nearer: near", {0, 1}, {3, 9}, true, false, {{0, 1}}},
       {"first end nearer: far", {0, 1}, {3, 9}, false, true, {{3, 9}}},
@@ -330,10 +332,10 @@ TEST_F(PickTest, SkipsEntitiesWithAttributeBit4) {
     int32_t attr;
     bool taken;
   } const cases[] = {
-      {"no bits", 0, true},   {"bit 1", 1, true},    {"bit 2", 2, true},
-      {"bit 4", 4, false},    {"bits 1 and 4", 5, false}, {"bits 2 and 4", 6, false},
-      {"bits 1, 2, 4", 7, false}, {"bit 8", 8, true},    {"bits 4 and 8", 12, false},
-      {"bit 16", 16, true},   {"all five", 31, false},
+      {"no bits", 0, true},       {"bit 1", 1, true},         {"bit 2", 2, true},
+      {"bit 4", 4, false},        {"bits 1 and 4", 5, false}, {"bits 2 and 4", 6, false},
+      {"bits 1, 2, 4", 7, false}, {"bit 8", 8, true},         {"bits 4 and 8", 12, false},
+      {"bit 16", 16, true},       {"all five", 31, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -438,12 +440,9 @@ TEST_F(CollectTest, FirstArgumentOneTakesIndicatedPoints) {
     std::vector<P> expected;
   } const cases[] = {
       // Indicated points are used as given: no group factor, no attribute test.
-      {"exactly 1", u"1", {{10, 0}, {20, 0}}},
-      {"no argument", u"", {{14, 2}}},
-      {"leading zero", u"01", {{14, 2}}},
-      {"leading space", u" 1", {{14, 2}}},
-      {"trailing space", u"1 ", {{14, 2}}},
-      {"other number", u"2", {{14, 2}}},
+      {"exactly 1", u"1", {{10, 0}, {20, 0}}}, {"no argument", u"", {{14, 2}}},
+      {"leading zero", u"01", {{14, 2}}},      {"leading space", u" 1", {{14, 2}}},
+      {"trailing space", u"1 ", {{14, 2}}},    {"other number", u"2", {{14, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -589,8 +589,7 @@ TEST(AppendTest, TextOfAListedEntityCopiesAcrossAGrowthStep) {
        [](TJGdata& g, const std::u16string& t) { g.A_Text(2, 0, 0, 10, 0, t); },
        [](TJGdata& g) { g.A_Text(Att(0, 1, 2, 3, 4, 0, 0), 2, 0, 0, 10, 0, g.EntText[0].st); },
        [](const TJGdata& g) -> const std::u16string& { return g.EntText[1000].st; }},
-      {"dimension",
-       [](TJGdata& g, const std::u16string& t) { g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, t); },
+      {"dimension", [](TJGdata& g, const std::u16string& t) { g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, t); },
        [](TJGdata& g) { g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, g.EntDim[0].txt.st); },
        [](const TJGdata& g) -> const std::u16string& { return g.EntDim[1000].txt.st; }},
   };
@@ -609,34 +608,20 @@ const TJwwEntAttr kAt = Att(11, 12, 13, 14, 15, 16, 2);
 
 const TJwwEntAttr& LastAtt(const TJGdata& g, int32_t kind) {
   switch (kind) {
-    case kEntLine:
-      return g.EntLine[static_cast<size_t>(g.EntLineN) - 1].att;
-    case kEntCirc:
-      return g.EntCirc[static_cast<size_t>(g.EntCircN) - 1].att;
-    case kEntArc:
-      return g.EntArc[static_cast<size_t>(g.EntArcN) - 1].att;
-    case kEntText:
-      return g.EntText[static_cast<size_t>(g.EntTextN) - 1].att;
-    case kEntPnt:
-      return g.EntPnt[static_cast<size_t>(g.EntPntN) - 1].att;
-    case kEntMark:
-      return g.EntMark[static_cast<size_t>(g.EntMarkN) - 1].att;
-    case kEntDim:
-      return g.EntDim[static_cast<size_t>(g.EntDimN) - 1].att;
-    case kEntSld2:
-      return g.EntSld2[static_cast<size_t>(g.EntSld2N) - 1].att;
-    case kEntSld3:
-      return g.EntSld3[static_cast<size_t>(g.EntSld3N) - 1].att;
-    case kEntSld4:
-      return g.EntSld4[static_cast<size_t>(g.EntSld4N) - 1].att;
-    case kEntSldC:
-      return g.EntSldC[static_cast<size_t>(g.EntSldCN) - 1].att;
-    case kEntSldE:
-      return g.EntSldE[static_cast<size_t>(g.EntSldEN) - 1].att;
-    case kEntSldO:
-      return g.EntSldO[static_cast<size_t>(g.EntSldON) - 1].att;
-    default:
-      return g.EntSldG[static_cast<size_t>(g.EntSldGN) - 1].att;
+    case kEntLine: return g.EntLine[static_cast<size_t>(g.EntLineN) - 1].att;
+    case kEntCirc: return g.EntCirc[static_cast<size_t>(g.EntCircN) - 1].att;
+    case kEntArc: return g.EntArc[static_cast<size_t>(g.EntArcN) - 1].att;
+    case kEntText: return g.EntText[static_cast<size_t>(g.EntTextN) - 1].att;
+    case kEntPnt: return g.EntPnt[static_cast<size_t>(g.EntPntN) - 1].att;
+    case kEntMark: return g.EntMark[static_cast<size_t>(g.EntMarkN) - 1].att;
+    case kEntDim: return g.EntDim[static_cast<size_t>(g.EntDimN) - 1].att;
+    case kEntSld2: return g.EntSld2[static_cast<size_t>(g.EntSld2N) - 1].att;
+    case kEntSld3: return g.EntSld3[static_cast<size_t>(g.EntSld3N) - 1].att;
+    case kEntSld4: return g.EntSld4[static_cast<size_t>(g.EntSld4N) - 1].att;
+    case kEntSldC: return g.EntSldC[static_cast<size_t>(g.EntSldCN) - 1].att;
+    case kEntSldE: return g.EntSldE[static_cast<size_t>(g.EntSldEN) - 1].att;
+    case kEntSldO: return g.EntSldO[static_cast<size_t>(g.EntSldON) - 1].att;
+    default: return g.EntSldG[static_cast<size_t>(g.EntSldGN) - 1].att;
   }
 }
 

@@ -71,10 +71,10 @@ TEST(ModelTest, FreshObjectHasTheDefaults) {
   EXPECT_EQ(sun.x2, 1.0);
   EXPECT_EQ(sun.y2, 0.0);
 
-  for (int32_t count : {jg->EntN, jg->EntLineN, jg->EntCircN, jg->EntArcN, jg->EntTextN,
-                        jg->EntPntN, jg->EntMarkN, jg->EntDimN, jg->EntBlkN, jg->EntSld2N,
-                        jg->EntSld3N, jg->EntSld4N, jg->EntSldCN, jg->EntSldEN, jg->EntSldON,
-                        jg->EntSldGN, jg->t_MemN, jg->t_PLineN}) {
+  for (int32_t count :
+       {jg->EntN, jg->EntLineN, jg->EntCircN, jg->EntArcN, jg->EntTextN, jg->EntPntN, jg->EntMarkN,
+        jg->EntDimN, jg->EntBlkN, jg->EntSld2N, jg->EntSld3N, jg->EntSld4N, jg->EntSldCN,
+        jg->EntSldEN, jg->EntSldON, jg->EntSldGN, jg->t_MemN, jg->t_PLineN}) {
     EXPECT_EQ(count, 0);
   }
 }
@@ -202,6 +202,7 @@ TEST(ModelTest, DisplayColourOfEachColourNumber) {
   struct Row {
     int32_t col, r, g, b;
   };
+  // clang-format off
   const Row rows[] = {
       {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
       {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
@@ -214,6 +215,7 @@ TEST(ModelTest, DisplayColourOfEachColourNumber) {
       {0, 0, 0, 0},         {-1, 0, 0, 0},        {10, 0, 0, 0},        {100, 0, 0, 0},
       {117, 0, 0, 0},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE("colour " + std::to_string(row.col));
     EXPECT_EQ(TJGdata::GetColorDisp(row.col), row.r + row.g * 256 + row.b * 65536);

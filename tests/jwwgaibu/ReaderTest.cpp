@@ -117,15 +117,20 @@ TEST(SplitTempLineTest, FieldsOfOneLine) {
       {"leading and repeated separators make no field", u"  a   b", {u"a", u"b"}},
       {"trailing separator leaves an empty last field", u"a b ", {u"a", u"b", u""}},
       {"quote is dropped and the rest is one field",
-       u"ch 1 2 3 4 \"a  b= \"c\" ", {u"ch", u"1", u"2", u"3", u"4", u"a  b= \"c\" "}},
+       u"ch 1 2 3 4 \"a  b= \"c\" ",
+       {u"ch", u"1", u"2", u"3", u"4", u"a  b= \"c\" "}},
       {"quote right after a code joins the code", u"cn\"$ＭＳ ゴシック", {u"cn$ＭＳ ゴシック"}},
-      {"equals sign is kept and ends splitting", u"file=C:\\a b\\c \"d\".jww",
+      {"equals sign is kept and ends splitting",
+       u"file=C:\\a b\\c \"d\".jww",
        {u"file=C:\\a b\\c \"d\".jww"}},
       {"equals sign after the quote is plain text", u"\"a=b c", {u"a=b c"}},
       {"tab after the quote is dropped", u"x \"a\tb", {u"x", u"ab"}},
       {"a lone quote makes nothing", u"\"", {u""}},
       {"a quote after a separator opens an empty last field", u"a \"", {u"a", u""}},
-      {"control characters are dropped", u"a\x01" u"b\x1F c", {u"ab", u"c"}},
+      {"control characters are dropped",
+       u"a\x01"
+       u"b\x1F c",
+       {u"ab", u"c"}},
       {"NUL is dropped", std::u16string(u"a\0b c", 5), {u"ab", u"c"}},
       {"DEL is kept", u"a\x7F b", {u"a\x7F", u"b"}},
       {"Japanese text", u"ch 日本語 テキスト", {u"ch", u"日本語", u"テキスト"}},
@@ -209,8 +214,7 @@ TEST(ReaderTest, LineEnds) {
 
 TEST(ReaderTest, HeaderLines) {
   const std::vector<ParseCase> cases = {
-      {"hk sets the axis angle", u"hk 30",
-       [](const TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 30.0); }},
+      {"hk sets the axis angle", u"hk 30", [](const TJGdata& jg) { EXPECT_EQ(jg.Jikukaku, 30.0); }},
       {"hk without a value changes nothing", u"hk",
        [](const TJGdata& jg) {
          EXPECT_EQ(jg.Jikukaku, 0.0);
@@ -242,8 +246,9 @@ TEST(ReaderTest, HeaderLines) {
          EXPECT_EQ(jg.ZumenXsize, 420.0);
          EXPECT_EQ(jg.ZumenYsize, 297.0);
        }},
-      {"text kinds", u"hcw 1 2 3 4 5 6 7 8 9 10\nhch 11 12 13 14 15 16 17 18 19 20\n"
-                     u"hcd 0.5 0 0 0 0 0 0 0 0 1.5\nhcc 9 8 7 6 5 4 3 2 1 0",
+      {"text kinds",
+       u"hcw 1 2 3 4 5 6 7 8 9 10\nhch 11 12 13 14 15 16 17 18 19 20\n"
+       u"hcd 0.5 0 0 0 0 0 0 0 0 1.5\nhcc 9 8 7 6 5 4 3 2 1 0",
        [](const TJGdata& jg) {
          EXPECT_EQ(jg.Mojisyu[1].W, 1.0);
          EXPECT_EQ(jg.Mojisyu[10].W, 10.0);
@@ -553,10 +558,11 @@ TEST(ReaderTest, Texts) {
          EXPECT_EQ(t.x2, 3.0);
          EXPECT_EQ(t.y2, 4.0);
        }},
-      {"size and colour come from the text kind", u"hcw 1 2 3 4 5 6 7 8 9 10\n"
-                                                   u"hch 1 2 3 4 5 6 7 8 9 10\n"
-                                                   u"hcc 1 2 3 4 5 6 7 8 9 10\n"
-                                                   u"lc7\ncn4\ncs 0 0 1 0 \"日本語",
+      {"size and colour come from the text kind",
+       u"hcw 1 2 3 4 5 6 7 8 9 10\n"
+       u"hch 1 2 3 4 5 6 7 8 9 10\n"
+       u"hcc 1 2 3 4 5 6 7 8 9 10\n"
+       u"lc7\ncn4\ncs 0 0 1 0 \"日本語",
        [](const TJGdata& jg) {
          const TJwwEntText& t = jg.EntText[0];
          EXPECT_EQ(t.cn, 4);
@@ -601,8 +607,7 @@ TEST(ReaderTest, Texts) {
   RunCases(cases);
 
   // Each code gives its own line code number.
-  const char16_t* codes[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                             u"cp", u"ct", u"ck", u"cz", u"c2"};
+  const char16_t* codes[] = {u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
   for (int32_t k = 0; k < 10; ++k) {
     SCOPED_TRACE(k);
     const auto jg = Read(std::u16string(codes[k]) + u" 0 0 1 0 \"x");
@@ -664,7 +669,9 @@ TEST(ReaderTest, Solids) {
       {"third equals the first", u"sl 0 0 1 0 0 0 1 1", kEntSld3, {0, 0, 1, 0, 1, 1}},
       {"third equals the second", u"sl 0 0 1 0 1 0 1 1", kEntSld3, {0, 0, 1, 0, 1, 1}},
       {"second equals the first", u"sl 0 0 0 0 1 0 1 1", kEntSld3, {0, 0, 1, 0, 1, 1}},
-      {"fields after the eighth number are ignored", u"sl 0 0 1 0 1 1 0 1 9 9", kEntSld4,
+      {"fields after the eighth number are ignored",
+       u"sl 0 0 1 0 1 1 0 1 9 9",
+       kEntSld4,
        {0, 0, 1, 0, 1, 1, 0, 1}},
       {"five numbers are nothing", u"sl 0 0 1 0 1", 0, {}},
       {"seven numbers are nothing", u"sl 0 0 1 0 1 1 0", 0, {}},
@@ -753,14 +760,16 @@ TEST(ReaderTest, CurveGroups) {
       {"point colour line ends it", u"pl\n0 0 1 0\npn3\n0 0 1 0", {1, 0}},
       {"another entity ends it", u"pl\n0 0 1 0\npt 0 0\n0 0 1 0", {1, 0}},
       {"header, name, bit and point lines keep it open",
-       u"pl\n0 0 1 0\nhk 5\nlgnA\nz1\nhp1 0 0\nhhp2\nxx\n0 0 1 0", {1, 1}},
+       u"pl\n0 0 1 0\nhk 5\nlgnA\nz1\nhp1 0 0\nhhp2\nxx\n0 0 1 0",
+       {1, 1}},
       {"msg ends it", u"pl\n0 0 1 0\nmsg\n#\n0 0 1 0", {1, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const auto jg = Read(row.text);
     std::vector<int32_t> got;
-    for (int32_t i = 0; i < jg->EntLineN; ++i) got.push_back(jg->EntLine[static_cast<size_t>(i)].CrvNo);
+    for (int32_t i = 0; i < jg->EntLineN; ++i)
+      got.push_back(jg->EntLine[static_cast<size_t>(i)].CrvNo);
     EXPECT_EQ(got, row.crvNo);
   }
 }
@@ -801,8 +810,7 @@ TEST(ReaderTest, Dimensions) {
          EXPECT_EQ(jg.EntLineN, 0);
          EXPECT_EQ(jg.EntDim[0].lin.x1, 3.0);
        }},
-      {"the pending line is never cleared",
-       u"msg\n5 5 6 6\ncs 0 0 1 0 \"a\nmsg\ncs 0 0 1 0 \"b",
+      {"the pending line is never cleared", u"msg\n5 5 6 6\ncs 0 0 1 0 \"a\nmsg\ncs 0 0 1 0 \"b",
        [](const TJGdata& jg) {
          ASSERT_EQ(jg.EntDimN, 2);
          EXPECT_EQ(jg.EntDim[1].lin.x1, 5.0);
@@ -924,8 +932,8 @@ std::string Describe(const TJGdata& jg) {
   for (int32_t v : jg.RGB) num(v);
   for (double v : {jg.AreaX1, jg.AreaY1, jg.AreaX2, jg.AreaY2}) num(v);
   num(jg.Zusun);
-  for (int32_t v : {jg.CurLGrp, jg.CurLay, jg.CurCol, jg.CurLtp, jg.CurWid, jg.CurMjs,
-                    jg.CurMjsC, jg.IPointN})
+  for (int32_t v :
+       {jg.CurLGrp, jg.CurLay, jg.CurCol, jg.CurLtp, jg.CurWid, jg.CurMjs, jg.CurMjsC, jg.IPointN})
     num(v);
   for (double v : {jg.CurMjsW, jg.CurMjsH, jg.CurMjsD}) num(v);
   txt(jg.CurFont);
@@ -953,8 +961,14 @@ std::string Describe(const TJGdata& jg) {
         num(l.CrvNo);
         break;
       }
-      case kEntCirc: att(jg.EntCirc[k].att); num(jg.EntCirc[k].cr); break;
-      case kEntArc: att(jg.EntArc[k].att); num(jg.EntArc[k].ka); break;
+      case kEntCirc:
+        att(jg.EntCirc[k].att);
+        num(jg.EntCirc[k].cr);
+        break;
+      case kEntArc:
+        att(jg.EntArc[k].att);
+        num(jg.EntArc[k].ka);
+        break;
       case kEntText: {
         const TJwwEntText& t = jg.EntText[k];
         att(t.att);
@@ -963,7 +977,10 @@ std::string Describe(const TJGdata& jg) {
         num(t.mh);
         break;
       }
-      case kEntDim: att(jg.EntDim[k].lin.att); txt(jg.EntDim[k].txt.st); break;
+      case kEntDim:
+        att(jg.EntDim[k].lin.att);
+        txt(jg.EntDim[k].txt.st);
+        break;
       case kEntBlk: txt(jg.EntBlk[k].nam); break;
       default: break;
     }
@@ -1218,8 +1235,15 @@ TEST(ReaderFileTest, BadBytesLoadWithoutHarm) {
       {"garbage after a UTF-16 mark", "\xFF\xFE" + garbage},
       {"reader alphabet", digits},
       {"NUL bytes", "1 2\0 3 4\r\n\0\0\0\r\n5 6 7 8"s},
-      {"UTF-16 with an odd byte count", "\xFF\xFE" "1\0 \0" "2\0 \0" "3\0 \0" "4\0\n"s},
-      {"invalid UTF-8 after the mark", "\xEF\xBB\xBF" "ch 0 0 1 0 \"\xC3\x28\xFF\xE6\x97\r\n"},
+      {"UTF-16 with an odd byte count",
+       "\xFF\xFE"
+       "1\0 \0"
+       "2\0 \0"
+       "3\0 \0"
+       "4\0\n"s},
+      {"invalid UTF-8 after the mark",
+       "\xEF\xBB\xBF"
+       "ch 0 0 1 0 \"\xC3\x28\xFF\xE6\x97\r\n"},
       {"one long line without a break", std::string(8 << 20, '7')},
       {"a long text line", "ch 0 0 1 0 \"" + std::string(4 << 20, 'a')},
       {"a line of a million fields", manyFields},
@@ -1251,9 +1275,13 @@ TEST(ReaderFileTest, BigFileReadsAsItsTextParsedWhole) {
     std::u16string text = u"hk 0" + std::u16string(row.lineEnd) + u"cn\"$ＭＳ ゴシック";
     for (int i = 0; text.size() < MyFunc::kTextChunkBytes * 5 / 4; ++i) {
       const std::u16string n = U16(std::to_string(i));
-      const std::u16string lines[] = {
-          u"ly" + U16(std::to_string(i % 16)), u"pl", n + u" 1.5 " + n + u" -2",
-          u"ci " + n + u" 2 3 0 90 1 0", u"ch " + n + u" 0 1 0 \"通り芯 " + n, u"#", u"pt 1 " + n};
+      const std::u16string lines[] = {u"ly" + U16(std::to_string(i % 16)),
+                                      u"pl",
+                                      n + u" 1.5 " + n + u" -2",
+                                      u"ci " + n + u" 2 3 0 90 1 0",
+                                      u"ch " + n + u" 0 1 0 \"通り芯 " + n,
+                                      u"#",
+                                      u"pt 1 " + n};
       for (const std::u16string& line : lines) {
         text += row.lineEnd;
         text += line;

@@ -589,47 +589,20 @@ TEST(ReemitTest, PolylineWalkSamplesEscapeOncePerCurveGroupNumber) {
 // Other kinds, exactly as the whole-model walk passes its overrides.
 void PlainOther(TJGdata& g, const TJwwEntNo& en, const Overrides& o) {
   switch (en.yn) {
-    case kEntCirc:
-      g.S_EntCircle(en.no, o.a1, o.a2, o.a3, o.a4, o.a5);
-      break;
-    case kEntArc:
-      g.S_EntArc(en.no, o.a1, o.a2, o.a3, o.a4, o.a5);
-      break;
-    case kEntText:
-      g.S_EntText(en.no, o.a1, o.a2, o.a6, o.a7);
-      break;
-    case kEntPnt:
-      g.S_EntTen(en.no, o.a1, o.a2, o.a3, o.a5);
-      break;
-    case kEntMark:
-      g.S_EntMark(en.no, o.a1, o.a2, o.a3, o.a5);
-      break;
-    case kEntDim:
-      g.S_EntDim(en.no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7);
-      break;
-    case kEntSld2:
-      g.S_EntSolid2(en.no, o.a1, o.a2, o.a3, o.a8, o.a5);
-      break;
-    case kEntSld3:
-      g.S_EntSolid3(en.no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSld4:
-      g.S_EntSolid4(en.no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSldC:
-      g.S_EntSolidC(en.no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSldE:
-      g.S_EntSolidD(en.no, o.a1, o.a2, o.a3, o.a8, o.a5);
-      break;
-    case kEntSldO:
-      g.S_EntSolidO(en.no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    case kEntSldG:
-      g.S_EntSolidG(en.no, o.a1, o.a2, o.a3, o.a8);
-      break;
-    default:
-      break;
+    case kEntCirc: g.S_EntCircle(en.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kEntArc: g.S_EntArc(en.no, o.a1, o.a2, o.a3, o.a4, o.a5); break;
+    case kEntText: g.S_EntText(en.no, o.a1, o.a2, o.a6, o.a7); break;
+    case kEntPnt: g.S_EntTen(en.no, o.a1, o.a2, o.a3, o.a5); break;
+    case kEntMark: g.S_EntMark(en.no, o.a1, o.a2, o.a3, o.a5); break;
+    case kEntDim: g.S_EntDim(en.no, o.a1, o.a2, o.a3, o.a4, o.a5, o.a6, o.a7); break;
+    case kEntSld2: g.S_EntSolid2(en.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kEntSld3: g.S_EntSolid3(en.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSld4: g.S_EntSolid4(en.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSldC: g.S_EntSolidC(en.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSldE: g.S_EntSolidD(en.no, o.a1, o.a2, o.a3, o.a8, o.a5); break;
+    case kEntSldO: g.S_EntSolidO(en.no, o.a1, o.a2, o.a3, o.a8); break;
+    case kEntSldG: g.S_EntSolidG(en.no, o.a1, o.a2, o.a3, o.a8); break;
+    default: break;
   }
 }
 
@@ -712,19 +685,13 @@ void BuildRandom(TJGdata& g, const RandomModel& m) {
         Add(g, kEntLine, g.EntLine, g.EntLineN,
             Seg(at, pick(0, m.groups) * m.stride, x, 0, x + w, 1));
         break;
-      case kEntCirc:
-        Add(g, kind, g.EntCirc, g.EntCircN, TJwwEntCircle{at, x, 0, w});
-        break;
-      case kEntArc:
-        Add(g, kind, g.EntArc, g.EntArcN, TJwwEntArc{at, x, 0, 1, 0, 90, w, 0});
-        break;
+      case kEntCirc: Add(g, kind, g.EntCirc, g.EntCircN, TJwwEntCircle{at, x, 0, w}); break;
+      case kEntArc: Add(g, kind, g.EntArc, g.EntArcN, TJwwEntArc{at, x, 0, 1, 0, 90, w, 0}); break;
       case kEntText:
         Add(g, kind, g.EntText, g.EntTextN,
             Txt(at, pick(0, 9), pick(0, 8), pick(0, 3), 2, 2, 0, x, 0, 1, 0, u"<F>", u"t"));
         break;
-      case kEntPnt:
-        Add(g, kind, g.EntPnt, g.EntPntN, TJwwEntPnt{at, x, 0});
-        break;
+      case kEntPnt: Add(g, kind, g.EntPnt, g.EntPntN, TJwwEntPnt{at, x, 0}); break;
       case kEntMark:
         Add(g, kind, g.EntMark, g.EntMarkN, TJwwEntMark{at, x, 0, 1, 0, pick(-8, 12)});
         break;
@@ -736,9 +703,7 @@ void BuildRandom(TJGdata& g, const RandomModel& m) {
         Add(g, kind, g.EntDim, g.EntDimN, d);
         break;
       }
-      case kEntBlk:
-        Add(g, kind, g.EntBlk, g.EntBlkN, TJwwEntBlk{at, x, 0, u"b"});
-        break;
+      case kEntBlk: Add(g, kind, g.EntBlk, g.EntBlkN, TJwwEntBlk{at, x, 0, u"b"}); break;
       case kEntSld2:
         Add(g, kind, g.EntSld2, g.EntSld2N, TJwwEntSld2{at, pick(0, 255), x, 0, x + w, 1});
         break;
@@ -761,8 +726,7 @@ void BuildRandom(TJGdata& g, const RandomModel& m) {
       case kEntSldG:
         Add(g, kind, g.EntSldG, g.EntSldGN, TJwwEntSldD{at, 7, x, 0, 2, 1, 0, 0, 360, 3 * w});
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -145,27 +145,33 @@ TEST_F(WriterSaveTest, FailedSaveLeavesNoCommandFileAndThrowsNothing) {
   };
   constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
   const Row rows[] = {
-      {"disk full part-way, old file gone", 8,
+      {"disk full part-way, old file gone",
+       8,
        [](const fs::path& d) {
          WriteBytes(d / "JWC_TEMP.TXT", "old commands\r\n");
          return d / "JWC_TEMP.TXT";
        },
        {}},
-      {"disk full at the first byte, old file gone", 0,
+      {"disk full at the first byte, old file gone",
+       0,
        [](const fs::path& d) {
          WriteBytes(d / "JWC_TEMP.TXT", "old commands\r\n");
          return d / "JWC_TEMP.TXT";
        },
        {}},
-      {"target is a folder, which is left alone", kNoLimit,
+      {"target is a folder, which is left alone",
+       kNoLimit,
        [](const fs::path& d) {
          fs::create_directory(d / "JWC_TEMP.TXT");
          return d / "JWC_TEMP.TXT";
        },
        {"JWC_TEMP.TXT"}},
-      {"folder that does not exist", kNoLimit,
-       [](const fs::path& d) { return d / "missing" / "JWC_TEMP.TXT"; }, {}},
-      {"folder that is a file and cannot hold one", kNoLimit,
+      {"folder that does not exist",
+       kNoLimit,
+       [](const fs::path& d) { return d / "missing" / "JWC_TEMP.TXT"; },
+       {}},
+      {"folder that is a file and cannot hold one",
+       kNoLimit,
        [](const fs::path& d) {
          WriteBytes(d / "notafolder", "x");
          return d / "notafolder" / "JWC_TEMP.TXT";

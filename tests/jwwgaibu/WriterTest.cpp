@@ -388,7 +388,8 @@ TEST(WriterGeometry, DegenerateGeometryIsDropped) {
       {"line ends closer than 1e-10 in both coordinates",
        [](TJGdata& g) { g.S_Line(1, 1, 1 + 5e-11, 1 - 5e-11); },
        {}},
-      {"line ends 1e-10 apart in x", [](TJGdata& g) { g.S_Line(0, 0, 1e-10, 0); },
+      {"line ends 1e-10 apart in x",
+       [](TJGdata& g) { g.S_Line(0, 0, 1e-10, 0); },
        {u"0 0 1E-10 0"}},
       {"line ends apart in y only", [](TJGdata& g) { g.S_Line(0, 0, 0, 2); }, {u"0 0 0 2"}},
       {"circle of zero, tiny and negative radius",
@@ -398,7 +399,8 @@ TEST(WriterGeometry, DegenerateGeometryIsDropped) {
          g.S_Circle(0, 0, -3);
        },
        {}},
-      {"circle just above the bound", [](TJGdata& g) { g.S_Circle(1, 2, 2e-10); },
+      {"circle just above the bound",
+       [](TJGdata& g) { g.S_Circle(1, 2, 2e-10); },
        {u"ci 1 2 2E-10"}},
       {"arc of zero radius or flatness",
        [](TJGdata& g) {
@@ -419,8 +421,7 @@ TEST(WriterGeometry, DegenerateGeometryIsDropped) {
          g.S_Solid3(0, 0, 1, 1, 0, 0);
        },
        {}},
-      {"three-point solid", [](TJGdata& g) { g.S_Solid3(0, 0, 1, 0, 0, 1); },
-       {u"sl 0 0 1 0 0 1"}},
+      {"three-point solid", [](TJGdata& g) { g.S_Solid3(0, 0, 1, 0, 0, 1); }, {u"sl 0 0 1 0 0 1"}},
       {"solid circle codes 100, 5, 0 and -1, fields in order x y r h ka sa da cod",
        [](TJGdata& g) {
          g.S_SolidC(1, 2, 3, 0.5, 10, 20, 30, 100);
@@ -469,15 +470,19 @@ TEST(WriterGeometry, FourPointSolidFirstMatchingRuleDecides) {
       {"four distinct corners in parameter order",
        [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
        {u"sl 0 0 1 0 1 1 0 1"}},
-      {"P1 = P2 gives P1 P3 P4", [](TJGdata& g) { g.S_Solid4(0, 0, 0, 0, 1, 1, 0, 1); },
+      {"P1 = P2 gives P1 P3 P4",
+       [](TJGdata& g) { g.S_Solid4(0, 0, 0, 0, 1, 1, 0, 1); },
        {u"sl 0 0 1 1 0 1"}},
       {"P1 = P3 gives nothing", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 0, 0, 0, 1); }, {}},
-      {"P1 = P4 gives P1 P2 P3", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 0); },
+      {"P1 = P4 gives P1 P2 P3",
+       [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 0); },
        {u"sl 0 0 1 0 1 1"}},
-      {"P2 = P3 gives P1 P2 P4", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 0, 0, 1); },
+      {"P2 = P3 gives P1 P2 P4",
+       [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 0, 0, 1); },
        {u"sl 0 0 1 0 0 1"}},
       {"P2 = P4 gives nothing", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, {}},
-      {"P3 = P4 gives P1 P2 P3", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 1, 1); },
+      {"P3 = P4 gives P1 P2 P3",
+       [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 1, 1); },
        {u"sl 0 0 1 0 1 1"}},
       {"P1 = P2 and P3 = P4 leave a degenerate triangle",
        [](TJGdata& g) { g.S_Solid4(0, 0, 0, 0, 1, 1, 1, 1); },
@@ -498,9 +503,8 @@ TEST(WriterText, HeadsByLineCode) {
     int32_t no;
     const char16_t* head;
   };
-  const Row rows[] = {{-1, u"ch"}, {0, u"ch"}, {1, u"cv"}, {2, u"cs"},  {3, u"cr"},
-                      {4, u"co"},  {5, u"cp"}, {6, u"ct"}, {7, u"ck"},  {8, u"cz"},
-                      {9, u"c2"},  {10, u"ch"}};
+  const Row rows[] = {{-1, u"ch"}, {0, u"ch"}, {1, u"cv"}, {2, u"cs"}, {3, u"cr"}, {4, u"co"},
+                      {5, u"cp"},  {6, u"ct"}, {7, u"ck"}, {8, u"cz"}, {9, u"c2"}, {10, u"ch"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.no);
     TJGdata g;
@@ -630,7 +634,8 @@ TEST(WriterQueue, LinesQueuedUnchangedInOrder) {
 }
 
 TEST_F(WriterTest, QueueGrowsInBlocksOfThousand) {
-  for (int i = 0; i < 1000; ++i) jg.SendMem(u"L" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+  for (int i = 0; i < 1000; ++i)
+    jg.SendMem(u"L" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
   EXPECT_EQ(jg.t_MemN, 1000);
   EXPECT_EQ(jg.t_Mem.size(), 1000u);
   jg.S_Ten(1, 2);

@@ -15,8 +15,8 @@ TempDir::TempDir() {
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   const auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = base / ("kz47-test-" + std::to_string(stamp) + "-" +
-                             std::to_string(counter.fetch_add(1)));
+    auto candidate =
+        base / ("kz47-test-" + std::to_string(stamp) + "-" + std::to_string(counter.fetch_add(1)));
     std::error_code ec;
     if (std::filesystem::create_directory(candidate, ec)) {
       path_ = candidate;

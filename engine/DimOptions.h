@@ -5,7 +5,7 @@
 #include <string>
 
 struct DimOptions {
-  int32_t StartMark = 0;   // 0 line arrow, 1..11 point-marker code
+  int32_t StartMark = 0;  // 0 line arrow, 1..11 point-marker code
   int32_t EndMark = 0;
   double MarkerScale = 1;
   double ArrowLength = 3;  // paper mm
@@ -13,18 +13,18 @@ struct DimOptions {
   int32_t TextKind = -1;   // 0 current kind, 1..10 that kind; -1 none selected
   std::u16string Prefix;
   std::u16string Suffix;
-  int32_t Precision = 3;   // decimals 0..8
-  int32_t Rounding = 2;    // 0 truncate, 1 round up, 2 half up
+  int32_t Precision = 3;  // decimals 0..8
+  int32_t Rounding = 2;   // 0 truncate, 1 round up, 2 half up
   int32_t ShowTrailingZeros = 0;
-  int32_t ValueUnit = 0;   // 0 mm, 1 m
+  int32_t ValueUnit = 0;  // 0 mm, 1 m
   bool ThousandsComma = false;
   bool AppendUnit = false;
   bool FullWidth = false;
   bool AsDimensionEntity = false;
-  double TextGap = 0.5;            // paper mm
-  double ExtensionOffset = 2;      // paper mm
-  double ExtensionOvershoot = 2;   // paper mm
-  int32_t NarrowMark = 0;  // 0 slash, 1 dot
+  double TextGap = 0.5;           // paper mm
+  double ExtensionOffset = 2;     // paper mm
+  double ExtensionOvershoot = 2;  // paper mm
+  int32_t NarrowMark = 0;         // 0 slash, 1 dot
   bool PickNearEnds = false;
   bool PickFarEnds = false;
   bool PickPoints = false;
