@@ -4,14 +4,6 @@
 #include "Layout.h"
 #include "Points.h"
 
-namespace {
-
-void Status(const EngineUi& ui, const std::u16string& text) {
-  if (ui.SetStatus) ui.SetStatus(text);
-}
-
-}  // namespace
-
 void RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                   const std::u16string& exePath, PointList& points, const EngineUi& ui) {
   Status(ui, u"点データの取得中です");

@@ -26,6 +26,11 @@ struct EngineUi {
   std::function<void(const std::u16string&)> ShowMessage;
 };
 
+// Sets the status line when the front end has one.
+inline void Status(const EngineUi& ui, const std::u16string& text) {
+  if (ui.SetStatus) ui.SetStatus(text);
+}
+
 // The point list of a run; kept filled after the run.
 struct PointList {
   std::vector<T1pField> pnt;

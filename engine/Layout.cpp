@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-10;
+using MyFunc::kTol;
 
 // Degrees to radians for the engine's own trigonometry (full pi).
 double Rad(double deg) { return deg / 180 * std::numbers::pi; }
@@ -66,10 +66,6 @@ std::u16string BareText(const DimOptions& o, double length) {
 std::u16string FullText(const DimOptions& o, double length) {
   return DimValueText(o.Prefix, o.Suffix, length, o.Precision, o.Rounding, o.ShowTrailingZeros,
                       o.ValueUnit, o.ThousandsComma, o.AppendUnit, o.FullWidth);
-}
-
-void Status(const EngineUi& ui, const std::u16string& text) {
-  if (ui.SetStatus) ui.SetStatus(text);
 }
 
 // One end of a wide span: a line arrow's two barbs, or a point marker.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-10;
+using MyFunc::kTol;
 
 // Takes one entity point, already scaled into the current group, into the frame.
 void AddScaled(PointList& points, const WorkFrame& f, double k, double x, double y) {

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "MyFunc.h"
+
 namespace jwwgaibu {
 
-inline constexpr double kTol = 1e-10;
+using MyFunc::kTol;
 
 // Both coordinates closer than the tolerance (strictly): a zero-length entity.
 inline bool Coincide(double x1, double y1, double x2, double y2) {

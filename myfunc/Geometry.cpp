@@ -13,7 +13,6 @@ namespace {
 constexpr double kDegreeFactor = 3.14159265358979 / 180;  // 0.017453292519943278
 constexpr double kFullTurnRad = 6.28318530717958;
 constexpr double kZeroVector = 1e-14;
-constexpr double kTolerance = 1e-10;
 
 }  // namespace
 
@@ -40,7 +39,7 @@ double AngleRad(double dx, double dy) {
   if (std::fabs(dx) < kZeroVector && std::fabs(dy) < kZeroVector) return 0;
   double r = std::atan2(dy, dx);
   // A direction just below +x is taken as 0, not as almost a full turn.
-  if (std::fabs(r) <= kTolerance) return 0;
+  if (std::fabs(r) <= kTol) return 0;
   if (r < 0) r += kFullTurnRad;
   return r;
 }
@@ -54,7 +53,7 @@ double NormDeg(double a) {
   if (std::fabs(a) > 360.0 * 1024) a = std::fmod(a, 360.0);
   while (a < 0) a += 360;
   while (a >= 360) a -= 360;
-  if (std::fabs(a) <= kTolerance || std::fabs(std::fabs(a) - 360) <= kTolerance) return 0;
+  if (std::fabs(a) <= kTol || std::fabs(std::fabs(a) - 360) <= kTol) return 0;
   return a;
 }
 
@@ -81,6 +80,6 @@ void EllipsePointDeg(double& ox, double& oy, double cx, double cy, double r, dou
                   t / 180 * std::numbers::pi);
 }
 
-bool SameReal(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+bool SameReal(double a, double b) { return std::fabs(a - b) <= kTol; }
 
 }  // namespace MyFunc

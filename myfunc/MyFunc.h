@@ -11,6 +11,10 @@
 
 namespace MyFunc {
 
+// Two positions are the same when each coordinate differs by at most this
+// (coordinate by coordinate, so the relation is not transitive).
+inline constexpr double kTol = 1e-10;
+
 // ---- Text and number helpers -------------------------------------------
 
 // "1" for true, "0" for false.
