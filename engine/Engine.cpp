@@ -4,8 +4,8 @@
 #include "Layout.h"
 #include "Points.h"
 
-void RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                  const std::u16string& exePath, PointList& points, const EngineUi& ui) {
+ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                       PointList& points, const EngineUi& ui) {
   Status(ui, u"点データの取得中です");
   const WorkFrame frame = MakeWorkFrame(JG);
   // Distances are turned into drawing units before anything else is computed.
@@ -17,12 +17,18 @@ void RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& 
   KeepOnePointPerPosition(points, frame.hy);
 
   Status(ui, u"取得した点の数のチェック中です");
-  if (CountMeasured(points) < 2) {
-    if (ui.ShowMessage) ui.ShowMessage(u"寸法線を作図するには計測点が２つ以上必要です。");
-    return;
-  }
+  if (CountMeasured(points) < 2) return ChainResult::TooFewPoints;
 
   QueueDimensionChain(prepared, JG, frame, points, ui);
+  return ChainResult::Queued;
+}
+
+void RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                  const std::u16string& exePath, PointList& points, const EngineUi& ui) {
+  if (QueueChain(options, JG, firstArg, points, ui) == ChainResult::TooFewPoints) {
+    if (ui.ShowMessage) ui.ShowMessage(std::u16string(kTooFewPointsMessage));
+    return;
+  }
   Status(ui, u"ファイル生成中です");
   // A failed save is not reported: the host then simply finds no commands.
   JG.SaveTempFile(exePath + u"JWC_TEMP.TXT");

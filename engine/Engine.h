@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DimOptions.h"
@@ -36,6 +37,22 @@ struct PointList {
   std::vector<T1pField> pnt;
   int32_t pnn = 0;
 };
+
+// What queuing a chain came to.
+enum class ChainResult {
+  Queued,        // the chain is in JG's queue
+  TooFewPoints,  // fewer than two measured points: nothing queued
+};
+
+// Collects, sorts and thins the points and queues the chain through JG's
+// writer, with the status texts of a run; saves nothing and shows no message.
+// points is emptied first and keeps the points afterwards.
+ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                       PointList& points, const EngineUi& ui);
+
+// The engine's message when fewer than two points are measured.
+inline constexpr std::u16string_view kTooFewPointsMessage =
+    u"寸法線を作図するには計測点が２つ以上必要です。";
 
 // One confirmed run: collect, sort, lay out, queue, and save the queue to
 // exePath + "JWC_TEMP.TXT". With fewer than two measured points it shows its
