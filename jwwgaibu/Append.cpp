@@ -3,19 +3,21 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "Degenerate.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Records.h"
 
 namespace {
 
 using jwwgaibu::Coincide;
+using jwwgaibu::FillRoundSolid;
 using jwwgaibu::kTol;
 using jwwgaibu::NearZero;
+using jwwgaibu::SetTextKind;
 
 // Written as "is a radius" so that a NaN radius counts as none.
 bool IsRadius(double r) { return r > kTol; }
@@ -28,49 +30,11 @@ void AppendWith(const TJwwEntAttr& at, std::vector<T>& list, const int32_t& coun
   if (count > before) list[static_cast<size_t>(count) - 1].att = at;
 }
 
-// Text kind of an appended text: a fixed kind brings its size and colour.
-void SetTextKind(const TJGdata& g, TJwwEntText& t) {
-  t.cc = g.w_Mbs;
-  t.cn = g.w_Mjs;
-  if (g.w_Mjs >= 1 && g.w_Mjs <= 10) {
-    const TJwwMojisyu& k = g.Mojisyu[g.w_Mjs];
-    t.mw = k.W;
-    t.mh = k.H;
-    t.md = k.D;
-    t.att.Col = k.C;
-  } else {
-    t.mw = g.w_MjsW;
-    t.mh = g.w_MjsH;
-    t.md = g.w_MjsD;
-    t.att.Col = g.w_MjsC;
-  }
-}
-
 bool SolidCCode(int32_t cod) { return cod == 100 || cod == 5 || cod == 0 || cod == -1; }
 bool SolidDCode(int32_t cod) { return cod == 100 || cod == 0; }
 
 bool RingFits(double r, double h, double ri) {
   return IsRadius(r) && IsRadius(ri) && ri < r - kTol && !NearZero(h);
-}
-
-// Circular solids carry their values as given; the last one is a code (C, E)
-// or an inner radius (O, G).
-template <class Record, class Last>
-void FillRoundSolid(Record& e, int32_t color, double cx, double cy, double r, double h, double ka,
-                    double sa, double da, Last last) {
-  e.Color = color;
-  e.cx = cx;
-  e.cy = cy;
-  e.cr = r;
-  e.he = h;
-  e.ka = ka;
-  e.sa = sa;
-  e.da = da;
-  if constexpr (std::is_same_v<Record, TJwwEntSldC>) {
-    e.fl = last;
-  } else {
-    e.ri = last;
-  }
 }
 
 }  // namespace

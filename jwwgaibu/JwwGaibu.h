@@ -401,9 +401,6 @@ class TJGdata {
 
  private:
   void ParseTempLine(std::u16string_view line);
-  // Reader helpers shared by the entity kinds.
-  void EndEntity();
-  void AddTextFields(TJwwEntText& t, int32_t code, const std::vector<std::u16string>& f);
   // Default text of a dimension whose text is blank: its length rounded to 10 decimals.
   static std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2);
 
