@@ -53,23 +53,10 @@ void TJGdata::A_Col(int32_t col, int32_t mode) {
 
 void TJGdata::A_Ltp(int32_t ltp, int32_t mode) { w_Ltp = mode == 1 ? GetLtypeItems(ltp) : ltp; }
 
-void TJGdata::A_Wid(int32_t wid) {
-  int32_t w = wid == -1 ? CurWid : wid;
-  if (w < 0 || w > 30000) w = 0;
-  w_Wid = w;
-}
+void TJGdata::A_Wid(int32_t wid) { w_Wid = ResolveWidth(wid); }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
-  if (mode == 1) col = GetColorItems(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ResolveTextKind(mjs, mw, mh, md, col, mode);
   w_Mjs = mjs;
   w_MjsW = mw;
   w_MjsH = mh;
