@@ -24,13 +24,12 @@ const char* const kReset = "\x1b[0m";
 
 // The code point at i and its length in code units.
 char32_t CodePointAt(std::u16string_view s, size_t i, size_t& units) {
-  const char16_t c = s[i];
-  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+  if (MyFunc::PairAt(s, i)) {
     units = 2;
-    return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
+    return MyFunc::CombineSurrogates(s[i], s[i + 1]);
   }
   units = 1;
-  return c;
+  return s[i];
 }
 
 int CodePointWidth(char32_t c) {
@@ -49,8 +48,7 @@ int CodePointWidth(char32_t c) {
 
 std::u16string ToU16(char32_t c) {
   if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
-  c -= 0x10000;
-  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+  return {MyFunc::HighSurrogateOf(c), MyFunc::LowSurrogateOf(c)};
 }
 
 // Text as terminal output: control characters become "?" so they cannot move the cursor.
@@ -423,11 +421,7 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
         bell_ = true;
         break;
       }
-      --cursor_;
-      if (cursor_ > 0 && MyFunc::SurrogateKind(text[cursor_]) == 2 &&
-          MyFunc::SurrogateKind(text[cursor_ - 1]) == 1) {
-        --cursor_;
-      }
+      cursor_ -= cursor_ >= 2 && MyFunc::PairAt(text, cursor_ - 2) ? 2 : 1;
       break;
     case KeyCode::Right:
       if (cursor_ >= text.size()) {
@@ -447,11 +441,7 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
         bell_ = true;
         break;
       }
-      size_t start = cursor_ - 1;
-      if (start > 0 && MyFunc::SurrogateKind(text[start]) == 2 &&
-          MyFunc::SurrogateKind(text[start - 1]) == 1) {
-        --start;
-      }
+      const size_t start = cursor_ - (cursor_ >= 2 && MyFunc::PairAt(text, cursor_ - 2) ? 2 : 1);
       text.erase(start, cursor_ - start);
       cursor_ = start;
       break;
