@@ -1,3 +1,5 @@
+// The terminal dialog's controls: what each key does to them, and the screen
+// they make, row by row.
 #include "TerminalUi.h"
 
 #include <algorithm>

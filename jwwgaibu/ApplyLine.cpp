@@ -93,27 +93,24 @@ bool ApplyTextKindTable(TJGdata& jg, const Fields& f) {
 // "lg" and "ly": the layer group and the layer, each with its state.
 bool ApplyLayerLine(TJGdata& jg, const Fields& f) {
   const u16string_view f0 = f[0];
-  if (f0.starts_with(u"lg")) {
-    const int32_t g = HexDigitOr0(f0, 2);
-    SetFirst(jg.w_FlgLGrp, jg.CurLGrp, g);
-    jg.w_LGrp = g;
-    if (f.n() >= 2) jg.LGrpStat[static_cast<size_t>(g)] = f.I(1);
-    jg.w_CrvFl = false;
-    return true;
-  }
-  if (f0.starts_with(u"ly")) {
-    const int32_t l = HexDigitOr0(f0, 2);
-    SetFirst(jg.w_FlgLay, jg.CurLay, l);
-    jg.w_Lay = l;
+  const bool group = f0.starts_with(u"lg");
+  if (!group && !f0.starts_with(u"ly")) return false;
+  const int32_t k = HexDigitOr0(f0, 2);
+  if (group) {
+    SetFirst(jg.w_FlgLGrp, jg.CurLGrp, k);
+    jg.w_LGrp = k;
+    if (f.n() >= 2) jg.LGrpStat[static_cast<size_t>(k)] = f.I(1);
+  } else {
+    SetFirst(jg.w_FlgLay, jg.CurLay, k);
+    jg.w_Lay = k;
     // w_LGrp is 0..15 when read from a file, but the appender can set any
     // group before more text is parsed.
     if (f.n() >= 2 && jg.w_LGrp >= 0 && jg.w_LGrp < 16) {
-      jg.LayStat[static_cast<size_t>(jg.w_LGrp * 16 + l)] = f.I(1);
+      jg.LayStat[static_cast<size_t>(jg.w_LGrp * 16 + k)] = f.I(1);
     }
-    jg.w_CrvFl = false;
-    return true;
   }
-  return false;
+  jg.w_CrvFl = false;
+  return true;
 }
 
 // "lc", "lt", "lw" and "pn": line colour (10 with a solid colour), line type,
