@@ -192,6 +192,7 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
   if (n == 1 && fields_[0].empty()) return;
   jwwgaibu::Fields f(fields_, n);
   const u16string_view f0 = f[0];
+  // The drawing's file name; the host writes "file=" at the start of field 0.
   if (f0.find(u"file=") != u16string_view::npos) {
     ZumenFile = f0.size() > 5 ? f0.substr(5) : u16string_view();
     return;
