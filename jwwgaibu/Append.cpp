@@ -15,6 +15,7 @@ namespace {
 
 using jwwgaibu::Coincide;
 using jwwgaibu::FillRoundSolid;
+using jwwgaibu::FillSolid;
 using jwwgaibu::kTol;
 using jwwgaibu::NearZero;
 using jwwgaibu::SetTextKind;
@@ -187,12 +188,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& e = NewEntity(kEntSld2, EntSld2, EntSld2N);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
+  FillSolid(NewEntity(kEntSld2, EntSld2, EntSld2N), w_SlCol, ax1, ay1, ax2, ay2);
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
@@ -200,14 +196,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
       Coincide(ax3, ay3, ax1, ay1)) {
     return;
   }
-  TJwwEntSld3& e = NewEntity(kEntSld3, EntSld3, EntSld3N);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
+  FillSolid(NewEntity(kEntSld3, EntSld3, EntSld3N), w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3);
 }
 
 // A quadrilateral with two equal corners folds to a triangle, or to nothing
@@ -221,16 +210,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     case jwwgaibu::Solid4Fold::Drop: return;
     case jwwgaibu::Solid4Fold::Quad: break;
   }
-  TJwwEntSld4& e = NewEntity(kEntSld4, EntSld4, EntSld4N);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
-  e.x4 = ax4;
-  e.y4 = ay4;
+  FillSolid(NewEntity(kEntSld4, EntSld4, EntSld4N), w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4,
+            ay4);
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,

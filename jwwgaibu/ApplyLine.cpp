@@ -283,15 +283,12 @@ void AddBlock(TJGdata& jg, const Fields& f) {
 }
 
 void AddSolid2(TJGdata& jg, const Pt& a, const Pt& b) {
-  TJwwEntSld2& s = jg.NewEntity(kEntSld2, jg.EntSld2, jg.EntSld2N);
-  s.Color = jg.w_SlCol;
-  s.x1 = a.x, s.y1 = a.y, s.x2 = b.x, s.y2 = b.y;
+  FillSolid(jg.NewEntity(kEntSld2, jg.EntSld2, jg.EntSld2N), jg.w_SlCol, a.x, a.y, b.x, b.y);
 }
 
 void AddSolid3(TJGdata& jg, const Pt& a, const Pt& b, const Pt& c) {
-  TJwwEntSld3& s = jg.NewEntity(kEntSld3, jg.EntSld3, jg.EntSld3N);
-  s.Color = jg.w_SlCol;
-  s.x1 = a.x, s.y1 = a.y, s.x2 = b.x, s.y2 = b.y, s.x3 = c.x, s.y3 = c.y;
+  FillSolid(jg.NewEntity(kEntSld3, jg.EntSld3, jg.EntSld3N), jg.w_SlCol, a.x, a.y, b.x, b.y, c.x,
+            c.y);
 }
 
 // "sl" with two, three or four corners; repeated corners make the solid one
@@ -322,10 +319,8 @@ void AddSolid(TJGdata& jg, const Fields& f) {
   } else if (Same(p2, p1)) {
     AddSolid3(jg, p1, p3, p4);
   } else {
-    TJwwEntSld4& s = jg.NewEntity(kEntSld4, jg.EntSld4, jg.EntSld4N);
-    s.Color = jg.w_SlCol;
-    s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
-    s.x3 = p3.x, s.y3 = p3.y, s.x4 = p4.x, s.y4 = p4.y;
+    FillSolid(jg.NewEntity(kEntSld4, jg.EntSld4, jg.EntSld4N), jg.w_SlCol, p1.x, p1.y, p2.x, p2.y,
+              p3.x, p3.y, p4.x, p4.y);
   }
 }
 

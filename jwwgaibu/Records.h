@@ -28,6 +28,24 @@ inline void SetTextKind(const TJGdata& g, TJwwEntText& t) {
   }
 }
 
+// Straight-edged solids: the colour and two, three or four corners.
+inline void FillSolid(TJwwEntSld2& e, int32_t color, double x1, double y1, double x2, double y2) {
+  e.Color = color;
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+}
+
+inline void FillSolid(TJwwEntSld3& e, int32_t color, double x1, double y1, double x2, double y2,
+                      double x3, double y3) {
+  e.Color = color;
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.x3 = x3, e.y3 = y3;
+}
+
+inline void FillSolid(TJwwEntSld4& e, int32_t color, double x1, double y1, double x2, double y2,
+                      double x3, double y3, double x4, double y4) {
+  e.Color = color;
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2, e.x3 = x3, e.y3 = y3, e.x4 = x4, e.y4 = y4;
+}
+
 // Circular solids carry their values as given; the last one is a code (C, E)
 // or an inner radius (O, G).
 template <class Record, class Last>
