@@ -1,6 +1,7 @@
-// The interactive terminal dialog without the terminal: decoding key bytes,
-// what each key does to the controls, and the screen it draws. The terminal
-// I/O around it lives in TerminalDialog_posix.cpp.
+// The interactive terminal dialog without the terminal: what each key does to
+// the controls, and the screen it draws. Decoding key bytes lives in
+// TerminalKeys, terminal columns in TerminalText, and the terminal I/O around
+// it all in TerminalDialog_posix.cpp.
 #pragma once
 
 #include <cstddef>
@@ -11,40 +12,19 @@
 
 #include "Controls.h"
 #include "Dialog.h"
+#include "TerminalKeys.h"
 
-enum class KeyCode {
-  Char,     // ch holds the character
-  AltChar,  // Esc or Alt followed by ch
-  Enter,
-  Escape,
-  Tab,
-  BackTab,
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  Backspace,
-  Delete,
-  CtrlC,
-  CtrlL,
-  Unknown,
-};
+// Pieces of HandleKey, public so that each can be tested alone. Each applies
+// one key and returns false when it refuses the key (the bell rings).
 
-struct Key {
-  KeyCode code = KeyCode::Unknown;
-  char32_t ch = 0;
-};
-
-// Decodes the first key of bytes (UTF-8 text and the usual escape sequences)
-// into key and returns the number of bytes it used. Returns 0 when bytes is
-// empty, or begins a sequence that more bytes may complete while complete is
-// false; with complete true a lone Esc byte is the Escape key.
-size_t DecodeKey(std::string_view bytes, bool complete, Key& key);
-
-// Columns a text takes on a terminal: 2 for wide East Asian characters.
-int DisplayWidth(std::u16string_view text);
+// A list or radio group of count items: Right or Space the next item, Left
+// the one before, Home and End the first and last. Nothing selected (-1)
+// moves to the first item.
+bool StepChoice(int32_t& index, int32_t count, const Key& key);
+// An edit's text and caret (in code units): moving, deleting and typing, a
+// surrogate pair taken as one character. Typing never makes the text longer
+// than maxLength units, so a longer text can be shortened but not lengthened.
+bool EditText(std::u16string& text, size_t& caret, const Key& key, size_t maxLength);
 
 enum class UiAction { None, Ok, Cancel, Close };
 
@@ -83,11 +63,24 @@ class TerminalUi {
     MessageKind kind;
   };
 
+  struct Row;  // one content row of the screen
+
   bool FocusOnEdit() const;
   void MoveFocus(int delta);
   void SetFocusStop(int stop);
   UiAction HandleControlKey(const Key& key);
+  UiAction HandleButtonKey(const Key& key);
+
+  std::vector<Row> ContentRows(int& focusRow, int& caretCol) const;
+  Row ListRow(ControlId id, bool focused) const;
+  Row EditRow(ControlId id, bool focused, int& caretCol) const;
+  Row RadioRow(ControlId id, bool focused) const;
+  Row CheckRow(ControlId id, bool focused) const;
+  Row ButtonsRow() const;
+  void ScrollTo(const std::vector<Row>& rows, int focusRow, int bodyHeight);
   std::string HelpLine(int width) const;
+  std::string ListHelp(ControlId id, const std::string& help, int width) const;
+  void AppendFooter(std::vector<std::string>& out, int width) const;
   std::u16string ItemText(ControlId id, int32_t index) const;
   int32_t ItemCount(ControlId id) const;
 

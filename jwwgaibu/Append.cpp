@@ -3,19 +3,22 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "Degenerate.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Records.h"
 
 namespace {
 
 using jwwgaibu::Coincide;
+using jwwgaibu::FillRoundSolid;
+using jwwgaibu::FillSolid;
 using jwwgaibu::kTol;
 using jwwgaibu::NearZero;
+using jwwgaibu::SetTextKind;
 
 // Written as "is a radius" so that a NaN radius counts as none.
 bool IsRadius(double r) { return r > kTol; }
@@ -28,49 +31,11 @@ void AppendWith(const TJwwEntAttr& at, std::vector<T>& list, const int32_t& coun
   if (count > before) list[static_cast<size_t>(count) - 1].att = at;
 }
 
-// Text kind of an appended text: a fixed kind brings its size and colour.
-void SetTextKind(const TJGdata& g, TJwwEntText& t) {
-  t.cc = g.w_Mbs;
-  t.cn = g.w_Mjs;
-  if (g.w_Mjs >= 1 && g.w_Mjs <= 10) {
-    const TJwwMojisyu& k = g.Mojisyu[g.w_Mjs];
-    t.mw = k.W;
-    t.mh = k.H;
-    t.md = k.D;
-    t.att.Col = k.C;
-  } else {
-    t.mw = g.w_MjsW;
-    t.mh = g.w_MjsH;
-    t.md = g.w_MjsD;
-    t.att.Col = g.w_MjsC;
-  }
-}
-
 bool SolidCCode(int32_t cod) { return cod == 100 || cod == 5 || cod == 0 || cod == -1; }
 bool SolidDCode(int32_t cod) { return cod == 100 || cod == 0; }
 
 bool RingFits(double r, double h, double ri) {
   return IsRadius(r) && IsRadius(ri) && ri < r - kTol && !NearZero(h);
-}
-
-// Circular solids carry their values as given; the last one is a code (C, E)
-// or an inner radius (O, G).
-template <class Record, class Last>
-void FillRoundSolid(Record& e, int32_t color, double cx, double cy, double r, double h, double ka,
-                    double sa, double da, Last last) {
-  e.Color = color;
-  e.cx = cx;
-  e.cy = cy;
-  e.cr = r;
-  e.he = h;
-  e.ka = ka;
-  e.sa = sa;
-  e.da = da;
-  if constexpr (std::is_same_v<Record, TJwwEntSldC>) {
-    e.fl = last;
-  } else {
-    e.ri = last;
-  }
 }
 
 }  // namespace
@@ -89,23 +54,10 @@ void TJGdata::A_Col(int32_t col, int32_t mode) {
 
 void TJGdata::A_Ltp(int32_t ltp, int32_t mode) { w_Ltp = mode == 1 ? GetLtypeItems(ltp) : ltp; }
 
-void TJGdata::A_Wid(int32_t wid) {
-  int32_t w = wid == -1 ? CurWid : wid;
-  if (w < 0 || w > 30000) w = 0;
-  w_Wid = w;
-}
+void TJGdata::A_Wid(int32_t wid) { w_Wid = ResolveWidth(wid); }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
-  if (mode == 1) col = GetColorItems(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ResolveTextKind(mjs, mw, mh, md, col, mode);
   w_Mjs = mjs;
   w_MjsW = mw;
   w_MjsH = mh;
@@ -236,12 +188,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (Coincide(ax1, ay1, ax2, ay2)) return;
-  TJwwEntSld2& e = NewEntity(kEntSld2, EntSld2, EntSld2N);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
+  FillSolid(NewEntity(kEntSld2, EntSld2, EntSld2N), w_SlCol, ax1, ay1, ax2, ay2);
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
@@ -249,14 +196,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
       Coincide(ax3, ay3, ax1, ay1)) {
     return;
   }
-  TJwwEntSld3& e = NewEntity(kEntSld3, EntSld3, EntSld3N);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
+  FillSolid(NewEntity(kEntSld3, EntSld3, EntSld3N), w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3);
 }
 
 // A quadrilateral with two equal corners folds to a triangle, or to nothing
@@ -270,16 +210,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     case jwwgaibu::Solid4Fold::Drop: return;
     case jwwgaibu::Solid4Fold::Quad: break;
   }
-  TJwwEntSld4& e = NewEntity(kEntSld4, EntSld4, EntSld4N);
-  e.Color = w_SlCol;
-  e.x1 = ax1;
-  e.y1 = ay1;
-  e.x2 = ax2;
-  e.y2 = ay2;
-  e.x3 = ax3;
-  e.y3 = ay3;
-  e.x4 = ax4;
-  e.y4 = ay4;
+  FillSolid(NewEntity(kEntSld4, EntSld4, EntSld4N), w_SlCol, ax1, ay1, ax2, ay2, ax3, ay3, ax4,
+            ay4);
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,

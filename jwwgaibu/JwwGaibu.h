@@ -257,6 +257,14 @@ class TJGdata {
   int32_t GetColorItems(int32_t col) const;
   int32_t GetLtypeItems(int32_t ltp) const;
   static int32_t GetColorDisp(int32_t col);
+  // A line width as the writer and the appender take it: -1 is the drawing's
+  // current width, and one outside 0..30000 is 0.
+  int32_t ResolveWidth(int32_t wid) const;
+  // A text kind as the writer and the appender take it, in place: with mode 1
+  // col is a list position; a kind outside 0..10 is the drawing's current
+  // one, which brings the current free size and colour when it is 0.
+  void ResolveTextKind(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col,
+                       int32_t mode) const;
 
   // ---- Reader ----
   // Reads fn into the model. Missing or unreadable files leave the defaults.
@@ -401,9 +409,6 @@ class TJGdata {
 
  private:
   void ParseTempLine(std::u16string_view line);
-  // Reader helpers shared by the entity kinds.
-  void EndEntity();
-  void AddTextFields(TJwwEntText& t, int32_t code, const std::vector<std::u16string>& f);
   // Default text of a dimension whose text is blank: its length rounded to 10 decimals.
   static std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2);
 

@@ -159,3 +159,20 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
   }
   return 0;
 }
+
+int32_t TJGdata::ResolveWidth(int32_t wid) const {
+  const int32_t w = wid == -1 ? CurWid : wid;
+  return w < 0 || w > 30000 ? 0 : w;
+}
+
+void TJGdata::ResolveTextKind(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col,
+                              int32_t mode) const {
+  if (mode == 1) col = GetColorItems(col);
+  if (mjs >= 0 && mjs <= 10) return;
+  mjs = CurMjs;
+  if (mjs != 0) return;
+  mw = CurMjsW;
+  mh = CurMjsH;
+  md = CurMjsD;
+  col = CurMjsC;
+}

@@ -150,8 +150,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 void TJGdata::S_Wid(int32_t wid) {
   // A drawing that gave no widths gets none back.
   if (!WidF) return;
-  int32_t w = (wid == -1) ? CurWid : wid;
-  if (w < 0 || w > 30000) w = 0;
+  const int32_t w = ResolveWidth(wid);
   if (!w_FlgWid && w == w_Wid) return;
   Queue(*this, HeadInt(u"lw", w));
   w_Wid = w;
@@ -159,16 +158,7 @@ void TJGdata::S_Wid(int32_t wid) {
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
-  if (mode == 1) col = GetColorItems(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  ResolveTextKind(mjs, mw, mh, md, col, mode);
   // Exact comparisons: any change of the free size, however small, is sent.
   const bool sizeChanged =
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);

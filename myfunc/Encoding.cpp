@@ -94,9 +94,8 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
     } else if (cp < 0x10000) {
       out[o++] = static_cast<char16_t>(cp);
     } else {
-      cp -= 0x10000;
-      out[o++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-      out[o++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+      out[o++] = HighSurrogateOf(cp);
+      out[o++] = LowSurrogateOf(cp);
     }
   }
   return o;
@@ -122,11 +121,10 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
-                          (static_cast<char32_t>(text[i + 1]) - 0xDC00));
+    if (PairAt(text, i)) {
+      AppendUtf8(out, CombineSurrogates(c, text[i + 1]));
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(c)) {
       AppendUtf8(out, kReplacement);
     } else {
       AppendUtf8(out, c);

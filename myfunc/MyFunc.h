@@ -69,6 +69,27 @@ bool IsHalfWidth(std::u16string_view c);  // false for an empty text
 int SurrogateKind(char16_t c);
 int SurrogateKind(std::u16string_view c);
 
+// UTF-16 surrogate pairs: a code point above U+FFFF is a high surrogate
+// followed by a low one; either alone is no character.
+inline constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+inline constexpr bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+// Whether s holds a whole pair at i and i + 1.
+inline constexpr bool PairAt(std::u16string_view s, std::size_t i) {
+  return i + 1 < s.size() && IsHighSurrogate(s[i]) && IsLowSurrogate(s[i + 1]);
+}
+inline constexpr char32_t CombineSurrogates(char16_t high, char16_t low) {
+  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) +
+         (static_cast<char32_t>(low) - 0xDC00);
+}
+// The two halves of a code point from U+10000 to U+10FFFF.
+inline constexpr char16_t HighSurrogateOf(char32_t cp) {
+  return static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+}
+inline constexpr char16_t LowSurrogateOf(char32_t cp) {
+  return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+}
+
 // Half-width ASCII and katakana to their full-width forms.
 std::u16string ToFullWidth(std::u16string_view s);
 // "1.500" -> "1.5", "1.000" -> "1", "1.50E-7" -> "1.5E-7"; no "." -> unchanged.

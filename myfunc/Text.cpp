@@ -88,8 +88,8 @@ bool IsHalfWidth(std::u16string_view c) {
 }
 
 int SurrogateKind(char16_t c) {
-  if (c >= 0xD800 && c <= 0xDBFF) return 1;
-  if (c >= 0xDC00 && c <= 0xDFFF) return 2;
+  if (IsHighSurrogate(c)) return 1;
+  if (IsLowSurrogate(c)) return 2;
   return 0;
 }
 
@@ -103,7 +103,7 @@ double TextWidthUnits(std::u16string_view s, double w, double d) {
       width += d / 2;
       continue;
     }
-    if (SurrogateKind(s[i]) == 1 && i + 1 < s.size() && SurrogateKind(s[i + 1]) == 2) ++i;
+    if (PairAt(s, i)) ++i;
     width += w;
     width += d;
   }

@@ -55,9 +55,6 @@ class Converter {
   iconv_t cd_;
 };
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Lead bytes of the double-byte characters of code page 932. Only used to
 // keep a character whole when cutting the input into pieces; the converter
 // itself decides what is valid.
@@ -75,8 +72,7 @@ void EncodePiece(Converter& converter, std::u16string_view piece, std::string& o
     // One character the code page lacks (a surrogate pair counts as one)
     // becomes one "?".
     const std::size_t unit = (input.size() - inLeft) / 2;
-    const std::size_t skip =
-        (IsHigh(piece[unit]) && unit + 1 < piece.size() && IsLow(piece[unit + 1])) ? 2 : 1;
+    const std::size_t skip = PairAt(piece, unit) ? 2 : 1;
     out.push_back('?');
     in += 2 * skip;
     inLeft -= 2 * skip;

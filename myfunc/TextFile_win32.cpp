@@ -14,9 +14,6 @@ namespace {
 // The API takes int lengths; longer texts go in pieces of this size.
 constexpr std::size_t kPiece = std::size_t{1} << 28;
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Appends the code-page bytes of a piece; characters the code page lacks
 // become "?" (Windows' usual look-alike mapping stays, as glibc's CP932 maps
 // U+301C and U+00A5 too). usedDefault tells whether a "?" was put in.
@@ -55,13 +52,13 @@ std::string EncodeAnsi(std::u16string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t end = i;
-    while (end < text.size() && end - i < kPiece && !IsHigh(text[end]) && !IsLow(text[end])) ++end;
+    while (end < text.size() && end - i < kPiece && !IsSurrogate(text[end])) ++end;
     AppendEncoded(units + i, static_cast<int>(end - i), out, nullptr);
     i = end;
-    if (i == text.size() || (!IsHigh(text[i]) && !IsLow(text[i]))) continue;
+    if (i == text.size() || !IsSurrogate(text[i])) continue;
     // A surrogate pair is one character and becomes at most one "?"; the API
     // would give one per code unit. A lone surrogate is no character at all.
-    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
+    if (PairAt(text, i)) {
       std::string pair;
       bool defaulted = false;
       AppendEncoded(units + i, 2, pair, &defaulted);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TerminalText.h"
 #include "TerminalUi.h"
 #include "TestSupport.h"
 
@@ -137,6 +138,72 @@ TEST(TerminalUiTest, EditsKeepTheirInputLimit) {
   EXPECT_EQ(ui.Controls().Edit3, u"x");
 }
 
+// A surrogate pair is one character to every edit key; a lone surrogate is
+// one unit like any other.
+TEST(TerminalUiTest, EditKeysTakeASurrogatePairWhole) {
+  const std::u16string pair = u"\U0001F600";
+  struct Case {
+    const char* name;
+    std::u16string text;
+    size_t caret;
+    Key key;
+    bool taken;
+    std::u16string after;
+    size_t caretAfter;
+  };
+  const Case cases[] = {
+      {"left over a pair", u"a" + pair, 3, Press(KeyCode::Left), true, u"a" + pair, 1},
+      {"right over a pair", pair + u"b", 0, Press(KeyCode::Right), true, pair + u"b", 2},
+      {"backspace removes a pair", u"a" + pair, 3, Press(KeyCode::Backspace), true, u"a", 1},
+      {"delete removes a pair", pair + u"b", 0, Press(KeyCode::Delete), true, u"b", 0},
+      {"left over a lone low surrogate", u"a\xDE00", 2, Press(KeyCode::Left), true, u"a\xDE00", 1},
+      {"backspace after a lone high surrogate",
+       u"\xD83D"
+       u"b",
+       2, Press(KeyCode::Backspace), true, u"\xD83D", 1},
+      {"a pair needs two units of room", u"abc", 3, Char(U'\U0001F600'), false, u"abc", 3},
+      {"a pair typed in the middle", u"ab", 1, Char(U'\U0001F600'), true, u"a" + pair + u"b", 3},
+      {"control characters are refused", u"ab", 1, Char(U'\t'), false, u"ab", 1},
+      {"caret past the end is brought back", u"ab", 9, Press(KeyCode::Backspace), true, u"a", 1},
+      {"backspace at the start", u"ab", 0, Press(KeyCode::Backspace), false, u"ab", 0},
+      {"delete at the end", u"ab", 2, Press(KeyCode::Delete), false, u"ab", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string text = c.text;
+    size_t caret = c.caret;
+    EXPECT_EQ(EditText(text, caret, c.key, 4), c.taken);
+    EXPECT_EQ(text, c.after);
+    EXPECT_EQ(caret, c.caretAfter);
+  }
+}
+
+TEST(TerminalUiTest, ChoiceKeysStopAtTheEnds) {
+  struct Case {
+    const char* name;
+    int32_t index;
+    Key key;
+    bool taken;
+    int32_t after;
+  };
+  const Case cases[] = {
+      {"right from nothing selected", -1, Press(KeyCode::Right), true, 0},
+      {"left from nothing selected", -1, Press(KeyCode::Left), true, 0},
+      {"space moves on", 1, Char(U' '), true, 2},
+      {"right at the last item", 2, Press(KeyCode::Right), false, 2},
+      {"left at the first item", 0, Press(KeyCode::Left), false, 0},
+      {"end", 0, Press(KeyCode::End), true, 2},
+      {"home at the first item", 0, Press(KeyCode::Home), false, 0},
+      {"a letter", 1, Char(U'a'), false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t index = c.index;
+    EXPECT_EQ(StepChoice(index, 3, c.key), c.taken);
+    EXPECT_EQ(index, c.after);
+  }
+}
+
 TEST(TerminalUiTest, LongSavedTextCanOnlyBeShortened) {
   TerminalUi ui;
   ControlState s;
@@ -195,6 +262,56 @@ std::u16string Visible(const std::string& line) {
     plain += line[i];
   }
   return U16(plain);
+}
+
+// Rows line up only when a padded text takes exactly its columns, whatever
+// the widths of its characters.
+TEST(TerminalTextTest, PaddedTextTakesExactlyItsColumns) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int columns;
+    std::string padded;
+  };
+  const Case cases[] = {
+      {"short", u"ab", 4, "ab  "},
+      {"exact", u"abcd", 4, "abcd"},
+      {"cut with an ellipsis", u"abcde", 4, "abc…"},
+      {"wide characters cut at an odd column", u"寸法線", 4, "寸… "},
+      {"wide characters cut at an even column", u"寸法線", 5, "寸法…"},
+      {"a pair is one wide character", u"\U00020BB7a", 3,
+       "\xF0\xA0\xAE\xB7"
+       "a"},
+      {"control characters show as one column", u"a\x1b[2J", 6, "a?[2J "},
+      {"one column", u"寸", 1, "…"},
+      {"no room", u"a", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string padded = PadColumns(c.text, c.columns);
+    EXPECT_EQ(padded, c.padded);
+    EXPECT_EQ(DisplayWidth(U16(padded)), std::max(c.columns, 0));
+  }
+}
+
+TEST(TerminalTextTest, ClippedLinesKeepAttributesAndWholeCharacters) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int columns;
+    std::string clipped;
+  };
+  const Case cases[] = {
+      {"fits", "ab", 2, "ab"},
+      {"attributes take no room", "\x1b[7mab\x1b[0m", 2, "\x1b[7mab\x1b[0m"},
+      {"cut ends the attributes", "\x1b[7mabc", 2, "\x1b[7mab\x1b[0m"},
+      {"a wide character is not halved", "a寸", 2, "a\x1b[0m"},
+      {"wide characters that fit", "寸法", 4, "寸法"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ClipLine(c.line, c.columns), c.clipped);
+  }
 }
 
 TEST(TerminalUiTest, ScreenFitsAndFollowsTheFocus) {

@@ -645,6 +645,27 @@ TEST(ReaderTest, PlainLines) {
   RunCases(cases);
 }
 
+// A code line of four fields that its kind does not take (too few fields)
+// must reach the plain-line test untouched by every kind tried before.
+TEST(ReaderTest, ShortCodeLinesAreReadAsPlainLines) {
+  for (const char* code : {"hs", "hcw", "hcc", "hn", "hrgb", "cs", "pt", "sl", "sc", "so"}) {
+    SCOPED_TRACE(code);
+    const auto jg = Read(U16(code) + u" 5 6 7");
+    ASSERT_EQ(jg->EntN, 1);
+    ASSERT_EQ(jg->EntLineN, 1);
+    const TJwwEntLine& l = jg->EntLine[0];
+    EXPECT_EQ(l.x1, 0.0);
+    EXPECT_EQ(l.y1, 5.0);
+    EXPECT_EQ(l.y2, 7.0);
+    EXPECT_EQ(jg->LGrpScale[0], 1.0);
+    EXPECT_EQ(jg->Mojisyu[1].W, 3.0);
+    EXPECT_EQ(jg->Mojisyu[1].C, 2);
+    EXPECT_EQ(jg->AreaX2, 0.0);
+    EXPECT_EQ(jg->RGB[0], 0);
+    ExpectConsistent(*jg);
+  }
+}
+
 TEST(ReaderTest, Solids) {
   struct Row {
     const char* name;

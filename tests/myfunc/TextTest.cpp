@@ -152,6 +152,41 @@ TEST(CharKindTest, SurrogateKind) {
   }
 }
 
+TEST(CharKindTest, SurrogatePairs) {
+  struct Case {
+    const char* name;
+    char32_t cp;
+    char16_t high, low;
+  } cases[] = {
+      {"first beyond the BMP", U'\U00010000', u'\xD800', u'\xDC00'},
+      {"emoji", U'\U0001F600', u'\xD83D', u'\xDE00'},
+      {"kanji of plane 2", U'\U00020BB7', u'\xD842', u'\xDFB7'},
+      {"last code point", U'\U0010FFFF', u'\xDBFF', u'\xDFFF'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HighSurrogateOf(c.cp), c.high);
+    EXPECT_EQ(LowSurrogateOf(c.cp), c.low);
+    EXPECT_EQ(CombineSurrogates(c.high, c.low), c.cp);
+  }
+  struct PairCase {
+    const char* name;
+    std::u16string_view text;
+    size_t at;
+    bool pair;
+  } pairs[] = {
+      {"whole pair", u"a\U00020BB7", 1, true},
+      {"low half of a pair", u"a\U00020BB7", 2, false},
+      {"reversed pair", u"\xDFB7\xD842", 0, false},
+      {"high surrogate at the end", u"a\xD842", 1, false},
+      {"past the end", u"a", 1, false},
+  };
+  for (const auto& c : pairs) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PairAt(c.text, c.at), c.pair);
+  }
+}
+
 TEST(TextWidthUnitsTest, HalfAndFullWidth) {
   struct Case {
     const char* name;
