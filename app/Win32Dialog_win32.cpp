@@ -272,7 +272,7 @@ class Win32Dialog final : public Dialog {
         ShowMessage(
             ControlCharacterMessage(static_cast<ControlId>(wParam), static_cast<char16_t>(lParam)),
             MessageKind::Plain);
-        FocusControl(static_cast<ControlId>(wParam));
+        // The box hands the focus back to the edit, caret in place.
         return TRUE;
       case WM_CLOSE:
         // The close box and Alt+F4; the dialog manager would turn this into Cancel.

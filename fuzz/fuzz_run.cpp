@@ -3,9 +3,9 @@
 // OK checks and the engine, and the queued lines are checked as the host
 // would get them. The input is the three texts (UTF-8) separated by lines
 // "=====", after one byte whose lowest bit selects indicated-point mode.
-// Checks: no control character and no infinite or NaN number in any queued
-// line, every queued line read back by the reader as the entity it was
-// written as, and the settings saved and loaded again unchanged.
+// Checks: no control character (but in the host's own font name, handed
+// back as given) and no infinite or NaN number in any queued line, every queued line read back by
+// the reader as the entity it was written as, and the settings saved and loaded again unchanged.
 //
 // Run: out/fuzz/fuzz_run WORK fuzz/corpus_run -max_len=8192
 #include <algorithm>
@@ -59,7 +59,9 @@ void CheckQueue(const TJGdata& JG, const DimOptions& o) {
   int32_t partOfDimension = 0;  // lines after "msg" that belong to it
   for (int32_t i = 0; i < JG.t_MemN; ++i) {
     const std::u16string& line = JG.t_Mem[static_cast<size_t>(i)];
-    Require(!FindControlCharacter(line));
+    // The drawing's own font name goes back as the host gave it, whatever
+    // it holds; nothing else may carry a control character.
+    if (line != u"cn\"$" + JG.CurFont) Require(!FindControlCharacter(line));
     const size_t quote = line.find(u'"');
     std::u16string_view numbers = std::u16string_view(line).substr(0, quote);
     Require(!NamesNonFinite(numbers));

@@ -2,8 +2,8 @@
 // as the program reads it (the first byte picks the decoding: 0 UTF-8,
 // 1 UTF-16 code units as given, 2 ANSI), applied to the designed defaults.
 // Checks that no control character reaches an edit, every index is one the
-// controls can hold, and that saving and loading again gives the same
-// settings.
+// controls can hold, and that settings an OK would save come back the same
+// when saved and loaded again.
 //
 // Run: out/fuzz/fuzz_settings WORK fuzz/corpus_settings -max_len=4096
 #include <cstddef>
@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ControlState s;
   ApplySettingsLines(MyFunc::SplitLines(text), fmx, fmy, s);
   fuzzsupport::CheckControls(s);
-  fuzzsupport::CheckSettingsRoundTrip(fmx, fmy, s);
+  // Only a confirmed OK saves, and it leaves no list without a selection (a
+  // saved -1 reads back as the first item, by design).
+  if (!FirstFailingCheck(s)) fuzzsupport::CheckSettingsRoundTrip(fmx, fmy, s);
   return 0;
 }

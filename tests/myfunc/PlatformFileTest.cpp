@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "MyFunc.h"
@@ -345,7 +346,9 @@ TEST_F(PlatformFileTest, SaveRemovesStaleTemporariesOfItsTarget) {
     } else {
       WriteBytes(p, "partial");
     }
-    if (e.old) std::filesystem::last_write_time(p, old);
+    // Some systems keep a folder's time to themselves; a folder never goes anyway.
+    std::error_code ignored;
+    if (e.old) std::filesystem::last_write_time(p, old, ignored);
     if (e.stays) expected.push_back(e.name);
   }
   std::sort(expected.begin(), expected.end());
