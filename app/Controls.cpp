@@ -175,6 +175,34 @@ bool* CheckField(ControlState& s, ControlId id) {
   return const_cast<bool*>(CheckField(static_cast<const ControlState&>(s), id));
 }
 
+bool IsControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+std::optional<size_t> FindControlCharacter(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsControlCharacter(text[i])) return i;
+  }
+  return std::nullopt;
+}
+
+std::u16string ControlCharacterMessage(ControlId id, char16_t c) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::u16string code = u"U+00";
+  code += kHex[(c >> 4) & 0xF];
+  code += kHex[c & 0xF];
+  const ControlInfo& info = Info(id);
+  return u"「" + std::u16string(info.caption) + u"」(" + std::u16string(info.name) +
+         u") に制御文字 " + code + u" は入力できません";
+}
+
+std::optional<ControlCharacterFault> FindControlCharacter(const ControlState& s) {
+  for (const ControlId id : kTabOrder) {
+    const std::u16string* text = TextField(s, id);
+    if (!text) continue;
+    if (const auto at = FindControlCharacter(*text)) return ControlCharacterFault{id, (*text)[*at]};
+  }
+  return std::nullopt;
+}
+
 std::u16string LimitText(std::u16string_view text, int32_t maxLength) {
   if (maxLength < 0) maxLength = 0;
   if (text.size() <= static_cast<size_t>(maxLength)) return std::u16string(text);

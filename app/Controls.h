@@ -118,6 +118,23 @@ const std::u16string* TextField(const ControlState& s, ControlId id);
 bool* CheckField(ControlState& s, ControlId id);  // check boxes
 const bool* CheckField(const ControlState& s, ControlId id);
 
+// Edit values never hold control characters (U+0000..U+001F, U+007F): the
+// settings file keeps one value a line and the exchange file one command a
+// line, so a line break would split them, and the others have no business
+// in a drawing. Every way into an edit refuses them.
+bool IsControlCharacter(char32_t c);
+// Index of the first control character in text; none when it has none.
+std::optional<size_t> FindControlCharacter(std::u16string_view text);
+// The refusal: names the control and the character ("U+000D").
+std::u16string ControlCharacterMessage(ControlId id, char16_t c);
+// The first edit (in the keyboard order) whose text holds a control
+// character, and that character.
+struct ControlCharacterFault {
+  ControlId edit;
+  char16_t character;
+};
+std::optional<ControlCharacterFault> FindControlCharacter(const ControlState& s);
+
 // text cut to at most maxLength UTF-16 code units, never splitting a surrogate pair.
 std::u16string LimitText(std::u16string_view text, int32_t maxLength);
 

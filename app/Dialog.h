@@ -25,6 +25,7 @@ class DialogEvents {
 enum class MessageKind {
   Plain,     // validation prompts: no icon
   Question,  // the engine's message: question icon
+  Error,     // a failure the user must know of (a failed save): error icon
 };
 
 class Dialog {

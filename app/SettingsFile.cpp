@@ -40,24 +40,58 @@ void ApplyLine(const std::u16string& line, ControlId id, ControlState& s) {
       break;
     }
     case ControlKind::Edit:
-      // Taken as it stands, even beyond the input limit; the user can only shorten it.
-      *TextField(s, id) = line;
+      // Taken as it stands, even beyond the input limit; the user can only
+      // shorten it. A control character cannot come from this program's
+      // edits: such a line keeps the edit as it was.
+      if (!FindControlCharacter(line)) *TextField(s, id) = line;
       break;
     case ControlKind::Check: *CheckField(s, id) = StrToIntZ(line) != 0; break;
   }
+}
+
+// Lines 7..14 hold the edits; every line after them, 15..26, is written as
+// "0" or "1".
+constexpr size_t kFirstEditLine = 7;
+constexpr size_t kFirstFlagLine = 15;
+constexpr size_t kFlagLines = kSettingsLineCount - kFirstFlagLine;
+
+bool AreFlags(const std::vector<std::u16string>& lines, size_t from) {
+  for (size_t i = from; i < from + kFlagLines; ++i) {
+    if (lines[i] != u"0" && lines[i] != u"1") return false;
+  }
+  return true;
+}
+
+// An older build saved edit texts with their line breaks, and every break
+// moved the later values one line down. Such a file has more lines than
+// this program writes, and its flags stand at the end instead of in place.
+bool EditsWereSplit(const std::vector<std::u16string>& lines) {
+  return lines.size() > kSettingsLineCount && !AreFlags(lines, kFirstFlagLine) &&
+         AreFlags(lines, lines.size() - kFlagLines);
 }
 
 }  // namespace
 
 void ApplySettingsLines(const std::vector<std::u16string>& lines, int32_t& Fmx, int32_t& Fmy,
                         ControlState& s) {
-  if (lines.size() < 1) return;
-  Fmx = StrToIntZ(lines[0]);
-  if (lines.size() < 2) return;
-  Fmy = StrToIntZ(lines[1]);
+  // Line k of the file as written, or null where it cannot be known.
+  std::vector<const std::u16string*> line;
+  for (size_t k = 0; k < lines.size() && k < kSettingsLineCount; ++k) line.push_back(&lines[k]);
+  if (EditsWereSplit(lines)) {
+    // Which edit held the breaks cannot be told: the edits keep what they
+    // hold, the lines before them and the flags from the end are taken.
+    for (size_t k = kFirstEditLine; k < kFirstFlagLine; ++k) line[k] = nullptr;
+    for (size_t k = kFirstFlagLine; k < kSettingsLineCount; ++k) {
+      line[k] = &lines[lines.size() - kSettingsLineCount + k];
+    }
+  }
+  if (line.size() < 1) return;
+  Fmx = StrToIntZ(*line[0]);
+  if (line.size() < 2) return;
+  Fmy = StrToIntZ(*line[1]);
   for (size_t k = 0; k < std::size(kLineControls); ++k) {
-    if (lines.size() <= k + 2) return;
-    ApplyLine(lines[k + 2], kLineControls[k], s);
+    if (line.size() <= k + 2) return;
+    if (line[k + 2]) ApplyLine(*line[k + 2], kLineControls[k], s);
   }
 }
 

@@ -37,7 +37,7 @@ void PrintLine(FILE* f, std::u16string_view text) {
 
 // ---- Scripted ---------------------------------------------------------------
 
-class ScriptedDialog final : public Dialog {
+class ScriptedDialog final : public TerminalDialog {
  public:
   void SetTextKindItems(const std::vector<std::u16string>&) override { state_.ComboBox3 = -1; }
   void SetControls(const ControlState& state) override { state_ = state; }
@@ -53,9 +53,12 @@ class ScriptedDialog final : public Dialog {
   void SetStatus(const std::u16string& text) override {
     if (!text.empty()) PrintLine(stdout, text);
   }
-  void ShowMessage(const std::u16string& text, MessageKind) override { PrintLine(stdout, text); }
+  void ShowMessage(const std::u16string& text, MessageKind kind) override {
+    PrintLine(kind == MessageKind::Error ? stderr : stdout, text);
+  }
   void FocusControl(ControlId) override {}
   void EndRun() override { ended_ = true; }
+  bool ScriptFailed() const override { return failed_; }
 
   void Run(DialogEvents& events) override {
     events.FormShow();
@@ -63,7 +66,13 @@ class ScriptedDialog final : public Dialog {
     while (!ended_ && std::getline(std::cin, line)) {
       std::u16string error;
       const ScriptAction action = RunScriptLine(MyFunc::Utf8ToUtf16(line), state_, error);
-      if (!error.empty()) PrintLine(stderr, u"kz47: " + error);
+      if (!error.empty()) {
+        // Automation must not go on with a setting it did not ask for.
+        PrintLine(stderr, u"kz47: " + error);
+        failed_ = true;
+        events.Button2Click();
+        break;
+      }
       if (action == ScriptAction::Ok) events.Button1Click();
       if (action == ScriptAction::Cancel) events.Button2Click();
     }
@@ -76,6 +85,7 @@ class ScriptedDialog final : public Dialog {
   int32_t left_ = 0;
   int32_t top_ = 0;
   bool ended_ = false;
+  bool failed_ = false;
 };
 
 // ---- Interactive -----------------------------------------------------------
@@ -103,7 +113,7 @@ void OnFatalSignal(int sig) {
 
 void OnResize(int) { g_resized = 1; }
 
-class InteractiveDialog final : public Dialog {
+class InteractiveDialog final : public TerminalDialog {
  public:
   ~InteractiveDialog() override { RestoreTerminal(); }
 
@@ -127,6 +137,7 @@ class InteractiveDialog final : public Dialog {
   }
   void ShowMessage(const std::u16string& text, MessageKind kind) override {
     if (kind == MessageKind::Question) transcript_.push_back(text);
+    if (kind == MessageKind::Error) errors_.push_back(text);
     ui_.ShowMessage(text, kind);
     WriteAll(STDOUT_FILENO, "\a");
     Draw();
@@ -146,6 +157,7 @@ class InteractiveDialog final : public Dialog {
     Draw();
   }
   void EndRun() override { ended_ = true; }
+  bool ScriptFailed() const override { return false; }
 
   void Run(DialogEvents& events) override {
     EnterRawMode();
@@ -171,6 +183,7 @@ class InteractiveDialog final : public Dialog {
     RestoreTerminal();
     // What the run did stays readable after the full screen has gone.
     for (const std::u16string& line : transcript_) PrintLine(stdout, line);
+    for (const std::u16string& line : errors_) PrintLine(stderr, line);
   }
 
  private:
@@ -265,11 +278,12 @@ class InteractiveDialog final : public Dialog {
   bool ended_ = false;
   std::string pending_;
   std::vector<std::u16string> transcript_;
+  std::vector<std::u16string> errors_;
 };
 
 }  // namespace
 
-std::unique_ptr<Dialog> MakeTerminalDialog() {
+std::unique_ptr<TerminalDialog> MakeTerminalDialog() {
   if (::isatty(STDIN_FILENO)) return std::make_unique<InteractiveDialog>();
   return std::make_unique<ScriptedDialog>();
 }

@@ -16,10 +16,26 @@ bool ParseIndex(std::u16string_view s, int32_t& out) {
   return true;
 }
 
-std::u16string_view TrimSpaces(std::u16string_view s) {
+std::u16string_view TrimLeading(std::u16string_view s) {
   while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
+  return s;
+}
+
+std::u16string_view TrimSpaces(std::u16string_view s) {
+  s = TrimLeading(s);
   while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
   return s;
+}
+
+// Why an edit does not take value; empty when it does.
+std::u16string EditRefusal(ControlId id, std::u16string_view value) {
+  const ControlInfo& info = Info(id);
+  if (const auto at = FindControlCharacter(value)) return ControlCharacterMessage(id, value[*at]);
+  if (value.size() > static_cast<size_t>(info.maxLength)) {
+    return u"value too long for " + std::u16string(info.name) + u": \"" + std::u16string(value) +
+           u"\" (at most " + MyFunc::IntToText(info.maxLength) + u" characters)";
+  }
+  return {};
 }
 
 }  // namespace
@@ -40,7 +56,10 @@ bool SetControlFromText(ControlState& state, ControlId id, std::u16string_view v
       *CheckField(state, id) = v == u"1";
       return true;
     }
-    case ControlKind::Edit: *TextField(state, id) = LimitText(value, info.maxLength); return true;
+    case ControlKind::Edit:
+      if (!EditRefusal(id, value).empty()) return false;
+      *TextField(state, id) = std::u16string(value);
+      return true;
   }
   return false;
 }
@@ -49,6 +68,8 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
   error.clear();
   // Scripts written on Windows end their lines with CR LF.
   if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  // Leading blanks are allowed before every command alike.
+  line = TrimLeading(line);
   const std::u16string_view word = TrimSpaces(line);
   if (word.empty() || word.front() == u'#') return ScriptAction::None;
   if (word == u"y") return ScriptAction::Ok;
@@ -73,6 +94,10 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
   }
   if (!SetControlFromText(state, *id, value)) {
     const ControlInfo& info = Info(*id);
+    if (info.kind == ControlKind::Edit) {
+      error = EditRefusal(*id, value);
+      return ScriptAction::None;
+    }
     const std::u16string expected =
         info.kind == ControlKind::Check
             ? u"0 or 1"

@@ -3,8 +3,11 @@
 //   n                 presses Cancel
 //   set NAME VALUE    sets a control: a list or radio group takes an item
 //                     index, a check box 0 or 1, an edit the rest of the line
-//                     (may be empty; cut to the edit's input limit)
+//                     (may be empty; no control characters, and no longer
+//                     than the edit's input limit)
 //   # ...             a comment; blank lines are ignored too
+// Blanks before a command are ignored. A script is automation: the first
+// line in error ends the run as Cancel does.
 #pragma once
 
 #include <string>
@@ -14,8 +17,9 @@
 
 enum class ScriptAction { None, Ok, Cancel };
 
-// Carries out one line on the controls. An invalid line changes nothing and
-// sets error to a one-line explanation (error is emptied otherwise).
+// Carries out one line on the controls. An invalid line changes nothing,
+// returns None and sets error to a one-line explanation (error is emptied
+// otherwise).
 ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u16string& error);
 
 // Sets one control from a value text, within the limits the dialog gives the

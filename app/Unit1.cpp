@@ -35,7 +35,15 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
-  if (auto failed = FirstFailingCheck(dialog_.GetControls())) {
+  const ControlState controls = dialog_.GetControls();
+  // Front ends refuse control characters as they come in; whatever got past
+  // them stops here, before the engine or the settings file could see it.
+  if (auto bad = FindControlCharacter(controls)) {
+    dialog_.ShowMessage(ControlCharacterMessage(bad->edit, bad->character), MessageKind::Plain);
+    dialog_.FocusControl(bad->edit);
+    return;
+  }
+  if (auto failed = FirstFailingCheck(controls)) {
     dialog_.ShowMessage(std::u16string(failed->message), MessageKind::Plain);
     dialog_.FocusControl(failed->focus);
     return;
@@ -73,7 +81,16 @@ void TForm1::RunGaibuProc() {
   ui.ShowMessage = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Question);
   };
-  ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui);
+  ui.ShowError = [this](const std::u16string& text) {
+    dialog_.ShowMessage(text, MessageKind::Error);
+  };
+  engineResult_ = ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui);
+}
+
+RunOutcome TForm1::Outcome() const {
+  if (engineResult_ == EngineResult::SaveFailed || !DatSaveError.empty()) return RunOutcome::Failed;
+  if (engineResult_ == EngineResult::Written) return RunOutcome::Drawn;
+  return RunOutcome::NothingDrawn;
 }
 
 void TForm1::OpenDatFile() {
@@ -90,5 +107,9 @@ void TForm1::OpenDatFile() {
 void TForm1::SaveDatFile() {
   // SaveTextLines deletes the file when the write fails, so a later run starts
   // from the defaults instead of a half-written file.
-  MyFunc::SaveTextLines(DatFile, SettingsLines(Fmx, Fmy, dialog_.GetControls()), true);
+  std::u16string reason;
+  if (!MyFunc::SaveTextLines(DatFile, SettingsLines(Fmx, Fmy, dialog_.GetControls()), true,
+                             &reason)) {
+    DatSaveError = DatFile + u": " + reason;
+  }
 }

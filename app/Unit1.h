@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Controls.h"
@@ -18,6 +19,13 @@
 extern std::u16string ExePath;
 
 inline constexpr std::u16string_view kExchangeFileName = u"JWC_TEMP.TXT";
+
+// What a run came to, for a caller that reports it (the Linux exit status).
+enum class RunOutcome {
+  Drawn,         // the chain was written into the exchange file
+  NothingDrawn,  // Cancel, the close box, or the engine's message
+  Failed,        // the exchange file or the settings file could not be saved
+};
 
 class TForm1 : public DialogEvents {
  public:
@@ -44,6 +52,11 @@ class TForm1 : public DialogEvents {
   void OpenDatFile();
   void SaveDatFile();
 
+  RunOutcome Outcome() const;
+  // Why the settings file could not be saved; empty when it was (or was not
+  // due). The file is gone then, so the next run starts from the defaults.
+  std::u16string DatSaveError;
+
   std::u16string DatFile;
   bool OKflag = false;
   int32_t Fmx = kDefaultWindowPos;
@@ -56,4 +69,5 @@ class TForm1 : public DialogEvents {
   std::u16string firstArg_;
   std::u16string programPath_;
   bool closed_ = false;
+  std::optional<EngineResult> engineResult_;
 };

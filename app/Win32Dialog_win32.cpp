@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <imm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -149,7 +150,9 @@ class Win32Dialog final : public Dialog {
   }
 
   void ShowMessage(const std::u16string& text, MessageKind kind) override {
-    const UINT icon = kind == MessageKind::Question ? MB_ICONQUESTION : 0;
+    const UINT icon = kind == MessageKind::Question ? MB_ICONQUESTION
+                      : kind == MessageKind::Error  ? MB_ICONERROR
+                                                    : 0;
     ::MessageBoxW(hwnd_, W(text).c_str(), W(kAppCaption).c_str(), MB_OK | icon);
   }
 
@@ -250,6 +253,10 @@ class Win32Dialog final : public Dialog {
       case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const int code = HIWORD(wParam);
+        if (code == EN_CHANGE) {
+          RefuseControlCharacters(id);
+          return TRUE;
+        }
         if (code != BN_CLICKED || !events_ || ended_) return FALSE;
         if (id == kOkId) {
           events_->Button1Click();
@@ -261,6 +268,12 @@ class Win32Dialog final : public Dialog {
         }
         return FALSE;
       }
+      case kRefusedMessage:
+        ShowMessage(
+            ControlCharacterMessage(static_cast<ControlId>(wParam), static_cast<char16_t>(lParam)),
+            MessageKind::Plain);
+        // The box hands the focus back to the edit, caret in place.
+        return TRUE;
       case WM_CLOSE:
         // The close box and Alt+F4; the dialog manager would turn this into Cancel.
         if (events_ && !ended_) events_->Close();
@@ -291,6 +304,44 @@ class Win32Dialog final : public Dialog {
         return FALSE;
       default: return FALSE;
     }
+  }
+
+  // Pasting is the way a control character gets into an edit: the edit
+  // goes back to its text before the change, and the message follows once
+  // the notification has returned.
+  static constexpr UINT kRefusedMessage = WM_APP + 1;
+
+  void RefuseControlCharacters(int windowId) {
+    for (const ControlId id : kTabOrder) {
+      if (Info(id).kind != ControlKind::Edit || ControlWindowId(id) != windowId) continue;
+      std::u16string& before = editTexts_[static_cast<size_t>(id)];
+      const HWND edit = Item(id);
+      const std::u16string now = EditText(edit);
+      const auto bad = FindControlCharacter(now);
+      if (!bad || restoring_) {
+        before = now;
+        return;
+      }
+      DWORD caret = 0;
+      ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+      const DWORD added = static_cast<DWORD>(now.size() - std::min(now.size(), before.size()));
+      const DWORD at =
+          std::min<DWORD>(caret - std::min(caret, added), static_cast<DWORD>(before.size()));
+      restoring_ = true;
+      ::SetWindowTextW(edit, W(before).c_str());
+      restoring_ = false;
+      ::SendMessageW(edit, EM_SETSEL, at, at);
+      ::PostMessageW(hwnd_, kRefusedMessage, static_cast<WPARAM>(id),
+                     static_cast<LPARAM>(now[*bad]));
+      return;
+    }
+  }
+
+  static std::u16string EditText(HWND edit) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return U(text);
   }
 
   RECT Rect(const Box& b) const {
@@ -469,7 +520,11 @@ class Win32Dialog final : public Dialog {
         }
         case ControlKind::Edit:
           // Shown whole even beyond the input limit, which only stops typing.
+          // Values set from outside are not refused here: OK refuses them.
+          restoring_ = true;
           ::SetWindowTextW(Item(id), W(*TextField(s, id)).c_str());
+          restoring_ = false;
+          editTexts_[static_cast<size_t>(id)] = *TextField(s, id);
           break;
         case ControlKind::Radio: {
           const int32_t index = *IndexField(s, id);
@@ -503,14 +558,7 @@ class Win32Dialog final : public Dialog {
           *IndexField(s, id) = index == CB_ERR ? -1 : static_cast<int32_t>(index);
           break;
         }
-        case ControlKind::Edit: {
-          const HWND edit = Item(id);
-          std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(edit)) + 1, L'\0');
-          text.resize(static_cast<size_t>(
-              ::GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-          *TextField(s, id) = U(text);
-          break;
-        }
+        case ControlKind::Edit: *TextField(s, id) = EditText(Item(id)); break;
         case ControlKind::Radio: *IndexField(s, id) = CheckedRadio(id); break;
         case ControlKind::Check:
           *CheckField(s, id) = ::SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -567,6 +615,9 @@ class Win32Dialog final : public Dialog {
   std::vector<std::u16string> textKinds_;
   std::u16string status_;
   std::optional<POINT> position_;
+  // Each edit's text as last accepted, by ControlId.
+  std::u16string editTexts_[kControlCount];
+  bool restoring_ = false;
 };
 
 }  // namespace

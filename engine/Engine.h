@@ -25,6 +25,9 @@ struct EngineUi {
   std::function<void(const std::u16string&)> SetStatus;
   // Shows the engine's one message (question icon, OK only) and waits.
   std::function<void(const std::u16string&)> ShowMessage;
+  // Tells of a failure the user must know about (a message box with an error
+  // icon on Windows, standard error on Linux).
+  std::function<void(const std::u16string&)> ShowError;
 };
 
 // Sets the status line when the front end has one.
@@ -42,10 +45,13 @@ struct PointList {
 enum class ChainResult {
   Queued,        // the chain is in JG's queue
   TooFewPoints,  // fewer than two measured points: nothing queued
+  NotFinite,     // a coordinate, length or size would be infinite or NaN: nothing queued
 };
 
 // Collects, sorts and thins the points and queues the chain through JG's
 // writer, with the status texts of a run; saves nothing and shows no message.
+// When any number it would write is not finite, the host could draw none of
+// it: the queue and the write state are put back as they were.
 // points is emptied first and keeps the points afterwards.
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                        PointList& points, const EngineUi& ui);
@@ -53,13 +59,29 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
 // The engine's message when fewer than two points are measured.
 inline constexpr std::u16string_view kTooFewPointsMessage =
     u"寸法線を作図するには計測点が２つ以上必要です。";
+// The engine's message when the chain would carry an infinite or NaN number.
+inline constexpr std::u16string_view kNotFiniteMessage =
+    u"寸法線の座標・寸法値・大きさが数値の範囲を超えるため作図できません。"
+    u"図面の縮尺と座標、設定値を確認して下さい。";
+
+// The failed save's message: the file, then the system's reason.
+std::u16string SaveFailedMessage(const std::u16string& file, const std::u16string& reason);
+
+// What a confirmed run came to.
+enum class EngineResult {
+  Written,       // the chain was saved into the exchange file
+  TooFewPoints,  // the engine's message; nothing written
+  NotFinite,     // the engine's message; nothing written
+  SaveFailed,    // the exchange file could not be written (and is gone)
+};
 
 // One confirmed run: collect, sort, lay out, queue, and save the queue to
-// exePath + "JWC_TEMP.TXT". With fewer than two measured points it shows its
-// message and returns without queuing or saving anything. points is emptied
-// first and keeps this run's points afterwards.
-void RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                  const std::u16string& exePath, PointList& points, const EngineUi& ui);
+// exePath + "JWC_TEMP.TXT". With fewer than two measured points, or a number
+// that is not finite, it shows its message and returns without queuing or
+// saving anything. A failed save is shown through ShowError. points is
+// emptied first and keeps this run's points afterwards.
+EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                          const std::u16string& exePath, PointList& points, const EngineUi& ui);
 
 // The text drawn at a dimension line for one length.
 std::u16string DimValueText(const std::u16string& Prefix, const std::u16string& Suffix,

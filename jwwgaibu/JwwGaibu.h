@@ -319,6 +319,25 @@ class TJGdata {
   // Writes the queue to fn (safely replaced). Always returns false, as the
   // host-facing contract leaves the result unused.
   bool SaveTempFile(const std::u16string& fn);
+  // The same save, telling whether it succeeded; on failure reason holds the
+  // system's explanation (fn is deleted all the same).
+  bool SaveTempFileChecked(const std::u16string& fn, std::u16string& reason);
+
+  // The queue's length and the write state at one moment. RewindWriter drops
+  // every line queued since and makes the writer suppress again exactly what
+  // it suppressed then, as if the calls in between had not been made.
+  struct WriterMark {
+    int32_t memN = 0;
+    bool flgLGrp = true, flgLay = true, flgCol = true, flgLtp = true, flgWid = true, flgMjs = true,
+         flgMbs = true, flgFont = true, flgPCol = true, flgSCol = true;
+    int32_t lGrp = 0, lay = 0, col = 1, ltp = 1, wid = 0, mjs = 1;
+    double mjsW = 2.0, mjsH = 2.0, mjsD = 0.0;
+    int32_t mjsC = 1, mbs = 0;
+    std::u16string font;
+    int32_t ptCol = 1, slCol = 0;
+  };
+  WriterMark MarkWriter() const;
+  void RewindWriter(const WriterMark& mark);
 
   // ---- Entity re-emission ----
   void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);

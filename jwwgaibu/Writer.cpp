@@ -394,11 +394,18 @@ void TJGdata::S_PLineReset() {
 // ---- Saving ---------------------------------------------------------------------
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
+  std::u16string reason;
+  SaveTempFileChecked(fn, reason);
+  return false;
+}
+
+bool TJGdata::SaveTempFileChecked(const std::u16string& fn, std::u16string& reason) {
   bool saved = false;
+  reason.clear();
   if (t_MemN <= 0) {
     // The host expects a command file; "hq" alone tells it there is nothing to do.
     try {
-      saved = MyFunc::SaveTextLines(fn, {u"hq"}, MojiCode);
+      saved = MyFunc::SaveTextLines(fn, {u"hq"}, MojiCode, &reason);
     } catch (...) {
     }
   } else {
@@ -407,7 +414,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     const size_t slots = t_Mem.size();
     t_Mem.resize(static_cast<size_t>(t_MemN));
     try {
-      saved = MyFunc::SaveTextLines(fn, t_Mem, MojiCode);
+      saved = MyFunc::SaveTextLines(fn, t_Mem, MojiCode, &reason);
     } catch (...) {
     }
     t_Mem.resize(slots);
@@ -415,5 +422,50 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   // A partly written or stale command file would be run by the host; no file
   // makes it draw nothing.
   if (!saved && MyFunc::FileExistsS(fn)) MyFunc::DeleteFileS(fn);
-  return false;
+  // Out of memory while encoding leaves no word from the system.
+  if (!saved && reason.empty()) reason = u"not enough memory";
+  return saved;
+}
+
+TJGdata::WriterMark TJGdata::MarkWriter() const {
+  return WriterMark{t_MemN,   w_FlgLGrp, w_FlgLay,  w_FlgCol,  w_FlgLtp, w_FlgWid, w_FlgMjs,
+                    w_FlgMbs, w_FlgFont, w_FlgPCol, w_FlgSCol, w_LGrp,   w_Lay,    w_Col,
+                    w_Ltp,    w_Wid,     w_Mjs,     w_MjsW,    w_MjsH,   w_MjsD,   w_MjsC,
+                    w_Mbs,    w_Font,    w_PtCol,   w_SlCol};
+}
+
+void TJGdata::RewindWriter(const WriterMark& m) {
+  if (m.memN >= 0 && m.memN < t_MemN) {
+    // Back to the length the queue had then, in its blocks of 1000.
+    for (size_t i = static_cast<size_t>(m.memN); i < static_cast<size_t>(t_MemN); ++i) {
+      t_Mem[i].clear();
+    }
+    t_MemN = m.memN;
+    t_Mem.resize((static_cast<size_t>(t_MemN) + 999) / 1000 * 1000);
+    t_Mem.shrink_to_fit();
+  }
+  w_FlgLGrp = m.flgLGrp;
+  w_FlgLay = m.flgLay;
+  w_FlgCol = m.flgCol;
+  w_FlgLtp = m.flgLtp;
+  w_FlgWid = m.flgWid;
+  w_FlgMjs = m.flgMjs;
+  w_FlgMbs = m.flgMbs;
+  w_FlgFont = m.flgFont;
+  w_FlgPCol = m.flgPCol;
+  w_FlgSCol = m.flgSCol;
+  w_LGrp = m.lGrp;
+  w_Lay = m.lay;
+  w_Col = m.col;
+  w_Ltp = m.ltp;
+  w_Wid = m.wid;
+  w_Mjs = m.mjs;
+  w_MjsW = m.mjsW;
+  w_MjsH = m.mjsH;
+  w_MjsD = m.mjsD;
+  w_MjsC = m.mjsC;
+  w_Mbs = m.mbs;
+  w_Font = m.font;
+  w_PtCol = m.ptCol;
+  w_SlCol = m.slCol;
 }

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "MyFunc.h"
 #include "Platform.h"
@@ -24,6 +27,7 @@ bool WriteAll(platform::FileHandle file, std::string_view bytes) {
     if (n > kPiece) n = kPiece;
     if (done + n > limit) {
       if (limit > done) platform::WriteBytes(file, bytes.data() + done, limit - done);
+      platform::SetDiskFullError();
       return false;
     }
     if (!platform::WriteBytes(file, bytes.data() + done, n)) return false;
@@ -61,20 +65,66 @@ platform::FileHandle CreateTemporaryBeside(const std::u16string& path, std::u16s
   return platform::kNoFile;
 }
 
+// The process number in a temporary name made by CreateTemporaryBeside:
+// name is target name + ".tmp" + digits + "-" + digits, and nothing else.
+std::optional<std::uint32_t> TemporaryOwner(std::u16string_view name,
+                                            std::u16string_view targetName) {
+  const std::u16string prefix = std::u16string(targetName) + u".tmp";
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  const std::size_t dash = name.find(u'-');
+  if (dash == 0 || dash == std::u16string_view::npos || dash > 10 || dash + 1 == name.size()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i != dash && (name[i] < u'0' || name[i] > u'9')) return std::nullopt;
+  }
+  std::uint64_t owner = 0;
+  for (std::size_t i = 0; i < dash; ++i) owner = owner * 10 + (name[i] - u'0');
+  if (owner > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(owner);
+}
+
+// Temporaries of earlier saves to path that were cut short (the process was
+// killed) would stay for ever. Only this program's own names beside path are
+// removed, and only when their process has gone and nothing has touched them
+// for a while: a save running at this moment, here or from another machine
+// sharing the folder, keeps its file.
+void RemoveStaleTemporaries(const std::u16string& path) {
+  constexpr std::int64_t kQuietSeconds = 120;
+  const std::u16string folder = FolderOf(path);
+  const std::u16string targetName = path.substr(folder.size());
+  for (const std::u16string& name : platform::FileNamesIn(folder)) {
+    const std::optional<std::uint32_t> owner = TemporaryOwner(name, targetName);
+    if (!owner || *owner == platform::ProcessId() || platform::ProcessMayBeRunning(*owner)) {
+      continue;
+    }
+    const std::u16string stale = folder + name;
+    if (platform::UntouchedFor(stale, kQuietSeconds)) DeleteFileS(stale);
+  }
+}
+
 }  // namespace
 
 std::size_t SetSaveByteLimit(std::size_t bytes) { return saveByteLimit.exchange(bytes); }
 
-bool SaveFileReplacing(const std::u16string& path, std::string_view bytes) {
+bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::u16string* reason) {
   if (path.empty()) return false;
+  RemoveStaleTemporaries(path);
   std::u16string tempName;
   platform::FileHandle file = CreateTemporaryBeside(path, tempName);
   bool ok = file != platform::kNoFile;
+  // The first step that fails says why, before any cleanup call overwrites it.
+  auto step = [&](bool done) {
+    if (!done && ok && reason) *reason = platform::LastErrorText();
+    ok = ok && done;
+  };
+  if (!ok && reason) *reason = platform::LastErrorText();
   if (ok) {
-    ok = WriteAll(file, bytes);
-    ok = ok && platform::FlushToDisk(file);
-    ok = platform::CloseFile(file) && ok;
-    ok = ok && platform::RenameReplacing(tempName, path);
+    step(WriteAll(file, bytes));
+    if (ok) step(platform::FlushToDisk(file));
+    step(platform::CloseFile(file));
+    if (ok) step(platform::RenameReplacing(tempName, path));
   }
   if (!ok) {
     // A half-written file must not be left for the reader to act upon: the

@@ -34,6 +34,30 @@ double StrToFloatZ(std::u16string_view s);
 // "1E15", "-0.25"); zero of either sign gives "0".
 std::u16string FloatToText(double v);
 
+class NonFiniteWatch;
+namespace detail {
+// Called by the number-to-text helpers for each non-finite value they write.
+void CountNonFinite();
+}  // namespace detail
+
+// Counts, while it lives, the infinities and NaNs that FloatToText,
+// FormatFixed and FormatGrouped turn into text on this thread ("INF", "NAN"),
+// so that a caller can refuse output that would carry one. Watches nest:
+// every live watch of the thread counts.
+class NonFiniteWatch {
+ public:
+  NonFiniteWatch();
+  ~NonFiniteWatch();
+  NonFiniteWatch(const NonFiniteWatch&) = delete;
+  NonFiniteWatch& operator=(const NonFiniteWatch&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  friend void detail::CountNonFinite();
+  NonFiniteWatch* outer_;
+  int count_ = 0;
+};
+
 // Fixed-point with exactly n decimals, rounded half away from zero.
 std::u16string FormatFixed(double x, int n);
 // The same with "," between groups of three integer digits.
@@ -161,8 +185,12 @@ std::u16string DecodeAnsi(std::string_view bytes);
 
 // Writes bytes to path through a temporary file in the same folder that is
 // renamed over path, so a crash or a full disk never leaves a half-written
-// file. On any failure the temporary file is removed and path is deleted.
-bool SaveFileReplacing(const std::u16string& path, std::string_view bytes);
+// file. On any failure the temporary file is removed, path is deleted and,
+// when reason is given, it receives the system's explanation. Stale
+// temporaries of earlier saves to path whose process has gone are removed
+// first.
+bool SaveFileReplacing(const std::u16string& path, std::string_view bytes,
+                       std::u16string* reason = nullptr);
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
@@ -170,7 +198,7 @@ std::size_t SetSaveByteLimit(std::size_t bytes);
 // Joins lines with CR LF after each one and encodes them as UTF-8 with BOM
 // (utf8Bom) or ANSI, then saves with SaveFileReplacing.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom);
+                   bool utf8Bom, std::u16string* reason = nullptr);
 
 // ---- Plane geometry -------------------------------------------------------
 

@@ -14,6 +14,8 @@ namespace MyFunc {
 
 namespace {
 
+thread_local NonFiniteWatch* innermostWatch = nullptr;
+
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 int HexValue(char16_t c) {
@@ -26,6 +28,7 @@ int HexValue(char16_t c) {
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 std::u16string NonFiniteText(double v) {
+  detail::CountNonFinite();
   if (std::isnan(v)) return u"NAN";
   return v < 0 ? u"-INF" : u"INF";
 }
@@ -298,6 +301,14 @@ double StrToFloatZ(std::u16string_view s) {
   }
   return negative ? -result : result;
 }
+
+void detail::CountNonFinite() {
+  for (NonFiniteWatch* w = innermostWatch; w != nullptr; w = w->outer_) ++w->count_;
+}
+
+NonFiniteWatch::NonFiniteWatch() : outer_(innermostWatch) { innermostWatch = this; }
+
+NonFiniteWatch::~NonFiniteWatch() { innermostWatch = outer_; }
 
 // General form with at most 15 significant digits: the value's 18-digit decimal
 // image is rounded half up at the 16th digit, trailing zeros dropped, and the

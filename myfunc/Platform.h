@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace MyFunc::platform {
 
@@ -45,6 +46,21 @@ bool CloseFile(FileHandle file);
 bool RenameReplacing(const std::u16string& from, const std::u16string& to);
 // A number that differs between processes running at the same time.
 std::uint32_t ProcessId();
+
+// The system's explanation of the error of the last failed primitive, in the
+// system's language; read it before anything else calls the system.
+std::u16string LastErrorText();
+// Makes LastErrorText tell of a full disk (for the save byte limit seam).
+void SetDiskFullError();
+
+// Names (not paths) of the entries of a folder ("" is the current one);
+// empty when it cannot be listed.
+std::vector<std::u16string> FileNamesIn(const std::u16string& folder);
+// False only when the system says no process has this number now.
+bool ProcessMayBeRunning(std::uint32_t id);
+// True when path is a regular file whose last change lies at least this many
+// seconds back.
+bool UntouchedFor(const std::u16string& path, std::int64_t seconds);
 
 }  // namespace MyFunc::platform
 

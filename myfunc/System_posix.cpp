@@ -1,11 +1,16 @@
 // POSIX side of the system queries and file primitives.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "MyFunc.h"
 #include "Platform.h"
@@ -16,12 +21,74 @@ namespace platform {
 
 namespace {
 
-// Paths go to the system as UTF-8. A NUL would cut the name short and name
-// another file, so such a path (and the empty one) is refused.
+// File names on POSIX are bytes. A name that is not valid UTF-8 is kept
+// whole by carrying each byte that starts no valid sequence as a lone low
+// surrogate U+DC80..U+DCFF, which valid UTF-8 never decodes to; encoding
+// turns those back into their bytes, so the path names the same file.
+constexpr char16_t kEscapeBase = 0xDC00;
+
+// A low surrogate that ends a pair is part of a character, not an escape.
+bool IsEscapedByte(std::u16string_view path, std::size_t i) {
+  const char16_t c = path[i];
+  return c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && path[i - 1] >= 0xD800 && path[i - 1] <= 0xDBFF);
+}
+
+// Length of the valid UTF-8 sequence at in[i], or 0.
+std::size_t ValidSequenceAt(const unsigned char* in, std::size_t n, std::size_t i) {
+  const unsigned char b0 = in[i];
+  if (b0 < 0x80) return 1;
+  std::size_t need = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k <= need; ++k) {
+    if (i + k >= n || in[i + k] < lo || in[i + k] > hi) return 0;
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  return need + 1;
+}
+
+// Paths go to the system as UTF-8 with escaped bytes restored. A NUL would
+// cut the name short and name another file, so such a path (and the empty
+// one) is refused.
 bool ToNativePath(const std::u16string& path, std::string& native) {
   if (path.empty() || path.find(u'\0') != std::u16string::npos) return false;
-  native = Utf16ToUtf8(path);
+  native.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !IsEscapedByte(path, i)) continue;
+    native += Utf16ToUtf8(std::u16string_view(path).substr(start, i - start));
+    if (i < path.size()) native.push_back(static_cast<char>(path[i] - kEscapeBase));
+    start = i + 1;
+  }
   return true;
+}
+
+std::u16string PathFromNative(std::string_view native) {
+  const auto* in = reinterpret_cast<const unsigned char*>(native.data());
+  const std::size_t n = native.size();
+  std::u16string path;
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t end = i;
+    for (std::size_t len; end < n && (len = ValidSequenceAt(in, n, end)) > 0;) end += len;
+    path += Utf8ToUtf16(native.substr(i, end - i));
+    if (end < n) path.push_back(static_cast<char16_t>(kEscapeBase + in[end++]));
+    i = end;
+  }
+  return path;
 }
 
 }  // namespace
@@ -99,6 +166,38 @@ std::uint64_t FileSize(FileHandle file) {
 
 std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
+std::u16string LastErrorText() {
+  const int error = errno;
+  return Utf8ToUtf16(std::strerror(error));
+}
+
+void SetDiskFullError() { errno = ENOSPC; }
+
+std::vector<std::u16string> FileNamesIn(const std::u16string& folder) {
+  std::vector<std::u16string> names;
+  std::string native;
+  if (!ToNativePath(folder.empty() ? u"." : folder, native)) return names;
+  DIR* dir = ::opendir(native.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) names.push_back(PathFromNative(entry->d_name));
+  ::closedir(dir);
+  return names;
+}
+
+// Only "no such process" counts as gone; a process of another user answers
+// with EPERM and is running.
+bool ProcessMayBeRunning(std::uint32_t id) {
+  if (id == 0 || id > 0x7FFFFFFFu) return false;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+}
+
+bool UntouchedFor(const std::u16string& path, std::int64_t seconds) {
+  std::string native;
+  struct stat info {};
+  if (!ToNativePath(path, native) || ::lstat(native.c_str(), &info) != 0) return false;
+  return S_ISREG(info.st_mode) && std::time(nullptr) - info.st_mtime >= seconds;
+}
+
 }  // namespace platform
 
 bool FileExistsS(const std::u16string& name) {
@@ -120,7 +219,7 @@ std::u16string ProgramFilePath() {
     if (n < 0) return {};
     if (static_cast<std::size_t>(n) < buffer.size()) {
       buffer.resize(static_cast<std::size_t>(n));
-      return Utf8ToUtf16(buffer);
+      return platform::PathFromNative(buffer);
     }
     buffer.resize(buffer.size() * 2);
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "MyFunc.h"
 #include "Platform.h"
@@ -93,6 +94,66 @@ bool RenameReplacing(const std::u16string& from, const std::u16string& to) {
 }
 
 std::uint32_t ProcessId() { return ::GetCurrentProcessId(); }
+
+std::u16string LastErrorText() {
+  const DWORD error = ::GetLastError();
+  wchar_t* text = nullptr;
+  const DWORD n = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string result;
+  if (n > 0 && text != nullptr) result.assign(text, text + n);
+  if (text != nullptr) ::LocalFree(text);
+  // The system's texts end with a line break.
+  while (!result.empty() && (result.back() == u'\r' || result.back() == u'\n')) result.pop_back();
+  if (result.empty()) result = u"error " + std::u16string(IntToText(static_cast<int32_t>(error)));
+  return result;
+}
+
+void SetDiskFullError() { ::SetLastError(ERROR_DISK_FULL); }
+
+std::vector<std::u16string> FileNamesIn(const std::u16string& folder) {
+  std::vector<std::u16string> names;
+  std::wstring pattern(folder.begin(), folder.end());
+  pattern += L"*";
+  WIN32_FIND_DATAW data{};
+  const HANDLE find = ::FindFirstFileW(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    names.emplace_back(name.begin(), name.end());
+  } while (::FindNextFileW(find, &data));
+  ::FindClose(find);
+  return names;
+}
+
+// A process that cannot be opened for another reason (access) is running.
+bool ProcessMayBeRunning(std::uint32_t id) {
+  if (id == 0) return false;
+  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+  const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(process);
+  return running;
+}
+
+bool UntouchedFor(const std::u16string& path, std::int64_t seconds) {
+  std::wstring native;
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!ToNativePath(path, native) ||
+      !::GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return false;
+  }
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& t) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+                                     t.dwLowDateTime);
+  };
+  // File times count 100-nanosecond steps.
+  return ticks(now) - ticks(info.ftLastWriteTime) >= seconds * 10000000;
+}
 
 }  // namespace platform
 

@@ -178,7 +178,7 @@ bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
 }
 
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom) {
+                   bool utf8Bom, std::u16string* reason) {
   std::size_t length = 0;
   for (const auto& line : lines) length += line.size() + 2;
   std::u16string text;
@@ -188,7 +188,7 @@ bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>
     text += u"\r\n";
   }
   const std::string bytes = utf8Bom ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeAnsi(text);
-  return SaveFileReplacing(path, bytes);
+  return SaveFileReplacing(path, bytes, reason);
 }
 
 }  // namespace MyFunc

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Controls.h"
@@ -242,6 +243,45 @@ TEST(ControlsTest, LimitTextKeepsSurrogatePairsWhole) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LimitText(c.text, c.limit), c.expected);
   }
+}
+
+TEST(ControlsTest, ControlCharactersAreFoundAndNamed) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::optional<size_t> at;
+  };
+  const Case cases[] = {
+      {"plain", u"a b　c", std::nullopt},
+      {"empty", u"", std::nullopt},
+      {"NUL", std::u16string(u"a") + char16_t(0), 1},
+      {"TAB", u"\tx", 0},
+      {"CR", u"a\rb", 1},
+      {"LF", u"ab\n", 2},
+      {"ESC", u"\x1b[2J", 0},
+      {"unit separator", u"x\x1f", 1},
+      {"DEL", u"1\x7f", 1},
+      {"space and tilde pass", u" ~", std::nullopt},
+      {"C1 range passes", u"\u0085\u00a0", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindControlCharacter(std::u16string_view(c.text)), c.at);
+  }
+  EXPECT_EQ(U8(ControlCharacterMessage(ControlId::Edit2, u'\r')),
+            "「接頭文字」(Edit2) に制御文字 U+000D は入力できません");
+  EXPECT_EQ(U8(ControlCharacterMessage(ControlId::Edit8, 0x7F)),
+            "「角度」(Edit8) に制御文字 U+007F は入力できません");
+
+  // In a whole state: the first edit in the keyboard order.
+  ControlState s;
+  EXPECT_FALSE(FindControlCharacter(s));
+  s.Edit6 = u"2\x1b";
+  s.Edit3 = u"\n";
+  const auto fault = FindControlCharacter(s);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->edit, ControlId::Edit3);
+  EXPECT_EQ(fault->character, u'\n');
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,17 +81,21 @@ class EndToEndTest : public ::testing::Test {
   std::filesystem::path Settings() const { return folder.path() / "kz47.dat"; }
 
   // Runs the program from another folder with script as its standard input;
-  // returns its standard output lines.
+  // returns its standard output lines and keeps its exit status. before runs
+  // in the shell first (limits for the program).
   std::vector<std::string> Run(const std::string& script, const std::string& arg = {},
-                               bool withArg = false) {
+                               bool withArg = false, const std::string& before = {}) {
     const auto in = io.path() / "script.txt";
     const auto out = io.path() / "out.txt";
     const auto err = io.path() / "err.txt";
     WriteBytes(in, script);
-    const std::string command =
-        "cd / && '" + Program().string() + "'" + (withArg ? " '" + arg + "'" : std::string()) +
-        " < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string command = "cd / && " + before + "'" + Program().string() + "'" +
+                                (withArg ? " '" + arg + "'" : std::string()) + " < '" +
+                                in.string() + "' > '" + out.string() + "' 2> '" + err.string() +
+                                "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw)) << command;
+    status = WEXITSTATUS(raw);
     errors = SplitAt(ReadBytes(err), "\n");
     return SplitAt(ReadBytes(out), "\n");
   }
@@ -98,7 +104,13 @@ class EndToEndTest : public ::testing::Test {
   TempDir io;
   std::string sample;
   std::vector<std::string> errors;
+  int status = -1;
 };
+
+// The exit statuses a calling script relies on.
+constexpr int kDrawn = 0;
+constexpr int kNothingDrawn = 1;
+constexpr int kFailed = 2;
 
 TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
   const struct {
@@ -115,7 +127,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
        "set ComboBox3 0\nset Edit7 0\ny\n",
        {"矢印の長さを入力して下さい"},
        0},
-      {"bad lines are reported and skipped", "ok\nset ComboBox3 12\nset Edit9 1\nn\n", {}, 3},
+      {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit9 1\nn\n", {}, 1},
   };
   const std::string settings = SettingsBytes(kFirstRun);
   for (const auto& c : cases) {
@@ -123,6 +135,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
     WriteBytes(Exchange(), sample);
     WriteBytes(Settings(), settings);
     EXPECT_EQ(Run(c.script), c.out);
+    EXPECT_EQ(status, c.errors == 0 ? kNothingDrawn : kFailed);
     EXPECT_EQ(errors.size(), c.errors);
     EXPECT_EQ(ReadBytes(Exchange()), sample);
     EXPECT_EQ(ReadBytes(Settings()), settings);
@@ -133,6 +146,7 @@ TEST_F(EndToEndTest, OkWritesTheExchangeFileAndTheSettings) {
   WriteBytes(Exchange(), sample);
   EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\nset Edit2 約 \ny\n"), kEngineSteps);
   EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(status, kDrawn);
 
   const std::string written = ReadBytes(Exchange());
   ASSERT_EQ(written.rfind(kBom, 0), 0u);
@@ -153,6 +167,7 @@ TEST_F(EndToEndTest, OkWritesTheExchangeFileAndTheSettings) {
 TEST_F(EndToEndTest, FirstRunStopsAtTheTextKind) {
   WriteBytes(Exchange(), sample);
   EXPECT_EQ(Run("y\n"), std::vector<std::string>{"寸法値の文字種類を指定して下さい"});
+  EXPECT_EQ(status, kNothingDrawn);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
   EXPECT_EQ(ReadBytes(Exchange()), sample);
 }
@@ -160,6 +175,7 @@ TEST_F(EndToEndTest, FirstRunStopsAtTheTextKind) {
 TEST_F(EndToEndTest, WithoutExchangeFileOkStillSavesTheSettings) {
   EXPECT_EQ(Run("set ComboBox3 0\ny\n"),
             Concat({kEngineSteps[0], kEngineSteps[1], kEngineSteps[2]}, {kNoPoints}));
+  EXPECT_EQ(status, kNothingDrawn);
   EXPECT_FALSE(std::filesystem::exists(Exchange()));
   EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), kFirstRun);
 }
@@ -267,6 +283,154 @@ TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {
   }
 }
 
+TEST_F(EndToEndTest, ControlCharactersNeverReachEitherFile) {
+  const struct {
+    const char* name;
+    std::string value;
+    const char* code;
+  } cases[] = {
+      {"CR", "a\rb", "U+000D"},      {"NUL", std::string("a\0b", 3), "U+0000"},
+      {"ESC", "\x1b[31m", "U+001B"}, {"TAB", "\tmm", "U+0009"},
+      {"DEL", "x\x7f", "U+007F"},
+  };
+  const std::string settings = SettingsBytes(kFirstRun);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), settings);
+    EXPECT_TRUE(Run("set ComboBox3 0\nset CheckBox5 1\nset Edit2 " + c.value + "\ny\n").empty());
+    EXPECT_EQ(status, kFailed);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{std::string("kz47: 「接頭文字」(Edit2) に制御文字 ") +
+                                       c.code + " は入力できません"});
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(ReadBytes(Settings()), settings);
+  }
+}
+
+TEST_F(EndToEndTest, SettingsSplitByAnOlderBuildAreNotReadShifted) {
+  // As an older build saved a prefix "a", CR, "b": one line more, every later
+  // value one line down.
+  std::vector<std::string> split = kFirstRun;
+  split[8] = "a";
+  split.insert(split.begin() + 9, "b");
+  split[22 + 1] = "1";  // CheckBox5
+  WriteBytes(Exchange(), sample);
+  WriteBytes(Settings(), SettingsBytes(split));
+  EXPECT_EQ(Run("y\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  std::vector<std::string> expected = kFirstRun;
+  expected[22] = "1";
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+}
+
+TEST_F(EndToEndTest, NumbersTheHostCannotDrawWriteNothing) {
+  const std::string notFinite =
+      "寸法線の座標・寸法値・大きさが数値の範囲を超えるため作図できません。"
+      "図面の縮尺と座標、設定値を確認して下さい。";
+  std::string freeKind = sample;
+  freeKind.replace(freeKind.find("cn3\r\n"), 5, "cn0 1e308 1e308 1e308 99\r\n");
+  const struct {
+    const char* name;
+    std::string exchange;
+    const char* script;
+  } cases[] = {
+      {"text gap", sample, "set Edit4 1e308\n"},
+      {"overshoot", sample, "set Edit6 1e308\n"},
+      {"marker scale", sample, "set ComboBox1 4\nset ComboBox2 4\nset Edit1 1e308\n"},
+      {"free text kind", freeKind, ""},
+      {"coordinates", "hp1 0 -1200\r\n-1e308 0 -1e308 3000\r\n1e308 0 1e308 3000\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& exchange = c.exchange;
+    WriteBytes(Exchange(), exchange);
+    std::filesystem::remove(Settings());
+    const auto out = Run(std::string("set ComboBox3 0\nset CheckBox5 1\n") + c.script + "y\n");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), notFinite);
+    EXPECT_EQ(status, kNothingDrawn);
+    EXPECT_EQ(ReadBytes(Exchange()), exchange);
+    EXPECT_TRUE(std::filesystem::exists(Settings()));  // the closing goes on as after a message
+  }
+}
+
+TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
+  const struct {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"invalid index", "set ComboBox3 0\nset CheckBox5 1\nset ComboBox4 99\ny\n"},
+      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit9 1\ny\n"},
+      {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
+      {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
+  };
+  const std::string settings = SettingsBytes(kFirstRun);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), settings);
+    EXPECT_TRUE(Run(c.script).empty());
+    EXPECT_EQ(status, kFailed);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(ReadBytes(Settings()), settings);
+  }
+  // Leading blanks are no mistake, before any command.
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run("  set ComboBox3 0\n\tset CheckBox5 1\n  y\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(EndToEndTest, FailedSaveIsReportedAndLeavesNoCommandFile) {
+  // Files beyond 1 KB cannot be written: the commands fail, the settings fit.
+  WriteBytes(Exchange(), sample);
+  Run("set ComboBox3 0\nset CheckBox5 1\ny\n", {}, false, "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(status, kFailed);
+  EXPECT_FALSE(std::filesystem::exists(Exchange()));
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0], "ファイルを保存できませんでした。寸法線は作図されません。");
+  EXPECT_EQ(errors[1], Exchange().string());
+  EXPECT_EQ(errors[2], std::strerror(EFBIG));
+  EXPECT_TRUE(std::filesystem::exists(Settings()));
+}
+
+TEST_F(EndToEndTest, StaleTemporariesOfAKilledRunAreRemoved) {
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto stale = folder.path() / "JWC_TEMP.TXT.tmp2147483000-12";
+  const auto other = folder.path() / "notes.txt.tmp2147483000-12";
+  WriteBytes(stale, std::string(100000, 'x'));
+  WriteBytes(other, "not ours");
+  std::filesystem::last_write_time(stale, old);
+  std::filesystem::last_write_time(other, old);
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST(EndToEndFolderTest, FolderNameThatIsNoUtf8Works) {
+  TempDir root;
+  TempDir io;
+  const auto folder = root.path() / "bad\xE9name";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(KZ47_PROGRAM, folder / "kz47");
+  const std::string sample = ReadBytes(std::filesystem::path(KZ47_SAMPLES_DIR) / "JWC_TEMP.TXT");
+  WriteBytes(folder / "JWC_TEMP.TXT", sample);
+  WriteBytes(io.path() / "script.txt", "set ComboBox3 0\nset CheckBox5 1\ny\n");
+  const std::string command = "cd / && '" + (folder / "kz47").string() + "' < '" +
+                              (io.path() / "script.txt").string() + "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(ReadBytes(folder / "JWC_TEMP.TXT"), sample);
+  EXPECT_TRUE(std::filesystem::exists(folder / "kz47.dat"));
+  // Nothing else appeared: no file under a name of replaced characters.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root.path())) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
 // The program on a terminal of its own (a pseudo-terminal), as a person runs it.
 class InteractiveTest : public EndToEndTest {
  protected:
@@ -329,7 +493,7 @@ TEST_F(InteractiveTest, EscLeavesBothFilesAsTheyWere) {
   const std::string settings = SettingsBytes(kFirstRun);
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), settings);
-  EXPECT_EQ(Type("\t\x1b[C \x1b"), 0);  // change the end mark, then Esc
+  EXPECT_EQ(Type("\t\x1b[C \x1b"), kNothingDrawn << 8);  // change the end mark, then Esc
   EXPECT_EQ(ReadBytes(Exchange()), sample);
   EXPECT_EQ(ReadBytes(Settings()), settings);
 }
@@ -342,7 +506,7 @@ TEST_F(InteractiveTest, FailedCheckReturnsToItsControl) {
   WriteBytes(Settings(), SettingsBytes(saved));
   // Enter: the check fails; any key closes its message; the focus is then on
   // the text-kind list, where Right picks its first item; Enter again.
-  EXPECT_EQ(Type("\rx\x1b[C\r"), 0);
+  EXPECT_EQ(Type("\rx\x1b[C\r"), kDrawn << 8);
   EXPECT_NE(screen.find("寸法値の文字種類を指定して下さい"), std::string::npos);
   EXPECT_NE(ReadBytes(Exchange()), sample);
   std::vector<std::string> expected = saved;
@@ -365,7 +529,7 @@ TEST_F(InteractiveTest, EditsKeepTheirLimitAndTakeYAndNAsText) {
                            std::string(7, '\x7f') +  // back in Edit7: 12345678 -> 1
                            "\x1by" +                 // OK: the engine finds no points
                            "x";
-  EXPECT_EQ(Type(keys), 0);
+  EXPECT_EQ(Type(keys), kNothingDrawn << 8);
   EXPECT_NE(screen.find("矢印の長さを入力して下さい"), std::string::npos);
   EXPECT_NE(screen.find(kNoPoints), std::string::npos);
   std::vector<std::string> expected = saved;

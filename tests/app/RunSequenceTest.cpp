@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "MyFunc.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -54,7 +56,10 @@ class FakeDialog : public Dialog {
   }
   void SetStatus(const std::u16string& text) override { log.push_back("status " + U8(text)); }
   void ShowMessage(const std::u16string& text, MessageKind kind) override {
-    log.push_back((kind == MessageKind::Plain ? "message " : "question ") + U8(text));
+    const char* head = kind == MessageKind::Plain      ? "message "
+                       : kind == MessageKind::Question ? "question "
+                                                       : "error ";
+    log.push_back(head + U8(text));
   }
   void FocusControl(ControlId id) override { log.push_back("focus " + U8(Info(id).name)); }
   void Run(DialogEvents& events) override {
@@ -121,11 +126,15 @@ class RunSequenceTest : public ::testing::Test {
   std::filesystem::path Exchange() const { return dir.path() / "JWC_TEMP.TXT"; }
   std::filesystem::path Settings() const { return dir.path() / "kz47.dat"; }
 
-  void Execute(std::u16string firstArg = {}) {
+  RunOutcome Execute(std::u16string firstArg = {}) {
     TForm1 form(dialog, std::move(firstArg), dir.File(u"kz47"));
     form.Execute();
     EXPECT_EQ(form.JG, nullptr);
+    datSaveError = form.DatSaveError;
+    return form.Outcome();
   }
+
+  std::u16string datSaveError;
 
   TempDir dir;
   FakeDialog dialog;
@@ -307,6 +316,119 @@ TEST_F(RunSequenceTest, IndicatedPointModeNeedsTheExactArgument) {
     dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
     Execute(c.arg);
     EXPECT_EQ(ReadBytes(Exchange()) != indicated, c.writes);
+  }
+}
+
+TEST_F(RunSequenceTest, ControlCharacterStopsOkAtItsEdit) {
+  WriteBytes(Exchange(), kExchange);
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.CheckBox5 = true;
+                    s.Edit3 = u"a\rb";
+                  }),
+                  Ok()};
+  EXPECT_EQ(Execute(), RunOutcome::NothingDrawn);
+  const std::vector<std::string> tail(dialog.log.end() - 5, dialog.log.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "click OK", "message 「接尾文字」(Edit3) に制御文字 U+000D は入力できません",
+                      "focus Edit3", "close box", "end"}));
+  EXPECT_EQ(ReadBytes(Exchange()), kExchange);
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+}
+
+TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
+  const auto pick = Change([](ControlState& s) {
+    s.ComboBox3 = 0;
+    s.CheckBox5 = true;
+  });
+  const std::string notFinite = "question " + U8(kNotFiniteMessage);
+  struct Case {
+    const char* name;
+    std::vector<FakeDialog::Step> steps;
+    std::size_t byteLimit;  // saves fail past this many bytes
+    RunOutcome outcome;
+    std::string message;  // the last message shown, if any
+    bool exchangeKept;    // the exchange file as the host wrote it
+    bool settingsSaved;
+    std::string exchange = kExchange;
+  };
+  // At a scale of 1:100 a text gap of 1e308 paper mm is infinite in the drawing.
+  const std::string scaled =
+      kBom + std::string("hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n") +
+      kExchange.substr(3);
+  const Case cases[] = {
+      {"cancel", {pick, Cancel()}, SIZE_MAX, RunOutcome::NothingDrawn, "", true, false},
+      {"close box", {pick}, SIZE_MAX, RunOutcome::NothingDrawn, "", true, false},
+      {"drawn", {pick, Ok()}, SIZE_MAX, RunOutcome::Drawn, "", false, true},
+      {"no points",
+       {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()},
+       SIZE_MAX,
+       RunOutcome::NothingDrawn,
+       "question " + U8(kTooFewPointsMessage),
+       true,
+       true},
+      // The drawing's scale 1 keeps a text gap of 1e308 mm finite; its
+      // result is written as it comes.
+      {"huge but finite text gap",
+       {pick, Change([](ControlState& s) { s.Edit4 = u"1e308"; }), Ok()},
+       SIZE_MAX,
+       RunOutcome::Drawn,
+       "",
+       false,
+       true},
+      {"infinite text position",
+       {pick, Change([](ControlState& s) { s.Edit4 = u"1e308"; }), Ok()},
+       SIZE_MAX,
+       RunOutcome::NothingDrawn,
+       notFinite,
+       true,
+       true,
+       scaled},
+      // The settings (87 bytes) fit, the exchange file does not.
+      {"exchange file not saved",
+       {pick, Ok()},
+       100,
+       RunOutcome::Failed,
+       "error " + U8(SaveFailedMessage(dir.File(u"JWC_TEMP.TXT"), u"")),
+       false,
+       true},
+      {"settings not saved",
+       {pick, Ok()},
+       0,
+       RunOutcome::Failed,
+       "error " + U8(SaveFailedMessage(dir.File(u"JWC_TEMP.TXT"), u"")),
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), c.exchange);
+    std::filesystem::remove(Settings());
+    dialog = FakeDialog();
+    dialog.steps = c.steps;
+    const std::size_t oldLimit = MyFunc::SetSaveByteLimit(c.byteLimit);
+    const RunOutcome outcome = Execute();
+    MyFunc::SetSaveByteLimit(oldLimit);
+    EXPECT_EQ(outcome, c.outcome);
+    std::string lastMessage;
+    for (const std::string& entry : dialog.log) {
+      if (entry.rfind("message ", 0) == 0 || entry.rfind("question ", 0) == 0 ||
+          entry.rfind("error ", 0) == 0) {
+        lastMessage = entry;
+      }
+    }
+    // A failed save names the file; the system's reason follows it.
+    EXPECT_EQ(lastMessage.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(lastMessage.size() > c.message.size(), c.outcome == RunOutcome::Failed);
+    if (c.exchangeKept) {
+      EXPECT_EQ(ReadBytes(Exchange()), c.exchange);
+    } else if (c.outcome == RunOutcome::Failed) {
+      EXPECT_FALSE(std::filesystem::exists(Exchange()));  // the host then draws nothing
+    } else {
+      EXPECT_NE(ReadBytes(Exchange()), c.exchange);
+    }
+    EXPECT_EQ(std::filesystem::exists(Settings()), c.settingsSaved);
+    EXPECT_EQ(datSaveError.empty(), c.byteLimit != 0);
   }
 }
 

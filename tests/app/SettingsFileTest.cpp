@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MyFunc.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
 
@@ -149,6 +150,69 @@ TEST(SettingsFileTest, EveryLineLandsInItsOwnControl) {
   EXPECT_EQ(fmx, -20);
   EXPECT_EQ(fmy, 3000);
   EXPECT_EQ(back, s);
+}
+
+// Files an older build wrote with control characters in edit texts: a line
+// break split the value and moved every later line down.
+TEST(SettingsFileTest, ControlCharactersFromAnOlderBuildDoNotShiftOrEnter) {
+  ControlState user = Saved();
+  user.ComboBox1 = 3;
+  user.Edit1 = u"2";
+  user.Edit4 = u"1.5";
+  user.Edit7 = u"4";
+  user.Edit8 = u"20";
+  user.RadioGroup2 = 1;
+  user.CheckBox4 = true;
+  user.CheckBox5 = true;
+  user.CheckBox9 = true;
+  // As the older build saved them: the edit's text went out as it stood.
+  auto written = [&](size_t line, const std::u16string& text) {
+    auto l = SettingsLines(10, 20, user);
+    l[line] = text;
+    std::u16string joined;
+    for (const auto& x : l) joined += x + u"\r\n";
+    return MyFunc::SplitLines(joined);
+  };
+  // What survives: position, lists and the flags as the user left them; the
+  // edits keep their designed defaults when a split moved the lines.
+  ControlState shiftedBack = user;
+  const ControlState defaults;
+  for (ControlId id : kTabOrder) {
+    if (auto* t = TextField(shiftedBack, id)) *t = *TextField(defaults, id);
+  }
+  auto userWithDefault = [&](ControlId id) {
+    ControlState s = user;
+    *TextField(s, id) = *TextField(defaults, id);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> lines;
+    ControlState expected;
+  };
+  const Case cases[] = {
+      {"CR inside the prefix", written(8, u"a\rb"), shiftedBack},
+      {"CR LF inside the suffix", written(9, u"a\r\nb"), shiftedBack},
+      {"two breaks in the first edit", written(7, u"2\n\n"), shiftedBack},
+      {"break in the last edit", written(14, u"2\r0.5"), shiftedBack},
+      // A control character that breaks no line leaves that one edit alone.
+      {"NUL", written(8, std::u16string(u"a") + char16_t(0) + u"b"),
+       userWithDefault(ControlId::Edit2)},
+      {"ESC", written(13, u"4\x1b"), userWithDefault(ControlId::Edit7)},
+      {"DEL", written(10, u"1\x7f"), userWithDefault(ControlId::Edit4)},
+      {"TAB", written(7, u"\t2"), userWithDefault(ControlId::Edit1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t fmx = 50;
+    int32_t fmy = 50;
+    ControlState actual;
+    ApplySettingsLines(c.lines, fmx, fmy, actual);
+    EXPECT_EQ(fmx, 10);
+    EXPECT_EQ(fmy, 20);
+    EXPECT_EQ(SettingsLines(0, 0, actual), SettingsLines(0, 0, c.expected));
+    EXPECT_FALSE(FindControlCharacter(actual));
+  }
 }
 
 }  // namespace

@@ -38,10 +38,24 @@ TEST(TerminalScriptTest, LinesActOnTheControls) {
        [](ControlState& s) { s.Edit4 = u""; }},
       {"edit without CR", u"set Edit3 mm\r", ScriptAction::None, false,
        [](ControlState& s) { s.Edit3 = u"mm"; }},
-      {"edit cut to its limit", u"set Edit7 123456789", ScriptAction::None, false,
+      {"edit at its limit", u"set Edit7 12345678", ScriptAction::None, false,
        [](ControlState& s) { s.Edit7 = u"12345678"; }},
-      {"prefix cut to 32 units", U16("set Edit2 ") + std::u16string(40, u'寸'), ScriptAction::None,
+      {"edit beyond its limit", u"set Edit7 1000.0001", ScriptAction::None, true, none},
+      {"prefix of 32 units", U16("set Edit2 ") + std::u16string(32, u'寸'), ScriptAction::None,
        false, [](ControlState& s) { s.Edit2 = std::u16string(32, u'寸'); }},
+      {"prefix beyond 32 units", U16("set Edit2 ") + std::u16string(33, u'寸'), ScriptAction::None,
+       true, none},
+      {"CR inside an edit value", u"set Edit2 a\rb", ScriptAction::None, true, none},
+      {"NUL in an edit value", u"set Edit3 a" + std::u16string(1, u'\0'), ScriptAction::None, true,
+       none},
+      {"ESC in an edit value", u"set Edit4 \x1b", ScriptAction::None, true, none},
+      {"DEL in an edit value", u"set Edit4 1\x7f", ScriptAction::None, true, none},
+      {"TAB in an edit value", u"set Edit2 \tx", ScriptAction::None, true, none},
+      {"leading blanks before set", u"  \tset Edit7 5", ScriptAction::None, false,
+       [](ControlState& s) { s.Edit7 = u"5"; }},
+      {"leading blanks before y", u"  y", ScriptAction::Ok, false, none},
+      {"leading blanks before n", u"\tn", ScriptAction::Cancel, false, none},
+      {"leading blanks before a comment", u"  # set Edit7 5", ScriptAction::None, false, none},
       {"list", u"set ComboBox3 0", ScriptAction::None, false,
        [](ControlState& s) { s.ComboBox3 = 0; }},
       {"list last item", u"set ComboBox1 11", ScriptAction::None, false,
@@ -78,6 +92,13 @@ TEST(TerminalScriptTest, CheckBoxCanBeClearedAgain) {
   RunScriptLine(u"set CheckBox9 0", s, error);
   EXPECT_FALSE(s.CheckBox9);
   EXPECT_TRUE(error.empty());
+}
+
+TEST(TerminalScriptTest, ControlCharacterErrorNamesTheControl) {
+  ControlState s;
+  std::u16string error;
+  RunScriptLine(u"set Edit2 a\rb", s, error);
+  EXPECT_EQ(U8(error), "「接頭文字」(Edit2) に制御文字 U+000D は入力できません");
 }
 
 }  // namespace

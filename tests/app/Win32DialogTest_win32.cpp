@@ -469,6 +469,45 @@ TEST_F(Win32DialogTest, EditsLimitTypingAndKeepTheInputMethodAway) {
   if (!shown) GTEST_SKIP() << kNoWindow;
 }
 
+// Pasting is how a control character gets into an edit: the edit keeps its
+// text as it was and a message names the control and the character.
+TEST_F(Win32DialogTest, PastedControlCharacterIsRefused) {
+  std::u16string message;
+  std::u16string afterPaste;
+  std::u16string afterText;
+  const bool shown =
+      Show({[&] {
+              const HWND edit = Control(ControlId::Edit2);
+              ::SetFocus(edit);
+              ::SetWindowTextW(edit, L"ab");
+              ::SendMessageW(edit, EM_SETSEL, 1, 1);
+              // As a paste does: the text replaces the selection.
+              ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x\x1by"));
+              afterPaste = WindowText(edit);
+              return true;
+            },
+            [&] {
+              const HWND box = MessageWindow();
+              if (!box || !::IsWindowVisible(box)) return false;
+              message = WindowText(::GetDlgItem(box, 0xFFFF));
+              PostKey(VK_RETURN);
+              return true;
+            },
+            [&] {
+              if (MessageWindow()) return false;
+              const HWND edit = Control(ControlId::Edit2);
+              ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"12"));
+              afterText = WindowText(edit);
+              return true;
+            },
+            End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+  EXPECT_EQ(afterPaste, u"ab");
+  EXPECT_EQ(U8(message), "「接頭文字」(Edit2) に制御文字 U+001B は入力できません");
+  EXPECT_EQ(afterText, u"a12b");  // the caret stayed where the paste went
+  EXPECT_EQ(dialog->GetControls().Edit2, u"a12b");
+}
+
 TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   ControlState radiosOnSecond;
   radiosOnSecond.RadioGroup2 = 1;
@@ -605,6 +644,7 @@ TEST_F(Win32DialogTest, MessagesAreModalBoxesWithTheTitle) {
   } cases[] = {
       {"validation prompt", MessageKind::Plain, false},
       {"engine's message", MessageKind::Question, true},
+      {"failed save", MessageKind::Error, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -633,6 +633,30 @@ TEST(WriterQueue, LinesQueuedUnchangedInOrder) {
   });
 }
 
+// Rewinding to a mark undoes the lines and the suppression state of every
+// call since, so the writer then behaves as if they had never been made.
+TEST_F(WriterTest, RewindToAMarkForgetsEverythingSince) {
+  jg.S_LGrp(0);
+  jg.S_Font(u"<a>");
+  const TJGdata::WriterMark mark = jg.MarkWriter();
+  jg.S_LGrp(3);
+  jg.S_Lay(2);
+  jg.S_Col(4, 0);
+  jg.S_Font(u"<b>");
+  jg.S_Mjs(0, 1, 2, 3, 4, 0);
+  for (int i = 0; i < 1200; ++i) jg.S_Line(0, 0, i + 1, 0);
+  jg.RewindWriter(mark);
+  EXPECT_EQ(Queued(), (Lines{u"lg0", u"cn\"$<a>"}));
+  EXPECT_EQ(jg.t_Mem.size(), 1000u);
+  // What was stated before the mark is still suppressed, what came after is not.
+  jg.S_LGrp(0);
+  jg.S_Font(u"<a>");
+  jg.S_Lay(0);
+  jg.S_Col(1, 0);
+  jg.S_Mjs(0, 2, 2, 0, 1, 0);
+  EXPECT_EQ(Queued(), (Lines{u"lg0", u"cn\"$<a>", u"ly0", u"lc1", u"cn0 2 2 0 1"}));
+}
+
 TEST_F(WriterTest, QueueGrowsInBlocksOfThousand) {
   for (int i = 0; i < 1000; ++i)
     jg.SendMem(u"L" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));

@@ -279,6 +279,26 @@ TEST(FloatToTextTest, NonFiniteValuesGiveAWord) {
   EXPECT_EQ(FloatToText(kNaN), u"NAN");
 }
 
+// Every non-finite value that becomes text is counted by the live watches,
+// whichever helper wrote it; finite values, however large, are not.
+TEST(NonFiniteWatchTest, CountsWhatTheHelpersWrite) {
+  MyFunc::NonFiniteWatch outer;
+  FloatToText(1.7976931348623157e308);
+  FormatFixed(-1e300, 3);
+  FormatGrouped(4.9e-324, 2);
+  EXPECT_EQ(outer.Count(), 0);
+  {
+    MyFunc::NonFiniteWatch inner;
+    FloatToText(kNaN);
+    FormatFixed(kInf, 2);
+    EXPECT_EQ(inner.Count(), 2);
+  }
+  FormatGrouped(-kInf, 0);
+  EXPECT_EQ(outer.Count(), 3);
+  MyFunc::NonFiniteWatch later;
+  EXPECT_EQ(later.Count(), 0);
+}
+
 // Any double written and read back comes within the 15-digit precision, the
 // text reads back to itself, it has at most 15 significant digits and never
 // a "+".

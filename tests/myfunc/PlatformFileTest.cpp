@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "MyFunc.h"
+#include "Platform.h"
 #include "TestSupport.h"
 
 using namespace std::literals;
@@ -290,9 +293,11 @@ TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
     }
     if (c.oldTarget) WriteBytes(dir.path() / c.target, "old content");
     MyFunc::SetSaveByteLimit(c.byteLimit);
-    EXPECT_FALSE(MyFunc::SaveFileReplacing(dir.File(testsupport::U16(c.target)), content));
+    std::u16string reason;
+    EXPECT_FALSE(MyFunc::SaveFileReplacing(dir.File(testsupport::U16(c.target)), content, &reason));
     MyFunc::SetSaveByteLimit(kNoLimit);
     EXPECT_EQ(FileNames(dir.path()), before);
+    EXPECT_FALSE(reason.empty());  // the system's word for it
   }
 }
 
@@ -306,6 +311,50 @@ TEST_F(PlatformFileTest, SaveTextLinesFailureDeletesTheOldFile) {
   MyFunc::SetSaveByteLimit(3);
   EXPECT_FALSE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), {u"lg0", u"ly2"}, false));
   EXPECT_TRUE(FileNames(dir_.path()).empty());
+}
+
+// Temporaries that a killed save left behind go at the next save to the same
+// target; anything that may still be written, or is not this program's, stays.
+TEST_F(PlatformFileTest, SaveRemovesStaleTemporariesOfItsTarget) {
+  const std::string gone = "2147483000";  // no process has this number
+  const std::string own = std::to_string(MyFunc::platform::ProcessId());
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Entry {
+    std::string name;
+    bool old;
+    bool folder;
+    bool stays;
+  };
+  const Entry entries[] = {
+      {"out.txt.tmp" + gone + "-17", true, false, false},
+      {"out.txt.tmp" + gone + "-18", false, false, true},  // touched just now
+      {"out.txt.tmp" + own + "-17", true, false, true},    // this process
+      {"out.txt.tmp" + gone + "-19", true, true, true},    // a folder
+      {"other.txt.tmp" + gone + "-17", true, false, true},
+      {"out.txt.tmp" + gone, true, false, true},
+      {"out.txt.tmp" + gone + "-", true, false, true},
+      {"out.txt.tmp" + gone + "-1x", true, false, true},
+      {"out.txt.tmp-17", true, false, true},
+      {"out.txt.tmp99999999999-1", true, false, true},  // no process number
+      {"out.txt.tmp" + gone + "-17.bak", true, false, true},
+  };
+  std::vector<std::string> expected = {"out.txt"};
+  for (const Entry& e : entries) {
+    const std::filesystem::path p = Path(e.name.c_str());
+    if (e.folder) {
+      std::filesystem::create_directory(p);
+    } else {
+      WriteBytes(p, "partial");
+    }
+    // Some systems keep a folder's time to themselves; a folder never goes anyway.
+    std::error_code ignored;
+    if (e.old) std::filesystem::last_write_time(p, old, ignored);
+    if (e.stays) expected.push_back(e.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(MyFunc::SaveFileReplacing(File("out.txt"), "new"));
+  EXPECT_EQ(FileNames(dir_.path()), expected);
+  EXPECT_EQ(ReadBytes(Path("out.txt")), "new");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,6 +87,39 @@ TEST(PlatformPosixTest, FolderWithoutWritePermission) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// File names are bytes: a folder whose name is no valid UTF-8 is reached
+// through its path text, each stray byte carried as U+DC80..U+DCFF.
+TEST(PlatformPosixTest, NamesThatAreNoUtf8AreKeptAsBytes) {
+  TempDir dir;
+  const std::string bad = "bad\xE9name\xFF\xC3";  // stray bytes and a cut sequence
+  std::filesystem::create_directory(dir.path() / bad);
+  const std::u16string folder = testsupport::PathText(dir.path()) + u"/bad" + char16_t(0xDCE9) +
+                                u"name" + char16_t(0xDCFF) + char16_t(0xDCC3) + u"/";
+  const std::u16string file = folder + U16("寸法.txt");
+  EXPECT_TRUE(MyFunc::SaveTextLines(file, {u"hq"}, true));
+  EXPECT_EQ(ReadBytes(dir.path() / bad / "寸法.txt"), "\xEF\xBB\xBFhq\r\n");
+  EXPECT_TRUE(MyFunc::FileExistsS(file));
+  MyFunc::LoadedText loaded;
+  EXPECT_TRUE(MyFunc::ReadTextFile(file, loaded));
+  EXPECT_EQ(loaded.text, u"hq\r\n");
+  // A character whose low half falls in the escape range is a character.
+  const std::u16string pair = folder + char16_t(0xD800) + char16_t(0xDC80) + u".txt";
+  EXPECT_TRUE(MyFunc::SaveTextLines(pair, {u"x"}, true));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / bad / "\xF0\x90\x82\x80.txt"));
+  EXPECT_TRUE(MyFunc::DeleteFileS(file));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / bad / "寸法.txt"));
+}
+
+TEST(PlatformPosixTest, TemporaryOfARunningProcessStays) {
+  TempDir dir;
+  const std::string running = "out.txt.tmp" + std::to_string(::getppid()) + "-3";
+  WriteBytes(dir.path() / running, "being written");
+  std::filesystem::last_write_time(
+      dir.path() / running, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_TRUE(MyFunc::SaveFileReplacing(dir.File(u"out.txt"), "new"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / running));
 }
 
 }  // namespace

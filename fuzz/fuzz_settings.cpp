@@ -1,0 +1,38 @@
+// libFuzzer target for the settings loader: a kz47.dat of any content, read
+// as the program reads it (the first byte picks the decoding: 0 UTF-8,
+// 1 UTF-16 code units as given, 2 ANSI), applied to the designed defaults.
+// Checks that no control character reaches an edit, every index is one the
+// controls can hold, and that settings an OK would save come back the same
+// when saved and loaded again.
+//
+// Run: out/fuzz/fuzz_settings WORK fuzz/corpus_settings -max_len=4096
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::u16string text;
+  switch (data[0] % 3) {
+    case 0: text = MyFunc::Utf8ToUtf16(bytes); break;
+    case 1:
+      for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+      }
+      break;
+    default: text = MyFunc::DecodeAnsi(bytes); break;
+  }
+  int32_t fmx = 50, fmy = 50;
+  ControlState s;
+  ApplySettingsLines(MyFunc::SplitLines(text), fmx, fmy, s);
+  fuzzsupport::CheckControls(s);
+  // Only a confirmed OK saves, and it leaves no list without a selection (a
+  // saved -1 reads back as the first item, by design).
+  if (!FirstFailingCheck(s)) fuzzsupport::CheckSettingsRoundTrip(fmx, fmy, s);
+  return 0;
+}

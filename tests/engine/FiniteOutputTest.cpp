@@ -1,0 +1,162 @@
+// Numbers the host cannot draw (infinities, NaN) never reach the queue: the
+// whole chain is refused instead, and finite results stay as they are.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "JwwGaibu.h"
+#include "TestSupport.h"
+
+using testsupport::U16;
+using testsupport::U8;
+
+namespace {
+
+// Four vertical lines and a height point below them: the near ends give
+// three spans.
+const char kDrawing[] =
+    "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\n"
+    "cn3\n"
+    "hp1 0 -1200\n"
+    "0 0 0 3000\n"
+    "1820 0 1820 3000\n"
+    "3640 0 3640 3000\n"
+    "3700 0 3700 3000\n";
+
+struct Queued {
+  ChainResult result;
+  std::vector<std::string> lines;
+};
+
+Queued Queue(const std::string& drawing, const std::function<void(DimOptions&)>& change,
+             TJGdata& JG) {
+  JG.ParseTempText(U16(drawing));
+  JG.S_Init();
+  DimOptions o;
+  o.TextKind = 0;
+  o.PickNearEnds = true;
+  change(o);
+  PointList points;
+  Queued run{QueueChain(o, JG, u"", points, EngineUi{}), {}};
+  for (int32_t i = 0; i < JG.t_MemN; ++i) run.lines.push_back(U8(JG.t_Mem[size_t(i)]));
+  return run;
+}
+
+bool HasNonFiniteText(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.find("INF") != std::string::npos || line.find("NAN") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(FiniteOutputTest, NonFiniteNumbersRefuseTheWholeChain) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    std::function<void(DimOptions&)> change;
+  };
+  const auto same = [](DimOptions&) {};
+  const Case cases[] = {
+      {"text gap 1e308: text positions", kDrawing, [](DimOptions& o) { o.TextGap = 1e308; }},
+      {"overshoot 1e308: extension lines", kDrawing,
+       [](DimOptions& o) { o.ExtensionOvershoot = 1e308; }},
+      {"offset -1e308: extension lines", kDrawing,
+       [](DimOptions& o) { o.ExtensionOffset = -1e308; }},
+      {"marker scale 1e308: slash sizes", kDrawing,
+       [](DimOptions& o) {
+         o.StartMark = 4;
+         o.EndMark = 4;
+         o.MarkerScale = 1e308;
+       }},
+      {"arrow length 1e308: barbs", kDrawing, [](DimOptions& o) { o.ArrowLength = 1e308; }},
+      {"free text kind of 1e308: text widths", "cn0 1e308 1e308 1e308 99\n" + std::string(kDrawing),
+       same},
+      // Each coordinate is finite, their midpoint is not.
+      {"coordinates near the limit: midpoints",
+       std::string(kDrawing) + "1e308 0 1e308 3000\n1.7e308 0 1.7e308 3000\n", same},
+      {"coordinates 1e308 apart: value text", "hp1 0 -10\n-1e308 0 -1e308 10\n1e308 0 1e308 10\n",
+       same},
+      {"dimension entities", kDrawing,
+       [](DimOptions& o) {
+         o.AsDimensionEntity = true;
+         o.TextGap = 1e308;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    TJGdata fresh;
+    fresh.ParseTempText(U16(c.drawing));
+    fresh.S_Init();
+    const Queued run = Queue(c.drawing, c.change, JG);
+    EXPECT_EQ(run.result, ChainResult::NotFinite);
+    EXPECT_EQ(JG.t_MemN, 0);
+    // The write state is back where S_Init left it: nothing was told the host.
+    const TJGdata::WriterMark after = JG.MarkWriter();
+    const TJGdata::WriterMark before = fresh.MarkWriter();
+    EXPECT_EQ(after.flgLGrp, before.flgLGrp);
+    EXPECT_EQ(after.flgFont, before.flgFont);
+    EXPECT_EQ(after.flgMjs, before.flgMjs);
+    EXPECT_EQ(after.font, before.font);
+    EXPECT_EQ(after.mjs, before.mjs);
+  }
+}
+
+TEST(FiniteOutputTest, HugeButFiniteResultsAreWrittenAsBefore) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    std::function<void(DimOptions&)> change;
+    std::vector<std::string> expectedTail;  // the last lines queued
+  };
+  const Case cases[] = {
+      // A tiny layer-group scale makes coordinates of about 1e302, still
+      // finite: they are written, and their values have hundreds of digits.
+      {"scale 1e-300 in the entities' group",
+       "hs 1 1e-300 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nhp1 0 -10\nlg1\n0 0 0 10\n9.1 0 9.1 10\n",
+       [](DimOptions& o) { o.TextKind = 1; },
+       {}},
+      {"text gap 1e300", kDrawing, [](DimOptions& o) { o.TextGap = 1e300; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    const Queued run = Queue(c.drawing, c.change, JG);
+    EXPECT_EQ(run.result, ChainResult::Queued);
+    EXPECT_GT(run.lines.size(), 5u);
+    EXPECT_FALSE(HasNonFiniteText(run.lines));
+  }
+}
+
+TEST(FiniteOutputTest, RefusedChainShowsOneMessageAndSavesNothing) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "exe");
+  const std::u16string exePath = testsupport::PathText(dir.path() / "exe" / "");
+  TJGdata JG;
+  JG.ParseTempText(U16(kDrawing));
+  JG.S_Init();
+  DimOptions o;
+  o.TextKind = 0;
+  o.PickNearEnds = true;
+  o.TextGap = 1e308;
+  std::vector<std::u16string> status, messages, errors;
+  EngineUi ui;
+  ui.SetStatus = [&](const std::u16string& s) { status.push_back(s); };
+  ui.ShowMessage = [&](const std::u16string& s) { messages.push_back(s); };
+  ui.ShowError = [&](const std::u16string& s) { errors.push_back(s); };
+  PointList points;
+  EXPECT_EQ(RunGaibuProc(o, JG, u"", exePath, points, ui), EngineResult::NotFinite);
+  EXPECT_EQ(messages, std::vector<std::u16string>{std::u16string(kNotFiniteMessage)});
+  EXPECT_TRUE(errors.empty());
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(U8(status.back()), "処理中です");  // never got to saving
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "exe" / "JWC_TEMP.TXT"));
+}
+
+}  // namespace
