@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MyFunc.h"
+#include "Svg.h"
 #include "TerminalDialog.h"
 #include "TerminalScript.h"
 #include "TerminalUi.h"
@@ -62,6 +63,11 @@ class ScriptedDialog final : public Dialog {
     std::string line;
     while (!ended_ && std::getline(std::cin, line)) {
       std::u16string error;
+      std::u16string picture;
+      if (ParsePreviewCommand(MyFunc::Utf8ToUtf16(line), picture)) {
+        WritePreview(events, picture);
+        continue;
+      }
       const ScriptAction action = RunScriptLine(MyFunc::Utf8ToUtf16(line), state_, error);
       if (!error.empty()) PrintLine(stderr, u"kz47: " + error);
       if (action == ScriptAction::Ok) events.Button1Click();
@@ -72,6 +78,12 @@ class ScriptedDialog final : public Dialog {
   }
 
  private:
+  void WritePreview(DialogEvents& events, const std::u16string& file) {
+    if (!MyFunc::SaveFileReplacing(file, PreviewSvg(events.Preview(state_)))) {
+      PrintLine(stderr, u"kz47: cannot write the preview to " + file);
+    }
+  }
+
   ControlState state_;
   int32_t left_ = 0;
   int32_t top_ = 0;

@@ -82,3 +82,11 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
   }
   return ScriptAction::None;
 }
+
+bool ParsePreviewCommand(std::u16string_view line, std::u16string& file) {
+  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  constexpr std::u16string_view kPreview = u"preview ";
+  if (line.substr(0, kPreview.size()) != kPreview) return false;
+  file = TrimSpaces(line.substr(kPreview.size()));
+  return !file.empty();
+}
