@@ -320,6 +320,13 @@ PreviewPicture MessagePicture(std::u16string message) {
   return pic;
 }
 
+std::u16string FontFace(std::u16string_view font) {
+  if (font.size() >= 2 && font.front() == u'<' && font.back() == u'>') {
+    font = font.substr(1, font.size() - 2);
+  }
+  return std::u16string(font.empty() ? u"ＭＳ ゴシック" : font);
+}
+
 std::u16string CountsLine(const PreviewCounts& c) {
   using MyFunc::IntToText;
   return u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）　計測点 " +

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DimOptions.h"
@@ -121,6 +122,10 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
 
 // A picture holding only a message, for settings that fail a check.
 PreviewPicture MessagePicture(std::u16string message);
+
+// The font face a text is drawn with: the host's name without the angle
+// brackets it may carry ("<ＭＳ ゴシック>"), its default font when none is given.
+std::u16string FontFace(std::u16string_view font);
 
 // The counts as one line of the host's language.
 std::u16string CountsLine(const PreviewCounts& counts);

@@ -121,8 +121,7 @@ class Painter {
   }
   void Text(const PreviewText& t) {
     const std::string x = X(t.base.x), y = Y(t.base.y);
-    std::string family;
-    if (!t.font.empty()) family = "'" + Escape(t.font) + "', ";
+    const std::string family = "'" + Escape(FontFace(t.font)) + "', ";
     out += "<text class=\"" + std::string(RoleName(t.role)) + "\" x=\"" + x + "\" y=\"" + y +
            "\" font-size=\"" + Num(std::max(t.charHeight * k_, 0.01)) + "\" font-family=\"" +
            family + kFontFallback + "\" fill=\"" + Colour(t.role, t.colour) + "\"";
