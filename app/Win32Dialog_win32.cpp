@@ -89,7 +89,7 @@ constexpr Box kArrowNote = {8, 52, 80, 12};
 constexpr Box kScaleNote = {133, 116, 177, 16};
 constexpr Box kButton1 = {4, 415 + 4, 85, 35};
 constexpr Box kButton2 = {100, 415 + 4, 130, 35};
-// In the free space right of Cancel, last in the Tab order.
+// In the free space right of Cancel; outside the Tab ring, reached by Alt+P or the mouse.
 constexpr Box kPreviewButton = {241, 415 + 4, 110, 35};
 constexpr std::u16string_view kPreviewCaption = u"プレビュー(&P)";
 
@@ -356,8 +356,7 @@ class Win32Dialog final : public Dialog {
         font_);
     Add(L"BUTTON", kButton2Caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kButton2, kCancelId,
         font_);
-    Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kPreviewButton,
-        kPreviewId, font_);
+    Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_GROUP, 0, kPreviewButton, kPreviewId, font_);
   }
 
   // The preview reads the controls as they stand each time it redraws.
