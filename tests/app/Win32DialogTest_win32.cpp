@@ -857,7 +857,12 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   HWND preview = nullptr;
   std::u16string caption, before, after;
   bool beside = false, countsAtBottom = false;
-  std::vector<Script::Step> steps = {Click(kPreviewId), [&] {
+  // Alt+P, the button's access key.
+  std::vector<Script::Step> steps = {[] {
+                                       PostAltKey(L'p');
+                                       return true;
+                                     },
+                                     [&] {
                                        preview = PreviewWindowHandle();
                                        if (!preview || CountsLineText().empty()) return false;
                                        caption = WindowText(preview);
