@@ -912,6 +912,62 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   EXPECT_NE(place.find("\r\n520\r\n380\r\n"), std::string::npos) << place;
 }
 
+// The preview's picture area as its pixels.
+std::string PictureOf(HWND preview) {
+  RECT r{};
+  ::GetClientRect(preview, &r);
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = ::SelectObject(dc, bitmap);
+  ::SendMessageW(preview, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  ::GdiFlush();
+  std::string pixels(static_cast<const char*>(bits), size_t(r.right) * size_t(r.bottom) * 4);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+TEST_F(Win32RunTest, PreviewZoomsPansAndFitsAgain) {
+  HWND preview = nullptr;
+  std::string fitted, zoomed, panned, refitted;
+  POINT centre{};
+  std::vector<Script::Step> steps = {Click(kPreviewId)};
+  for (auto& step : PickSampleChain()) steps.push_back(std::move(step));
+  steps.push_back([&] {
+    preview = PreviewWindowHandle();
+    if (!preview || !CountsLineText().starts_with(u"取得点")) return false;
+    fitted = PictureOf(preview);
+    RECT r{};
+    ::GetClientRect(preview, &r);
+    centre = POINT{r.right / 2, r.bottom / 2};
+    POINT screen = centre;
+    ::ClientToScreen(preview, &screen);
+    ::SendMessageW(preview, WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA),
+                   MAKELPARAM(screen.x, screen.y));
+    zoomed = PictureOf(preview);
+    ::SendMessageW(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    ::SendMessageW(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(centre.x + 40, centre.y + 25));
+    ::SendMessageW(preview, WM_LBUTTONUP, 0, MAKELPARAM(centre.x + 40, centre.y + 25));
+    panned = PictureOf(preview);
+    ::SendMessageW(preview, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    refitted = PictureOf(preview);
+    return true;
+  });
+  steps.push_back(Click(kCancelId));
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  ASSERT_FALSE(fitted.empty());
+  EXPECT_NE(zoomed, fitted);
+  EXPECT_NE(panned, zoomed);
+  EXPECT_EQ(refitted, fitted);
+  EXPECT_EQ(Exchange(), sample);
+}
+
 TEST_F(Win32RunTest, OkWithThePreviewOpenDrawsAsWithout) {
   std::vector<Script::Step> plain = PickSampleChain();
   plain.push_back(Click(kOkId));
