@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -381,6 +382,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     }
     ::BitBlt(target, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
     ::SelectObject(dc, oldFont);
+    DropTextFont();
     ::SelectObject(dc, oldBitmap);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
@@ -544,16 +546,27 @@ class Win32PreviewWindow final : public PreviewWindow {
     lf.lfCharSet = SHIFTJIS_CHARSET;
     lf.lfQuality = ANTIALIASED_QUALITY;
     CopyFace(lf, W(FontFace(t.font)));
-    const HFONT font = ::CreateFontIndirectW(&lf);
-    const HGDIOBJ old = ::SelectObject(dc, font);
+    ::SelectObject(dc, TextFont(lf));
     ::SetTextColor(dc, c);
     ::SetTextAlign(dc, TA_LEFT | TA_BOTTOM | TA_NOUPDATECP);
     ::SetTextCharacterExtra(dc, static_cast<int>(std::lround(t.spacing * k_)));
     const std::wstring text = W(t.text);
     ::TextOutW(dc, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
                text.c_str(), static_cast<int>(text.size()));
-    ::SelectObject(dc, old);
-    ::DeleteObject(font);
+  }
+
+  // The chain's texts share one kind: the font is made again only when it changes.
+  HFONT TextFont(const LOGFONTW& lf) {
+    if (!textFont_ || std::memcmp(&lf, &textFontKey_, sizeof lf) != 0) {
+      DropTextFont();
+      textFont_ = ::CreateFontIndirectW(&lf);
+      textFontKey_ = lf;
+    }
+    return textFont_;
+  }
+  void DropTextFont() {
+    if (textFont_) ::DeleteObject(textFont_);
+    textFont_ = nullptr;
   }
 
   std::function<PreviewPicture()> source_;
@@ -569,6 +582,8 @@ class Win32PreviewWindow final : public PreviewWindow {
   bool dragging_ = false;
   POINT dragFrom_{};
   RECT view_{};
+  HFONT textFont_ = nullptr;
+  LOGFONTW textFontKey_{};
 };
 
 }  // namespace

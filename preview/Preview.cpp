@@ -127,61 +127,63 @@ void AddSelection(const TJGdata& JG, DisplayList& out) {
 
 // ---- The chain ----------------------------------------------------------------
 
-// Where the spans of the chain lie, in drawing coordinates, to tell the
-// queued lines apart by where they start.
+// Where the spans of the chain lie in the working frame, to tell the queued
+// lines apart by where they start.
 struct SpanPlaces {
-  std::vector<PreviewPoint> ends;  // measured points on the dimension line
-  std::vector<PreviewPoint> middles;
-  std::vector<bool> narrow;  // per span
+  WorkFrame frame;
+  std::vector<double> ends;     // measured x on the dimension line, ascending
+  std::vector<double> middles;  // x of each span's middle
+  std::vector<bool> narrow;     // per span
   double tol = 0;
-};
 
-bool Near(PreviewPoint a, PreviewPoint b, double tol) {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
-}
-
-// The index of the place near p, or -1.
-int FindPlace(const std::vector<PreviewPoint>& places, PreviewPoint p, double tol) {
-  for (size_t i = 0; i < places.size(); ++i) {
-    if (Near(places[i], p, tol)) return static_cast<int>(i);
+  // The index of the end or middle at a drawing point, or -1.
+  int EndAt(PreviewPoint p) const { return Find(ends, p); }
+  int MiddleAt(PreviewPoint p) const { return Find(middles, p); }
+  bool OnLine(PreviewPoint p) const {
+    double x = 0, y = 0;
+    ToWorkFrame(frame, p.x, p.y, x, y);
+    return std::fabs(y - frame.hy) <= tol;
   }
-  return -1;
-}
+
+ private:
+  int Find(const std::vector<double>& xs, PreviewPoint p) const {
+    double x = 0, y = 0;
+    ToWorkFrame(frame, p.x, p.y, x, y);
+    if (std::fabs(y - frame.hy) > tol) return -1;
+    const auto it = std::lower_bound(xs.begin(), xs.end(), x - tol);
+    return it != xs.end() && *it <= x + tol ? static_cast<int>(it - xs.begin()) : -1;
+  }
+};
 
 SpanPlaces PlaceSpans(const DimOptions& prepared, const WorkFrame& f, const PointList& points) {
   SpanPlaces s;
+  s.frame = f;
   double extent = std::fabs(f.hy);
-  std::vector<double> xs;
   for (int32_t i = 0; i < points.pnn; ++i) {
     const T1pField& p = points.pnt[static_cast<size_t>(i)];
     if (p.mode == 0) continue;
-    xs.push_back(p.x);
+    s.ends.push_back(p.x);
     extent = std::max(extent, std::fabs(p.x));
   }
   // Queued numbers carry about 15 digits.
   s.tol = 1e-9 * (1 + extent);
-  auto extents = [&](int32_t kind) {
+  auto along = [&](int32_t kind) {
     MarkerExtent e = MarkerExtentOf(kind, prepared.ArrowLength, prepared.ArrowAngle);
     if (kind > 0) e.along *= prepared.MarkerScale;
     return e.along * f.S;
   };
-  const double room = extents(prepared.StartMark) + extents(prepared.EndMark);
-  for (size_t i = 0; i < xs.size(); ++i) {
-    PreviewPoint d;
-    ToDrawing(f, xs[i], f.hy, d.x, d.y);
-    s.ends.push_back(d);
-    if (i + 1 == xs.size()) break;
-    ToDrawing(f, (xs[i] + xs[i + 1]) / 2, f.hy, d.x, d.y);
-    s.middles.push_back(d);
+  const double room = along(prepared.StartMark) + along(prepared.EndMark);
+  for (size_t i = 0; i + 1 < s.ends.size(); ++i) {
+    s.middles.push_back((s.ends[i] + s.ends[i + 1]) / 2);
     // The same test the layout makes before it draws end marks.
-    s.narrow.push_back(!(room < std::fabs(xs[i + 1] - xs[i])));
+    s.narrow.push_back(!(room < std::fabs(s.ends[i + 1] - s.ends[i])));
   }
   return s;
 }
 
 // A mark at a measured point is a narrow mark when no span at that point is wide.
 PreviewRole MarkRole(const SpanPlaces& s, PreviewPoint at) {
-  const int k = FindPlace(s.ends, at, s.tol);
+  const int k = s.EndAt(at);
   if (k < 0) return PreviewRole::EndMark;
   const size_t n = s.narrow.size();
   const bool before = k > 0 && !s.narrow[static_cast<size_t>(k) - 1];
@@ -202,20 +204,15 @@ ChainReading ReadChain(const TJGdata& chain, const SpanPlaces& s, const WorkFram
     const TJwwEntLine& e = chain.EntLine[static_cast<size_t>(i)];
     const PreviewPoint a = P(e.x1, e.y1), b = P(e.x2, e.y2);
     PreviewRole role = PreviewRole::ExtensionLine;
-    const int k = FindPlace(s.ends, a, s.tol);
-    if (k >= 0 && static_cast<size_t>(k) + 1 < s.ends.size() &&
-        Near(b, s.ends[static_cast<size_t>(k) + 1], s.tol)) {
+    const int k = s.EndAt(a);
+    if (k >= 0 && s.EndAt(b) == k + 1) {
       role = PreviewRole::DimensionLine;
-    } else if (FindPlace(s.middles, a, s.tol) >= 0) {
+    } else if (s.MiddleAt(a) >= 0) {
       role = PreviewRole::Leader;
       r.leaderLengths.push_back(MyFunc::Distance(a.x, a.y, b.x, b.y));
-    } else if (k >= 0) {
-      role = PreviewRole::EndMark;  // a barb of a line arrow
-    } else {
-      // Extension lines stand off the dimension line; anything else starting on it is a barb.
-      double wx = 0, wy = 0;
-      ToWorkFrame(f, a.x, a.y, wx, wy);
-      if (std::fabs(wy - f.hy) <= s.tol) role = PreviewRole::EndMark;
+    } else if (k >= 0 || s.OnLine(a)) {
+      // Extension lines stand off the dimension line; what starts on it is a barb.
+      role = PreviewRole::EndMark;
     }
     out.segments.push_back({role, e.att.Col, a, b});
   }
