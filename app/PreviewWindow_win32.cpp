@@ -81,9 +81,9 @@ class Win32PreviewWindow final : public PreviewWindow {
   ~Win32PreviewWindow() override { Close(); }
 
   void Open(void* owner) override {
+    // Shown without taking the focus: the settings stay where the user types.
     if (hwnd_) {
-      ::ShowWindow(hwnd_, SW_SHOWNORMAL);
-      ::SetForegroundWindow(hwnd_);
+      ::ShowWindow(hwnd_, ::IsIconic(hwnd_) ? SW_SHOWNOACTIVATE : SW_SHOWNA);
       return;
     }
     const HWND dialog = static_cast<HWND>(owner);
@@ -97,7 +97,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     if (!hwnd_) return;
     Refresh();
     Fit();
-    ::ShowWindow(hwnd_, SW_SHOWNORMAL);
+    ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     ::UpdateWindow(hwnd_);
   }
 

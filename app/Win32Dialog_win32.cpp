@@ -367,6 +367,11 @@ class Win32Dialog final : public Dialog {
           events_->PreviewPlaceFile());
     }
     preview_->Open(hwnd_);
+    // A click leaves the focus on this button, which would then take Enter from OK.
+    if (::GetFocus() == ::GetDlgItem(hwnd_, kPreviewId)) {
+      ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hwnd_, kOkId)),
+                     TRUE);
+    }
   }
 
   void CreateControl(const Place& place) {

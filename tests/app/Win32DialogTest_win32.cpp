@@ -982,7 +982,8 @@ TEST_F(Win32RunTest, OkWithThePreviewOpenDrawsAsWithout) {
   for (auto& step : PickSampleChain()) previewed.push_back(std::move(step));
   previewed.push_back(
       [] { return PreviewWindowHandle() && CountsLineText().starts_with(u"取得点"); });
-  previewed.push_back(Click(kOkId));
+  // Enter is still OK, with the preview open beside the dialog.
+  previewed.push_back(Press(VK_RETURN));
   ASSERT_TRUE(Run(std::move(previewed)));
   EXPECT_EQ(Exchange(), drawn);
   EXPECT_EQ(ReadBytes(Settings()), settings);
