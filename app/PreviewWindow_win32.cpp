@@ -421,7 +421,8 @@ class Win32PreviewWindow final : public PreviewWindow {
       for (const auto& a : l.arcs) {
         if (!mine(a.role)) continue;
         gdi.Pen(Colour(a.role, a.colour));
-        const int pieces = static_cast<int>(std::clamp(a.r * k_ / 3, 12.0, 180.0));
+        const double px = a.r * k_ / 3;
+        const int pieces = std::isfinite(px) ? static_cast<int>(std::clamp(px, 12.0, 180.0)) : 12;
         Polyline(dc, ArcOutline(a, pieces));
       }
       for (const auto& m : l.markers) {

@@ -394,7 +394,12 @@ std::vector<PreviewPoint> ArcOutline(const PreviewArc& arc, int segments) {
   } else {
     start = 0;
   }
-  const int n = std::max(2, static_cast<int>(std::ceil(segments * sweep / 360)));
+  // Angles that are no number draw the whole outline rather than nothing.
+  if (!std::isfinite(start) || !std::isfinite(sweep)) {
+    start = 0;
+    sweep = 360;
+  }
+  const int n = std::max(2, static_cast<int>(std::ceil(std::max(segments, 2) * sweep / 360)));
   std::vector<PreviewPoint> out;
   out.reserve(static_cast<size_t>(n) + 1);
   for (int i = 0; i <= n; ++i) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -321,6 +322,30 @@ TEST(PreviewSvgTest, IsWellFormedAndHoldsEveryValueText) {
     EXPECT_NE(svg.find(U8(CountsLine(pic.counts))), std::string::npos);
     if (!pic.notice.empty()) {
       EXPECT_NE(svg.find(U8(pic.notice)), std::string::npos);
+    }
+  }
+}
+
+TEST(PreviewSvgTest, HostSampleWithEveryKindOfEntity) {
+  // Circles, arcs, ellipses, texts, a dimension, points, markers, a block and
+  // solids of every kind, at an axis angle of 30 degrees; every point taken.
+  TJGdata JG;
+  JG.OpenTempFile(testsupport::PathText(std::filesystem::path(KZ47_TEST_DATA_DIR) / "reader" /
+                                        "host_sample.txt"));
+  JG.S_Init();
+  DimOptions o;
+  o.TextKind = 0;
+  o.PickNearEnds = o.PickFarEnds = o.PickPoints = o.PickArcCenters = o.PickArcEnds = true;
+  const PreviewPicture pic = BuildPreview(o, JG, u"");
+  EXPECT_TRUE(pic.hasChain);
+  EXPECT_EQ(pic.list.arcs.size(), size_t(JG.EntCircN + JG.EntArcN));
+  EXPECT_EQ(pic.list.fills.size(), size_t(JG.EntSld3N + JG.EntSld4N + JG.EntSldCN + JG.EntSldEN +
+                                          JG.EntSldON + JG.EntSldGN));
+  const std::string svg = PreviewSvg(pic);
+  EXPECT_TRUE(WellFormed(svg));
+  for (const PreviewText& t : pic.list.texts) {
+    if (t.role == PreviewRole::ValueText) {
+      EXPECT_NE(svg.find("\">" + U8(t.text) + "</text>"), std::string::npos) << U8(t.text);
     }
   }
 }
