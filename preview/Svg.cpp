@@ -71,10 +71,11 @@ const char* RoleName(PreviewRole role) {
 
 class Painter {
  public:
-  Painter(PreviewPoint low, PreviewPoint high, double k) : low_(low), high_(high), k_(k) {}
+  Painter(PreviewPoint low, PreviewPoint high, double k, double top)
+      : low_(low), high_(high), k_(k), top_(top) {}
 
   std::string X(double x) const { return Num(kMargin + (x - low_.x) * k_); }
-  std::string Y(double y) const { return Num(kMargin + (high_.y - y) * k_); }
+  std::string Y(double y) const { return Num(top_ + kMargin + (high_.y - y) * k_); }
   std::string Pts(const std::vector<PreviewPoint>& pts) const {
     std::string s;
     for (const PreviewPoint& p : pts) {
@@ -139,6 +140,7 @@ class Painter {
  private:
   PreviewPoint low_, high_;
   double k_;
+  double top_;  // room for a notice above the picture
 };
 
 // Selection first, in its muted colour; the chain over it.
@@ -177,9 +179,10 @@ std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
   const double room = std::max(100.0, maxSide - 2 * kMargin);
   const double k = std::max(dx, dy) > 0 ? room / std::max(dx, dy) : 1;
   const double width = std::max(480.0, dx * k + 2 * kMargin);
-  const double height = dy * k + 2 * kMargin + kFooter;
+  const double top = pic.notice.empty() ? 0 : kFooter;
+  const double height = top + dy * k + 2 * kMargin + kFooter;
 
-  Painter p(low, high, k);
+  Painter p(low, high, k, top);
   for (const bool selection : {true, false}) {
     PaintAll(pic.list.fills, selection, [&](const auto& i) { p.Fill(i); });
     PaintAll(pic.list.segments, selection, [&](const auto& i) { p.Segment(i); });
@@ -190,6 +193,6 @@ std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
   }
   std::string body = p.out;
   body += Caption(kMargin / 2, height - 10, CountsLine(pic.counts), "#303030");
-  if (!pic.notice.empty()) body += Caption(kMargin / 2, 16, pic.notice, "#c00000");
+  if (!pic.notice.empty()) body += Caption(kMargin / 2, 20, pic.notice, "#c00000");
   return Document(width, height, body);
 }
