@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Preview.h"
 
 // The dialog's events, handled by the run sequence (TForm1).
 class DialogEvents {
@@ -20,6 +21,11 @@ class DialogEvents {
   virtual void Button2Click() = 0;
   // The close box, Alt+F4, or anything else that closes the window.
   virtual void Close() = 0;
+  // The picture of the run these controls would make, for a preview; the
+  // default has nothing to show. Changes nothing that a run reads or writes.
+  virtual PreviewPicture Preview(const ControlState&) { return {}; }
+  // The file in which a preview window keeps its size and place; empty: none.
+  virtual std::u16string PreviewPlaceFile() const { return {}; }
 };
 
 enum class MessageKind {

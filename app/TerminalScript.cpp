@@ -77,7 +77,8 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
 
   constexpr std::u16string_view kSet = u"set ";
   if (line.substr(0, kSet.size()) != kSet) {
-    error = u"unknown command: " + std::u16string(line) + u" (use y, n or set NAME VALUE)";
+    error = u"unknown command: " + std::u16string(line) +
+            u" (use y, n, set NAME VALUE or preview FILE)";
     return ScriptAction::None;
   }
   std::u16string_view rest = line.substr(kSet.size());
@@ -106,4 +107,13 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
             u"\" (expected " + expected + u")";
   }
   return ScriptAction::None;
+}
+
+bool ParsePreviewCommand(std::u16string_view line, std::u16string& file) {
+  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  line = TrimLeading(line);
+  constexpr std::u16string_view kPreview = u"preview ";
+  if (line.substr(0, kPreview.size()) != kPreview) return false;
+  file = TrimSpaces(line.substr(kPreview.size()));
+  return !file.empty();
 }

@@ -5,6 +5,7 @@
 //                     index, a check box 0 or 1, an edit the rest of the line
 //                     (may be empty; no control characters, and no longer
 //                     than the edit's input limit)
+//   preview FILE      writes the picture of the current settings to FILE (SVG)
 //   # ...             a comment; blank lines are ignored too
 // Blanks before a command are ignored. A script is automation: the first
 // line in error ends the run as Cancel does.
@@ -25,3 +26,7 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
 // Sets one control from a value text, within the limits the dialog gives the
 // user; false (and nothing changed) for a value the control does not take.
 bool SetControlFromText(ControlState& state, ControlId id, std::u16string_view value);
+
+// The file of a "preview FILE" line (the rest of the line after one space);
+// false for any other line.
+bool ParsePreviewCommand(std::u16string_view line, std::u16string& file);

@@ -129,7 +129,7 @@ bool EditText(std::u16string& text, size_t& caret, const Key& key, size_t maxLen
       return true;
     case KeyCode::Char: {
       const std::u16string add = ToU16(key.ch);
-      if (key.ch < 0x20 || key.ch == 0x7F || text.size() + add.size() > maxLength) return false;
+      if (IsControlCharacter(key.ch) || text.size() + add.size() > maxLength) return false;
       text.insert(caret, add);
       caret += add.size();
       return true;
@@ -243,6 +243,11 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
       if (taken) *CheckField(state_, id) = !*CheckField(state_, id);
       break;
     case ControlKind::Edit:
+      if (isChar && IsControlCharacter(key.ch)) {
+        // Said in words, as the other front ends do, not only with the bell.
+        ShowMessage(ControlCharacterMessage(id, static_cast<char16_t>(key.ch)), MessageKind::Plain);
+        return UiAction::None;
+      }
       taken = EditText(*TextField(state_, id), cursor_, key, static_cast<size_t>(info.maxLength));
       break;
   }

@@ -23,6 +23,7 @@ void TForm1::FormShow() {
   const std::u16string program = programPath_.empty() ? MyFunc::ProgramFilePath() : programPath_;
   ExePath = MyFunc::FolderOf(program);
   DatFile = MyFunc::ChangeExtension(program, u".dat");
+  PreviewFile = MyFunc::ChangeExtension(program, u".preview");
   dialog_.SetStatus(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
@@ -71,6 +72,15 @@ void TForm1::FormClose() {
     SaveDatFile();
   }
   JG.reset();
+}
+
+PreviewPicture TForm1::Preview(const ControlState& controls) {
+  // The same checks as OK; their message stands in for the picture.
+  if (auto failed = FirstFailingCheck(controls)) {
+    return MessagePicture(std::u16string(failed->message));
+  }
+  if (!JG) return {};
+  return BuildPreview(DeriveOptions(controls), *JG, firstArg_);
 }
 
 void TForm1::RunGaibuProc() {

@@ -45,6 +45,8 @@ class TForm1 : public DialogEvents {
   void Button2Click() override;
   // Closes the dialog once: FormClose, then the window goes.
   void Close() override;
+  PreviewPicture Preview(const ControlState& controls) override;
+  std::u16string PreviewPlaceFile() const override { return PreviewFile; }
 
   void FormClose();
   // Gathers the options from the controls and runs the engine on JG.
@@ -58,6 +60,7 @@ class TForm1 : public DialogEvents {
   std::u16string DatSaveError;
 
   std::u16string DatFile;
+  std::u16string PreviewFile;  // the preview window's size and place, beside DatFile
   bool OKflag = false;
   int32_t Fmx = kDefaultWindowPos;
   int32_t Fmy = kDefaultWindowPos;

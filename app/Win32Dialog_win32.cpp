@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PreviewWindow.h"
 #include "Win32Dialog.h"
 
 namespace {
@@ -89,6 +90,9 @@ constexpr Box kArrowNote = {8, 52, 80, 12};
 constexpr Box kScaleNote = {133, 116, 177, 16};
 constexpr Box kButton1 = {4, 415 + 4, 85, 35};
 constexpr Box kButton2 = {100, 415 + 4, 130, 35};
+// In the free space right of Cancel; outside the Tab ring, reached by Alt+P or the mouse.
+constexpr Box kPreviewButton = {241, 415 + 4, 110, 35};
+constexpr std::u16string_view kPreviewCaption = u"プレビュー(&P)";
 
 const Place* PlaceOf(ControlId id) {
   for (const Place& p : kPlaces) {
@@ -253,11 +257,19 @@ class Win32Dialog final : public Dialog {
       case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const int code = HIWORD(wParam);
+        if (preview_ && id >= ControlWindowId(ControlId(0)) &&
+            (code == EN_CHANGE || code == CBN_SELCHANGE || code == BN_CLICKED)) {
+          preview_->Changed();
+        }
         if (code == EN_CHANGE) {
           RefuseControlCharacters(id);
           return TRUE;
         }
         if (code != BN_CLICKED || !events_ || ended_) return FALSE;
+        if (id == kPreviewId) {
+          OpenPreview();
+          return TRUE;
+        }
         if (id == kOkId) {
           events_->Button1Click();
           return TRUE;
@@ -300,6 +312,7 @@ class Win32Dialog final : public Dialog {
       case WM_DESTROY:
         // The children still exist here; later GetControls calls see this.
         cache_ = ReadControls();
+        if (preview_) preview_->Close();
         hwnd_ = nullptr;
         return FALSE;
       default: return FALSE;
@@ -394,6 +407,22 @@ class Win32Dialog final : public Dialog {
         font_);
     Add(L"BUTTON", kButton2Caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kButton2, kCancelId,
         font_);
+    Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_GROUP, 0, kPreviewButton, kPreviewId, font_);
+  }
+
+  // The preview reads the controls as they stand each time it redraws.
+  void OpenPreview() {
+    if (!preview_) {
+      preview_ = MakePreviewWindow(
+          [this] { return events_ && hwnd_ ? events_->Preview(ReadControls()) : PreviewPicture{}; },
+          events_->PreviewPlaceFile());
+    }
+    preview_->Open(hwnd_);
+    // A click leaves the focus on this button, which would then take Enter from OK.
+    if (::GetFocus() == ::GetDlgItem(hwnd_, kPreviewId)) {
+      ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hwnd_, kOkId)),
+                     TRUE);
+    }
   }
 
   void CreateControl(const Place& place) {
@@ -618,6 +647,7 @@ class Win32Dialog final : public Dialog {
   // Each edit's text as last accepted, by ControlId.
   std::u16string editTexts_[kControlCount];
   bool restoring_ = false;
+  std::unique_ptr<PreviewWindow> preview_;
 };
 
 }  // namespace

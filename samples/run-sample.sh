@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the built program once on the bundled sample selection, scripted, in a
-# temporary folder of its own, and shows what it wrote there.
-# Usage: samples/run-sample.sh [path/to/kz47]    (default: out/native/kz47)
+# temporary folder of its own, and shows what it wrote there. The picture of
+# the chain (SVG) is kept in the output folder.
+# Usage: samples/run-sample.sh [path/to/kz47] [output folder]
+#        (defaults: out/native/kz47, the program's folder)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="${1:-$here/../out/native/kz47}"
@@ -19,11 +21,18 @@ show() {  # a written file without its byte-order mark and CRs
   sed -e '1s/^\xEF\xBB\xBF//' -e 's/\r$//' "$1"
 }
 
+output="${2:-$(dirname "$program")}"
+mkdir -p "$output"
+picture="$(cd "$output" && pwd)/kz47-sample.svg"
+
 echo "== kz47 < samples/script.txt"
-"$work/kz47" < "$here/script.txt"
+(cd "$work" && ./kz47 < "$here/script.txt")
 echo
 echo "== JWC_TEMP.TXT as written back for Jw_cad"
 show "$work/JWC_TEMP.TXT"
 echo
 echo "== kz47.dat (the saved settings)"
 show "$work/kz47.dat"
+cp "$work/kz47-sample.svg" "$picture"
+echo
+echo "== the picture of the chain (open it in a browser): $picture"

@@ -164,6 +164,53 @@ TEST_F(EndToEndTest, OkWritesTheExchangeFileAndTheSettings) {
   EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
 }
 
+TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
+  const std::string picture = (io.path() / "preview.svg").string();
+  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string pick = "set ComboBox3 0\nset CheckBox5 1\n";
+  // A run's files after a script, starting from the sample and the first-run settings.
+  auto files = [&](const std::string& script) {
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), settings);
+    std::filesystem::remove(picture);
+    Run(script);
+    return ReadBytes(Exchange()) + "|" + ReadBytes(Settings());
+  };
+
+  const struct {
+    const char* name;
+    std::string script;
+    const char* shows;  // a text the picture holds
+  } cancelled[] = {
+      {"chain, then cancel", pick + "preview " + picture + "\nn\n", ">1820</text>"},
+      {"failing check, then end of input", "set Edit7 0\npreview " + picture + "\n",
+       ">矢印の長さを入力して下さい</text>"},
+  };
+  for (const auto& c : cancelled) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files(c.script), sample + "|" + settings);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_NE(ReadBytes(picture).find(c.shows), std::string::npos);
+  }
+
+  // Previewing before OK, even with other settings on the way, changes no byte of the run.
+  const std::string plain = files(pick + "y\n");
+  EXPECT_EQ(files(pick + "preview " + picture + "\nset CheckBox4 1\npreview " + picture +
+                  "\nset CheckBox4 0\ny\n"),
+            plain);
+  EXPECT_NE(ReadBytes(picture).find("class=\"dimension-line\""), std::string::npos);
+
+  // A picture that cannot be written is a script error: reported, and the run ends as Cancel.
+  EXPECT_EQ(files(pick + "preview " + (io.path() / "no" / "x.svg").string() + "\ny\n"),
+            sample + "|" + settings);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(status, kFailed);
+  // Blanks before the command are allowed, as before every other command.
+  EXPECT_EQ(files(pick + "  preview " + picture + "\nn\n"), sample + "|" + settings);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+}
+
 TEST_F(EndToEndTest, FirstRunStopsAtTheTextKind) {
   WriteBytes(Exchange(), sample);
   EXPECT_EQ(Run("y\n"), std::vector<std::string>{"寸法値の文字種類を指定して下さい"});

@@ -251,6 +251,17 @@ TEST(TerminalUiTest, AMessageTakesTheNextKey) {
   EXPECT_EQ(ui.HandleKey(Press(KeyCode::Enter)), UiAction::Ok);
 }
 
+TEST(TerminalUiTest, AControlCharacterInAnEditIsRefusedWithAMessage) {
+  TerminalUi ui;
+  ui.Focus(ControlId::Edit2);
+  ui.HandleKey(Char(U'a'));
+  EXPECT_EQ(ui.HandleKey(Char(U'\r')), UiAction::None);
+  EXPECT_TRUE(ui.MessageShown());
+  ui.HandleKey(Char(U'b'));  // closes the message only
+  ui.HandleKey(Char(U'c'));
+  EXPECT_EQ(ui.Controls().Edit2, u"ac");
+}
+
 // The visible columns of a rendered line.
 std::u16string Visible(const std::string& line) {
   std::string plain;

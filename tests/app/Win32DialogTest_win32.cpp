@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <imm.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "PreviewWindow.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
 #include "Unit1.h"
@@ -787,6 +789,245 @@ TEST_F(Win32RunTest, KeyboardOnlyRunAsksThenDraws) {
   ASSERT_EQ(lines.size(), 27u);
   EXPECT_EQ(lines[4], "0") << "text kind";
   EXPECT_EQ(lines[22], "1") << "CheckBox5";
+}
+
+// ---- The preview window ------------------------------------------------------
+
+HWND PreviewWindowHandle() {
+  const HWND w = ::FindWindowW(
+      std::wstring(previewwindow::kClassName.begin(), previewwindow::kClassName.end()).c_str(),
+      nullptr);
+  return w && ::IsWindowVisible(w) ? w : nullptr;
+}
+
+std::u16string CountsLineText() {
+  return WindowText(::GetDlgItem(PreviewWindowHandle(), previewwindow::kCountsLineId));
+}
+
+Script::Step Click(int id) {
+  return [id] {
+    ::PostMessageW(::GetDlgItem(SettingsWindow(), id), BM_CLICK, 0, 0);
+    return true;
+  };
+}
+
+// The sample's chain: the drawing's current text kind and the line ends on the
+// height-point side, chosen as a user would, each change notifying the dialog.
+std::vector<Script::Step> PickSampleChain() {
+  return {
+      [] {
+        const HWND dialog = SettingsWindow();
+        const HWND combo = ::GetDlgItem(dialog, ControlWindowId(ControlId::ComboBox3));
+        ::SendMessageW(combo, CB_SETCURSEL, 0, 0);
+        ::PostMessageW(dialog, WM_COMMAND,
+                       MAKEWPARAM(ControlWindowId(ControlId::ComboBox3), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(combo));
+        return true;
+      },
+      Click(ControlWindowId(ControlId::CheckBox5)),
+  };
+}
+
+// Draws the two windows into dc at their places in all, each window and then
+// its children from the bottom up: not every system prints the children along
+// with their parent.
+void PrintWindows(HDC dc, HWND dialog, HWND preview, RECT all) {
+  RECT back{0, 0, all.right - all.left, all.bottom - all.top};
+  ::FillRect(dc, &back, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+  std::vector<HWND> windows;
+  for (const HWND top : {dialog, preview}) {
+    windows.push_back(top);
+    std::vector<HWND> children;
+    ::EnumChildWindows(
+        top,
+        [](HWND child, LPARAM list) {
+          if (::IsWindowVisible(child))
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    windows.insert(windows.end(), children.rbegin(), children.rend());
+  }
+  for (const HWND window : windows) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    const int saved = ::SaveDC(dc);
+    ::SelectClipRgn(dc, nullptr);
+    ::SetViewportOrgEx(dc, r.left - all.left, r.top - all.top, nullptr);
+    ::PrintWindow(window, dc, 0);
+    ::RestoreDC(dc, saved);
+  }
+}
+
+// Saves the dialog and the preview as one picture (a BMP) for a person to look at.
+void SaveScreenshot(HWND dialog, HWND preview, const std::filesystem::path& file) {
+  RECT a{}, b{};
+  ::GetWindowRect(dialog, &a);
+  ::GetWindowRect(preview, &b);
+  RECT all{};
+  ::UnionRect(&all, &a, &b);
+  const int w = all.right - all.left, h = all.bottom - all.top;
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = ::SelectObject(dc, bitmap);
+  PrintWindows(dc, dialog, preview, all);
+  ::GdiFlush();
+  std::string bytes(14, '\0');
+  const uint32_t size = 14 + sizeof(BITMAPINFOHEADER) + uint32_t(w) * uint32_t(h) * 4;
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  std::memcpy(&bytes[2], &size, 4);
+  const uint32_t offset = 14 + sizeof(BITMAPINFOHEADER);
+  std::memcpy(&bytes[10], &offset, 4);
+  bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(BITMAPINFOHEADER));
+  bytes.append(static_cast<const char*>(bits), size_t(w) * size_t(h) * 4);
+  std::filesystem::create_directories(file.parent_path());
+  WriteBytes(file, bytes);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+}
+
+TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
+  HWND preview = nullptr;
+  std::u16string caption, before, after;
+  bool beside = false, countsAtBottom = false;
+  // Alt+P, the button's access key.
+  std::vector<Script::Step> steps = {[] {
+                                       PostAltKey(L'p');
+                                       return true;
+                                     },
+                                     [&] {
+                                       preview = PreviewWindowHandle();
+                                       if (!preview || CountsLineText().empty()) return false;
+                                       caption = WindowText(preview);
+                                       before = CountsLineText();
+                                       RECT d{}, p{};
+                                       ::GetWindowRect(SettingsWindow(), &d);
+                                       ::GetWindowRect(preview, &p);
+                                       beside = p.left >= d.right || p.right <= d.left;
+                                       return true;
+                                     }};
+  for (auto& step : PickSampleChain()) steps.push_back(std::move(step));
+  steps.push_back([&] {
+    if (CountsLineText() == before) return false;  // the change arrives after a pause
+    after = CountsLineText();
+    ::SetWindowPos(preview, nullptr, 0, 0, 520, 380, SWP_NOMOVE | SWP_NOZORDER);
+    return true;
+  });
+  steps.push_back([&] {
+    RECT client{}, line{};
+    ::GetClientRect(preview, &client);
+    ::GetWindowRect(::GetDlgItem(preview, previewwindow::kCountsLineId), &line);
+    ::MapWindowPoints(nullptr, preview, reinterpret_cast<POINT*>(&line), 2);
+    countsAtBottom = line.bottom == client.bottom;
+    SaveScreenshot(SettingsWindow(), preview,
+                   std::filesystem::path(KZ47_ARTIFACT_DIR) / "dialog-and-preview.bmp");
+    ::PostMessageW(preview, WM_CLOSE, 0, 0);
+    return true;
+  });
+  steps.push_back([&] { return !::IsWindow(preview) && SettingsWindow() != nullptr; });
+  // The dialog goes on as before: Esc still cancels.
+  steps.push_back([] {
+    ::SetForegroundWindow(SettingsWindow());
+    ::PostMessageW(::GetDlgItem(SettingsWindow(), kCancelId), BM_CLICK, 0, 0);
+    return true;
+  });
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+
+  EXPECT_EQ(caption, previewwindow::kCaption);
+  EXPECT_TRUE(beside);
+  EXPECT_EQ(before, u"寸法値の文字種類を指定して下さい");
+  EXPECT_EQ(after, u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0");
+  EXPECT_TRUE(countsAtBottom);
+  EXPECT_EQ(Exchange(), sample);
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+  // Its own file keeps the size and place it was closed with.
+  const std::string place = ReadBytes(folder.path() / "kz47.preview");
+  EXPECT_NE(place.find("\r\n520\r\n380\r\n"), std::string::npos) << place;
+}
+
+// The preview's picture area as its pixels.
+std::string PictureOf(HWND preview) {
+  RECT r{};
+  ::GetClientRect(preview, &r);
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = ::SelectObject(dc, bitmap);
+  ::SendMessageW(preview, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  ::GdiFlush();
+  std::string pixels(static_cast<const char*>(bits), size_t(r.right) * size_t(r.bottom) * 4);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+TEST_F(Win32RunTest, PreviewZoomsPansAndFitsAgain) {
+  HWND preview = nullptr;
+  std::string fitted, zoomed, panned, refitted;
+  POINT centre{};
+  std::vector<Script::Step> steps = {Click(kPreviewId)};
+  for (auto& step : PickSampleChain()) steps.push_back(std::move(step));
+  steps.push_back([&] {
+    preview = PreviewWindowHandle();
+    if (!preview || !CountsLineText().starts_with(u"取得点")) return false;
+    fitted = PictureOf(preview);
+    RECT r{};
+    ::GetClientRect(preview, &r);
+    centre = POINT{r.right / 2, r.bottom / 2};
+    POINT screen = centre;
+    ::ClientToScreen(preview, &screen);
+    ::SendMessageW(preview, WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA),
+                   MAKELPARAM(screen.x, screen.y));
+    zoomed = PictureOf(preview);
+    ::SendMessageW(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    ::SendMessageW(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(centre.x + 40, centre.y + 25));
+    ::SendMessageW(preview, WM_LBUTTONUP, 0, MAKELPARAM(centre.x + 40, centre.y + 25));
+    panned = PictureOf(preview);
+    ::SendMessageW(preview, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    refitted = PictureOf(preview);
+    return true;
+  });
+  steps.push_back(Click(kCancelId));
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  ASSERT_FALSE(fitted.empty());
+  EXPECT_NE(zoomed, fitted);
+  EXPECT_NE(panned, zoomed);
+  EXPECT_EQ(refitted, fitted);
+  EXPECT_EQ(Exchange(), sample);
+}
+
+TEST_F(Win32RunTest, OkWithThePreviewOpenDrawsAsWithout) {
+  std::vector<Script::Step> plain = PickSampleChain();
+  plain.push_back(Click(kOkId));
+  if (!Run(std::move(plain))) GTEST_SKIP() << kNoWindow;
+  const std::string drawn = Exchange();
+  const std::string settings = ReadBytes(Settings());
+  ASSERT_NE(drawn, sample);
+
+  WriteBytes(folder.path() / "JWC_TEMP.TXT", sample);
+  std::filesystem::remove(Settings());
+  std::vector<Script::Step> previewed = {Click(kPreviewId)};
+  for (auto& step : PickSampleChain()) previewed.push_back(std::move(step));
+  previewed.push_back(
+      [] { return PreviewWindowHandle() && CountsLineText().starts_with(u"取得点"); });
+  // Enter is still OK, with the preview open beside the dialog.
+  previewed.push_back(Press(VK_RETURN));
+  ASSERT_TRUE(Run(std::move(previewed)));
+  EXPECT_EQ(Exchange(), drawn);
+  EXPECT_EQ(ReadBytes(Settings()), settings);
+  EXPECT_EQ(PreviewWindowHandle(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,467 @@
+#include "Preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "Engine.h"
+#include "Layout.h"
+#include "MyFunc.h"
+#include "Points.h"
+#include "WriteState.h"
+
+namespace {
+
+PreviewPoint P(double x, double y) { return PreviewPoint{x, y}; }
+
+// ---- The selection ------------------------------------------------------------
+
+PreviewArc MakeArc(int32_t col, double cx, double cy, double r) {
+  PreviewArc a;
+  a.colour = col;
+  a.centre = P(cx, cy);
+  a.r = r;
+  return a;
+}
+
+// Paper mm to drawing units for an entity of layer group g.
+double GroupScale(const TJGdata& JG, int32_t g) { return LayerGroupScale(JG, g); }
+
+void AddText(DisplayList& out, PreviewRole role, const TJGdata& JG, const TJwwEntText& t) {
+  const double s = GroupScale(JG, t.att.LGrp);
+  PreviewText p;
+  p.role = role;
+  p.colour = t.att.Col;
+  p.base = P(t.x1, t.y1);
+  p.angleDeg = MyFunc::AngleDeg(t.x2, t.y2);
+  p.charWidth = t.mw * s;
+  p.charHeight = t.mh * s;
+  p.spacing = t.md * s;
+  p.width = MyFunc::TextWidthUnits(t.st, t.mw, t.md) * s;
+  p.font = t.fo;
+  p.text = t.st;
+  out.texts.push_back(std::move(p));
+}
+
+void AddCircularSolid(DisplayList& out, int32_t col, double cx, double cy, double r, double he,
+                      double ka) {
+  PreviewArc arc = MakeArc(col, cx, cy, r);
+  arc.flatness = he;
+  arc.tilt = ka;
+  out.fills.push_back({PreviewRole::Selection, col, ArcOutline(arc, 48)});
+}
+
+void AddSelection(const TJGdata& JG, DisplayList& out) {
+  constexpr PreviewRole kSel = PreviewRole::Selection;
+  for (int32_t i = 0; i < JG.EntLineN; ++i) {
+    const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
+    out.segments.push_back({kSel, e.att.Col, P(e.x1, e.y1), P(e.x2, e.y2)});
+  }
+  for (int32_t i = 0; i < JG.EntCircN; ++i) {
+    const TJwwEntCircle& e = JG.EntCirc[static_cast<size_t>(i)];
+    PreviewArc a = MakeArc(e.att.Col, e.cx, e.cy, e.cr);
+    out.arcs.push_back(a);
+  }
+  for (int32_t i = 0; i < JG.EntArcN; ++i) {
+    const TJwwEntArc& e = JG.EntArc[static_cast<size_t>(i)];
+    PreviewArc a = MakeArc(e.att.Col, e.cx, e.cy, e.cr);
+    a.flatness = e.he;
+    a.tilt = e.ka;
+    a.startDeg = e.sa;
+    a.endDeg = e.ea;
+    a.full = std::fabs(MyFunc::NormDeg(e.ea - e.sa)) <= MyFunc::kTol ||
+             std::fabs(MyFunc::NormDeg(e.ea - e.sa) - 360) <= MyFunc::kTol;
+    out.arcs.push_back(a);
+  }
+  for (int32_t i = 0; i < JG.EntTextN; ++i)
+    AddText(out, kSel, JG, JG.EntText[static_cast<size_t>(i)]);
+  for (int32_t i = 0; i < JG.EntPntN; ++i) {
+    const TJwwEntPnt& e = JG.EntPnt[static_cast<size_t>(i)];
+    out.dots.push_back({kSel, e.att.Col, P(e.px, e.py)});
+  }
+  for (int32_t i = 0; i < JG.EntMarkN; ++i) {
+    const TJwwEntMark& e = JG.EntMark[static_cast<size_t>(i)];
+    out.markers.push_back(
+        {kSel, e.att.Col, P(e.px, e.py), e.bai * GroupScale(JG, e.att.LGrp), e.ang, e.cod});
+  }
+  for (int32_t i = 0; i < JG.EntDimN; ++i) {
+    const TJwwEntDim& e = JG.EntDim[static_cast<size_t>(i)];
+    out.segments.push_back({kSel, e.lin.att.Col, P(e.lin.x1, e.lin.y1), P(e.lin.x2, e.lin.y2)});
+    AddText(out, kSel, JG, e.txt);
+  }
+  for (int32_t i = 0; i < JG.EntBlkN; ++i) {
+    const TJwwEntBlk& e = JG.EntBlk[static_cast<size_t>(i)];
+    out.dots.push_back({kSel, e.att.Col, P(e.px, e.py)});
+  }
+  for (int32_t i = 0; i < JG.EntSld2N; ++i) {
+    const TJwwEntSld2& e = JG.EntSld2[static_cast<size_t>(i)];
+    out.segments.push_back({kSel, e.att.Col, P(e.x1, e.y1), P(e.x2, e.y2)});
+  }
+  for (int32_t i = 0; i < JG.EntSld3N; ++i) {
+    const TJwwEntSld3& e = JG.EntSld3[static_cast<size_t>(i)];
+    out.fills.push_back({kSel, e.att.Col, {P(e.x1, e.y1), P(e.x2, e.y2), P(e.x3, e.y3)}});
+  }
+  for (int32_t i = 0; i < JG.EntSld4N; ++i) {
+    const TJwwEntSld4& e = JG.EntSld4[static_cast<size_t>(i)];
+    out.fills.push_back(
+        {kSel, e.att.Col, {P(e.x1, e.y1), P(e.x2, e.y2), P(e.x3, e.y3), P(e.x4, e.y4)}});
+  }
+  for (int32_t i = 0; i < JG.EntSldCN; ++i) {
+    const TJwwEntSldC& e = JG.EntSldC[static_cast<size_t>(i)];
+    AddCircularSolid(out, e.att.Col, e.cx, e.cy, e.cr, e.he, e.ka);
+  }
+  for (int32_t i = 0; i < JG.EntSldEN; ++i) {
+    const TJwwEntSldC& e = JG.EntSldE[static_cast<size_t>(i)];
+    AddCircularSolid(out, e.att.Col, e.cx, e.cy, e.cr, e.he, e.ka);
+  }
+  for (int32_t i = 0; i < JG.EntSldON; ++i) {
+    const TJwwEntSldD& e = JG.EntSldO[static_cast<size_t>(i)];
+    AddCircularSolid(out, e.att.Col, e.cx, e.cy, e.cr, e.he, e.ka);
+  }
+  for (int32_t i = 0; i < JG.EntSldGN; ++i) {
+    const TJwwEntSldD& e = JG.EntSldG[static_cast<size_t>(i)];
+    AddCircularSolid(out, e.att.Col, e.cx, e.cy, e.cr, e.he, e.ka);
+  }
+}
+
+// ---- The chain ----------------------------------------------------------------
+
+// Where the spans of the chain lie in the working frame, to tell the queued
+// lines apart by where they start.
+struct SpanPlaces {
+  WorkFrame frame;
+  std::vector<double> ends;     // measured x on the dimension line, ascending
+  std::vector<double> middles;  // x of each span's middle
+  std::vector<bool> narrow;     // per span
+  double tol = 0;
+
+  // The index of the end or middle at a drawing point, or -1.
+  int EndAt(PreviewPoint p) const { return Find(ends, p); }
+  int MiddleAt(PreviewPoint p) const { return Find(middles, p); }
+  bool OnLine(PreviewPoint p) const {
+    double x = 0, y = 0;
+    ToWorkFrame(frame, p.x, p.y, x, y);
+    return std::fabs(y - frame.hy) <= tol;
+  }
+
+ private:
+  int Find(const std::vector<double>& xs, PreviewPoint p) const {
+    double x = 0, y = 0;
+    ToWorkFrame(frame, p.x, p.y, x, y);
+    if (std::fabs(y - frame.hy) > tol) return -1;
+    const auto it = std::lower_bound(xs.begin(), xs.end(), x - tol);
+    return it != xs.end() && *it <= x + tol ? static_cast<int>(it - xs.begin()) : -1;
+  }
+};
+
+SpanPlaces PlaceSpans(const DimOptions& prepared, const WorkFrame& f, const PointList& points) {
+  SpanPlaces s;
+  s.frame = f;
+  double extent = std::fabs(f.hy);
+  for (int32_t i = 0; i < points.pnn; ++i) {
+    const T1pField& p = points.pnt[static_cast<size_t>(i)];
+    if (p.mode == 0) continue;
+    s.ends.push_back(p.x);
+    extent = std::max(extent, std::fabs(p.x));
+  }
+  // Queued numbers carry about 15 digits.
+  s.tol = 1e-9 * (1 + extent);
+  auto along = [&](int32_t kind) {
+    MarkerExtent e = MarkerExtentOf(kind, prepared.ArrowLength, prepared.ArrowAngle);
+    if (kind > 0) e.along *= prepared.MarkerScale;
+    return e.along * f.S;
+  };
+  const double room = along(prepared.StartMark) + along(prepared.EndMark);
+  for (size_t i = 0; i + 1 < s.ends.size(); ++i) {
+    s.middles.push_back((s.ends[i] + s.ends[i + 1]) / 2);
+    // The same test the layout makes before it draws end marks.
+    s.narrow.push_back(!(room < std::fabs(s.ends[i + 1] - s.ends[i])));
+  }
+  return s;
+}
+
+// A mark at a measured point is a narrow mark when no span at that point is wide.
+PreviewRole MarkRole(const SpanPlaces& s, PreviewPoint at) {
+  const int k = s.EndAt(at);
+  if (k < 0) return PreviewRole::EndMark;
+  const size_t n = s.narrow.size();
+  const bool before = k > 0 && !s.narrow[static_cast<size_t>(k) - 1];
+  const bool after = static_cast<size_t>(k) < n && !s.narrow[static_cast<size_t>(k)];
+  return before || after ? PreviewRole::EndMark : PreviewRole::NarrowMark;
+}
+
+struct ChainReading {
+  DisplayList list;
+  std::vector<double> leaderLengths;
+};
+
+// Sorts the queued chain, read back into a model of its own, into roles.
+ChainReading ReadChain(const TJGdata& chain, const SpanPlaces& s, const WorkFrame& f) {
+  ChainReading r;
+  DisplayList& out = r.list;
+  for (int32_t i = 0; i < chain.EntLineN; ++i) {
+    const TJwwEntLine& e = chain.EntLine[static_cast<size_t>(i)];
+    const PreviewPoint a = P(e.x1, e.y1), b = P(e.x2, e.y2);
+    PreviewRole role = PreviewRole::ExtensionLine;
+    const int k = s.EndAt(a);
+    if (k >= 0 && s.EndAt(b) == k + 1) {
+      role = PreviewRole::DimensionLine;
+    } else if (s.MiddleAt(a) >= 0) {
+      role = PreviewRole::Leader;
+      r.leaderLengths.push_back(MyFunc::Distance(a.x, a.y, b.x, b.y));
+    } else if (k >= 0 || s.OnLine(a)) {
+      // Extension lines stand off the dimension line; what starts on it is a barb.
+      role = PreviewRole::EndMark;
+    }
+    out.segments.push_back({role, e.att.Col, a, b});
+  }
+  for (int32_t i = 0; i < chain.EntTextN; ++i) {
+    AddText(out, PreviewRole::ValueText, chain, chain.EntText[static_cast<size_t>(i)]);
+  }
+  for (int32_t i = 0; i < chain.EntDimN; ++i) {
+    const TJwwEntDim& e = chain.EntDim[static_cast<size_t>(i)];
+    out.segments.push_back(
+        {PreviewRole::DimensionLine, e.lin.att.Col, P(e.lin.x1, e.lin.y1), P(e.lin.x2, e.lin.y2)});
+    AddText(out, PreviewRole::ValueText, chain, e.txt);
+  }
+  for (int32_t i = 0; i < chain.EntMarkN; ++i) {
+    const TJwwEntMark& e = chain.EntMark[static_cast<size_t>(i)];
+    const PreviewPoint at = P(e.px, e.py);
+    out.markers.push_back({MarkRole(s, at), e.att.Col, at, e.bai * f.S, e.ang, e.cod});
+  }
+  for (int32_t i = 0; i < chain.EntPntN; ++i) {
+    const TJwwEntPnt& e = chain.EntPnt[static_cast<size_t>(i)];
+    // The chain draws plain points only for narrow spans.
+    out.dots.push_back({PreviewRole::NarrowMark, e.att.Col, P(e.px, e.py)});
+  }
+  return r;
+}
+
+// Rows are taken from the first up, so the number of distinct leader lengths
+// is the highest row used.
+int32_t CountRows(std::vector<double> lengths, double tol) {
+  std::sort(lengths.begin(), lengths.end());
+  int32_t rows = 0;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    if (i == 0 || lengths[i] - lengths[i - 1] > tol) ++rows;
+  }
+  return rows;
+}
+
+template <class T>
+void Append(std::vector<T>& to, std::vector<T>&& from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
+                            const std::u16string& firstArg) {
+  PreviewPicture pic;
+  AddSelection(JG, pic.list);
+
+  PointList points;
+  std::u16string queued;
+  ChainResult result;
+  {
+    WriteStateAside aside(JG);
+    result = QueueChain(options, JG, firstArg, points, EngineUi{});
+    for (int32_t i = 0; i < JG.t_MemN; ++i) {
+      queued += JG.t_Mem[static_cast<size_t>(i)];
+      queued += u"\r\n";
+    }
+  }
+
+  const WorkFrame frame = MakeWorkFrame(JG);
+  PreviewCounts& c = pic.counts;
+  c.pointsFound = points.pnn;
+  c.measured = CountMeasured(points);
+  c.merged = c.pointsFound - c.measured;
+  for (int32_t i = 0; i < points.pnn; ++i) {
+    const T1pField& p = points.pnt[static_cast<size_t>(i)];
+    if (p.mode == 0) continue;
+    PreviewPoint d;
+    ToDrawing(frame, p.x, p.y, d.x, d.y);
+    pic.list.dots.push_back({PreviewRole::MeasuredPoint, JG.CurCol, d});
+  }
+  if (result == ChainResult::TooFewPoints) {
+    pic.notice = std::u16string(kTooFewPointsMessage);
+    return pic;
+  }
+  pic.hasChain = true;
+
+  const SpanPlaces spans = PlaceSpans(PrepareOptions(options, frame.S), frame, points);
+  c.spans = static_cast<int32_t>(spans.narrow.size());
+  c.narrowSpans = static_cast<int32_t>(std::count(spans.narrow.begin(), spans.narrow.end(), true));
+
+  // The queue read back as the host reads it: the text kinds are the drawing's.
+  TJGdata chain;
+  for (int k = 1; k <= 10; ++k) chain.Mojisyu[k] = JG.Mojisyu[k];
+  for (int g = 0; g < 16; ++g) chain.LGrpScale[g] = JG.LGrpScale[g];
+  chain.ParseTempText(queued);
+  ChainReading reading = ReadChain(chain, spans, frame);
+  c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
+
+  DisplayList& to = pic.list;
+  Append(to.segments, std::move(reading.list.segments));
+  Append(to.texts, std::move(reading.list.texts));
+  Append(to.markers, std::move(reading.list.markers));
+  Append(to.dots, std::move(reading.list.dots));
+  return pic;
+}
+
+PreviewPicture MessagePicture(std::u16string message) {
+  PreviewPicture pic;
+  pic.message = std::move(message);
+  return pic;
+}
+
+std::u16string FontFace(std::u16string_view font) {
+  if (font.size() >= 2 && font.front() == u'<' && font.back() == u'>') {
+    font = font.substr(1, font.size() - 2);
+  }
+  return std::u16string(font.empty() ? u"ＭＳ ゴシック" : font);
+}
+
+std::u16string CountsLine(const PreviewCounts& c) {
+  using MyFunc::IntToText;
+  return u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）　計測点 " +
+         IntToText(c.measured) + u"　寸法 " + IntToText(c.spans) + u"（狭い " +
+         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed);
+}
+
+uint32_t HostColour(int32_t colour) {
+  // The host's nine line colours as they show on a white sheet.
+  // clang-format off
+  static constexpr uint32_t kColours[10] = {
+      0x000000,
+      0x00A0A0,  // 1 light blue
+      0x000000,  // 2 black (white on a dark sheet)
+      0x00A000,  // 3 green
+      0xC8A000,  // 4 yellow, darkened to be seen on white
+      0xE000E0,  // 5 magenta
+      0x0000FF,  // 6 blue
+      0x006060,  // 7 dark cyan
+      0xFF0000,  // 8 red
+      0x909090,  // 9 grey (auxiliary)
+  };
+  // clang-format on
+  return colour >= 1 && colour <= 9 ? kColours[colour] : 0x000000;
+}
+
+bool Bounds(const DisplayList& l, PreviewPoint& low, PreviewPoint& high) {
+  bool any = false;
+  auto take = [&](PreviewPoint p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (!any) {
+      low = high = p;
+      any = true;
+      return;
+    }
+    low.x = std::min(low.x, p.x);
+    low.y = std::min(low.y, p.y);
+    high.x = std::max(high.x, p.x);
+    high.y = std::max(high.y, p.y);
+  };
+  for (const auto& s : l.segments) {
+    take(s.a);
+    take(s.b);
+  }
+  for (const auto& a : l.arcs) {
+    for (const PreviewPoint& p : ArcOutline(a, 16)) take(p);
+  }
+  for (const auto& f : l.fills) {
+    for (const PreviewPoint& p : f.outline) take(p);
+  }
+  for (const auto& t : l.texts) {
+    take(t.base);
+    double x = 0, y = 0;
+    MyFunc::RotateDeg(x, y, t.width, t.charHeight, 0, 0, t.angleDeg);
+    take(P(t.base.x + x, t.base.y + y));
+  }
+  for (const auto& m : l.markers) take(m.at);
+  for (const auto& d : l.dots) take(d.at);
+  return any;
+}
+
+std::vector<PreviewPoint> ArcOutline(const PreviewArc& arc, int segments) {
+  double start = arc.startDeg;
+  double sweep = 360;
+  if (!arc.full) {
+    sweep = MyFunc::NormDeg(arc.endDeg - arc.startDeg);
+    if (sweep <= 0) sweep += 360;
+  } else {
+    start = 0;
+  }
+  // Angles that are no number draw the whole outline rather than nothing.
+  if (!std::isfinite(start) || !std::isfinite(sweep)) {
+    start = 0;
+    sweep = 360;
+  }
+  const int n = std::max(2, static_cast<int>(std::ceil(std::max(segments, 2) * sweep / 360)));
+  std::vector<PreviewPoint> out;
+  out.reserve(static_cast<size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    PreviewPoint p;
+    MyFunc::EllipsePointDeg(p.x, p.y, arc.centre.x, arc.centre.y, arc.r, arc.flatness, arc.tilt,
+                            start + sweep * i / n);
+    out.push_back(p);
+  }
+  return out;
+}
+
+MarkerShape ShapeOfMarker(const PreviewMarker& m) {
+  // Shapes in paper mm with +x pointing out of the span; the room each takes
+  // is what the layout reserves for it.
+  using Outline = std::vector<PreviewPoint>;
+  auto place = [&](Outline local) {
+    for (PreviewPoint& p : local) {
+      double x = 0, y = 0;
+      MyFunc::RotateDeg(x, y, p.x * m.unit, p.y * m.unit, 0, 0, m.angleDeg);
+      p = P(m.at.x + x, m.at.y + y);
+    }
+    return local;
+  };
+  auto circle = [&](double r) {
+    Outline c;
+    for (int i = 0; i <= 24; ++i) {
+      const double t = 2 * std::numbers::pi * i / 24;
+      c.push_back(P(r * std::cos(t), r * std::sin(t)));
+    }
+    return c;
+  };
+  const Outline triangle = {P(0, 0), P(-7.5, 1.25), P(-7.5, -1.25), P(0, 0)};
+  const Outline square = {P(-1.25, -1.25), P(1.25, -1.25), P(1.25, 1.25), P(-1.25, 1.25),
+                          P(-1.25, -1.25)};
+  const double d = std::numbers::sqrt2 * 1.25;
+  MarkerShape s;
+  switch (m.code) {
+    case 1:
+    case 11: s.hollow.push_back(place(triangle)); break;
+    case 6: s.filled.push_back(place(triangle)); break;
+    case 9: s.lines.push_back(place({P(-7.5, 1.25), P(0, 0), P(-7.5, -1.25)})); break;
+    case 2: s.hollow.push_back(place(square)); break;
+    case 5: s.filled.push_back(place(square)); break;
+    case 3:
+    case 4: s.hollow.push_back(place(circle(1.25))); break;
+    case 7: s.filled.push_back(place(circle(1.25))); break;
+    case 8: {
+      Outline wave;
+      for (int i = 0; i <= 16; ++i) {
+        const double t = -1 + 2.0 * i / 16;
+        const double u = 2.5 * t, v = 0.5 * std::sin(std::numbers::pi * t);
+        wave.push_back(P((u - v) / std::numbers::sqrt2, (u + v) / std::numbers::sqrt2));
+      }
+      s.lines.push_back(place(std::move(wave)));
+      break;
+    }
+    case 10: s.lines.push_back(place({P(-d, -d), P(d, d)})); break;
+    default:
+      // Other codes: a small cross.
+      s.lines.push_back(place({P(-0.75, 0), P(0.75, 0)}));
+      s.lines.push_back(place({P(0, -0.75), P(0, 0.75)}));
+      break;
+  }
+  return s;
+}

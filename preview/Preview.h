@@ -1,0 +1,149 @@
+// The picture of a run before it is drawn: the selection and the chain the
+// engine would queue with the current settings, as a plain display list in
+// drawing coordinates that any painter can draw. Building it saves nothing
+// and leaves the model's write state as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DimOptions.h"
+#include "JwwGaibu.h"
+
+// What an item of the picture stands for; painters colour by it.
+enum class PreviewRole : uint8_t {
+  Selection,      // the entities handed over by the host
+  MeasuredPoint,  // a point the chain measures
+  ExtensionLine,
+  DimensionLine,
+  ValueText,
+  Leader,   // from a span's middle to its value text in a higher row
+  EndMark,  // arrow barb or point marker at a span's end
+  NarrowMark,
+};
+inline constexpr int kPreviewRoleCount = 8;
+
+struct PreviewPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// Every item carries its role and the host's colour number (1..9 line colours;
+// painters map them with HostColour).
+struct PreviewSegment {
+  PreviewRole role = PreviewRole::Selection;
+  int32_t colour = 0;
+  PreviewPoint a, b;
+};
+
+// A circle, ellipse or arc: centre, radius, flatness (second radius / r),
+// tilt and the start and end angles in degrees; closed when full is set.
+struct PreviewArc {
+  PreviewRole role = PreviewRole::Selection;
+  int32_t colour = 0;
+  PreviewPoint centre;
+  double r = 0, flatness = 1, tilt = 0, startDeg = 0, endDeg = 360;
+  bool full = true;
+};
+
+struct PreviewFill {
+  PreviewRole role = PreviewRole::Selection;
+  int32_t colour = 0;
+  std::vector<PreviewPoint> outline;
+};
+
+// A text as the host draws it: base point at its lower left, running at
+// angleDeg; character width, height and spacing and the estimated whole
+// width, all in drawing units.
+struct PreviewText {
+  PreviewRole role = PreviewRole::Selection;
+  int32_t colour = 0;
+  PreviewPoint base;
+  double angleDeg = 0;
+  double charWidth = 0, charHeight = 0, spacing = 0, width = 0;
+  std::u16string font;  // as the host names it, e.g. "ＭＳ ゴシック"
+  std::u16string text;
+};
+
+// A point marker of the host's kinds 1..11 at a place, turned by angleDeg,
+// its shape measured in paper mm times unit (drawing units per paper mm,
+// the marker's scale included).
+struct PreviewMarker {
+  PreviewRole role = PreviewRole::Selection;
+  int32_t colour = 0;
+  PreviewPoint at;
+  double unit = 1;
+  double angleDeg = 0;
+  int32_t code = 1;
+};
+
+// A point, drawn a few pixels wide whatever the zoom.
+struct PreviewDot {
+  PreviewRole role = PreviewRole::Selection;
+  int32_t colour = 0;
+  PreviewPoint at;
+};
+
+// What a user wants to know of a chain before it is drawn.
+struct PreviewCounts {
+  int32_t pointsFound = 0;  // distinct points collected
+  int32_t merged = 0;       // of those, dropped for another at the same position
+  int32_t measured = 0;     // measured positions
+  int32_t spans = 0;
+  int32_t narrowSpans = 0;  // too short for both end marks
+  int32_t rowsUsed = 0;     // rows above or below the line taken by texts that do not fit
+};
+
+struct DisplayList {
+  std::vector<PreviewSegment> segments;
+  std::vector<PreviewArc> arcs;
+  std::vector<PreviewFill> fills;
+  std::vector<PreviewText> texts;
+  std::vector<PreviewMarker> markers;
+  std::vector<PreviewDot> dots;
+};
+
+// A preview: the display list and counts, or a message in place of the
+// picture (a failing check), or both (a notice such as too few points).
+struct PreviewPicture {
+  DisplayList list;
+  PreviewCounts counts;
+  bool hasChain = false;   // the chain was laid out
+  std::u16string message;  // shown instead of the picture when not empty
+  std::u16string notice;   // shown with the picture when not empty
+};
+
+// Runs the engine on JG with options (as the dialog derives them) and the
+// first command-line argument, without saving anything; JG's write state and
+// queue are the same afterwards as before.
+PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg);
+
+// A picture holding only a message, for settings that fail a check.
+PreviewPicture MessagePicture(std::u16string message);
+
+// The font face a text is drawn with: the host's name without the angle
+// brackets it may carry ("<ＭＳ ゴシック>"), its default font when none is given.
+std::u16string FontFace(std::u16string_view font);
+
+// The counts as one line of the host's language.
+std::u16string CountsLine(const PreviewCounts& counts);
+
+// The host's screen colour (0xRRGGBB) of a colour number on a white sheet.
+uint32_t HostColour(int32_t colour);
+
+// Bounding box of everything in the list; false when it is empty.
+bool Bounds(const DisplayList& list, PreviewPoint& low, PreviewPoint& high);
+
+// The outline of an arc as a polyline of at most segments + 1 points.
+std::vector<PreviewPoint> ArcOutline(const PreviewArc& arc, int segments);
+
+// A marker as shapes in drawing coordinates: open polylines and filled or
+// hollow closed outlines.
+struct MarkerShape {
+  std::vector<std::vector<PreviewPoint>> lines;   // open polylines
+  std::vector<std::vector<PreviewPoint>> hollow;  // closed, not filled
+  std::vector<std::vector<PreviewPoint>> filled;  // closed and filled
+};
+MarkerShape ShapeOfMarker(const PreviewMarker& marker);

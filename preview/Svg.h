@@ -1,0 +1,12 @@
+// The preview as an SVG picture: the same display list the Windows window
+// paints, with real text elements so that the values can be searched.
+#pragma once
+
+#include <string>
+
+#include "Preview.h"
+
+// The picture as an SVG document in UTF-8, fitted into at most maxSide pixels
+// on its longer side, with the counts line below it. A picture with a message
+// shows the message alone.
+std::string PreviewSvg(const PreviewPicture& picture, int maxSide = 1200);

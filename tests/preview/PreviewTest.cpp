@@ -1,0 +1,396 @@
+// The preview's display list on worked cases of the engine, its SVG picture,
+// and that building it leaves the run's output alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DimOptions.h"
+#include "Engine.h"
+#include "JwwGaibu.h"
+#include "Preview.h"
+#include "Svg.h"
+#include "TestSupport.h"
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::U16;
+using testsupport::U8;
+
+namespace {
+
+// Items of each role, over every kind of item.
+struct RoleCounts {
+  int extension = 0, dimension = 0, text = 0, leader = 0, end = 0, narrow = 0;
+  bool operator==(const RoleCounts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const RoleCounts& r) {
+  return os << "{ext " << r.extension << ", dim " << r.dimension << ", text " << r.text
+            << ", leader " << r.leader << ", end " << r.end << ", narrow " << r.narrow << "}";
+}
+
+RoleCounts CountRoles(const DisplayList& l) {
+  RoleCounts r;
+  auto add = [&r](PreviewRole role) {
+    switch (role) {
+      case PreviewRole::ExtensionLine: ++r.extension; break;
+      case PreviewRole::DimensionLine: ++r.dimension; break;
+      case PreviewRole::ValueText: ++r.text; break;
+      case PreviewRole::Leader: ++r.leader; break;
+      case PreviewRole::EndMark: ++r.end; break;
+      case PreviewRole::NarrowMark: ++r.narrow; break;
+      default: break;
+    }
+  };
+  for (const auto& i : l.segments) add(i.role);
+  for (const auto& i : l.arcs) add(i.role);
+  for (const auto& i : l.fills) add(i.role);
+  for (const auto& i : l.texts) add(i.role);
+  for (const auto& i : l.markers) add(i.role);
+  for (const auto& i : l.dots) add(i.role);
+  return r;
+}
+
+struct TextAt {
+  const char* text;
+  double x, y;
+};
+struct LeaderAt {
+  double x1, y1, x2, y2;
+};
+
+struct PreviewCase {
+  const char* name;
+  const char16_t* firstArg;
+  void (*options)(DimOptions&);
+  const char* input;
+  RoleCounts roles;
+  PreviewCounts counts;
+  std::vector<TextAt> texts;
+  std::vector<LeaderAt> leaders;
+};
+
+constexpr double kNear = 1e-9;
+
+// Worked cases of the engine's golden tests, with what the picture must show.
+// clang-format off
+const PreviewCase kCases[] = {
+    {"range mode at axis 0 with line arrows", u"",
+     [](DimOptions& o) { o.TextKind = 3; o.PickNearEnds = true; },
+     "lg1\nly3\nlc5\nlt2\nlw1\ncn2\nhp1 0 10\n0 0 100 0",
+     {2, 1, 1, 0, 4, 0}, {2, 0, 2, 1, 0, 0},
+     {{"100", 47.75, 10.5}}, {}},
+    {"indicated points with the height below", u"1",
+     [](DimOptions& o) { o.StartMark = 1; o.EndMark = 2; o.TextKind = 1; o.PickNearEnds = true; },
+     "hp1 0 -20\nhp2 0 0\nhp3 40 0\nhp4 41 0\nhp5 100 0\nhp7 200 0\n0 0 50 0",
+     {4, 3, 3, 1, 4, 0}, {4, 0, 4, 3, 1, 1},
+     {{"40", 18.5, -19.5}, {"1", 39.75, -27}, {"59", 69, -19.5}}, {{40.5, -20, 40.5, -23.5}}},
+    {"axis 135 with a text in row 1", u"",
+     [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.PickPoints = true; },
+     "hk 135\nhp1 10 10\npt 0 0\npt -1 1\npt -50 50",
+     {3, 2, 2, 1, 2, 1}, {3, 0, 3, 2, 1, 1},
+     {{"1.414", 9.67677669529669, 15.9800775541957}, {"69.296", -18.3284271247461, 39.0355339059328}},
+     {{9.50000000000002, 10.5, 11.974873734153, 12.9748737341529}}},
+    {"narrow spans with dots", u"",
+     [](DimOptions& o) { o.StartMark = 8; o.EndMark = 9; o.TextKind = 1; o.NarrowMark = 1; o.PickPoints = true; },
+     "hp1 0 10\npt 0 0\npt 100 0\npt 103 0\npt 106 0\npt 109 0\npt 200 0\npt 202 0",
+     {7, 6, 6, 0, 4, 3}, {7, 0, 7, 6, 4, 0},
+     {{"100", 47.75, 10.5}, {"91", 153, 10.5}, {"2", 200.25, 10.5}}, {}},
+    {"texts overflowing into rows 1, 2 and 3", u"",
+     [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.PickPoints = true; },
+     "hp1 0 10\npt 0 0\npt 1.5 0\npt 3 0\npt 7.5 0\npt 9 0\npt 30 0\npt 31.5 0\npt 50 0",
+     {8, 7, 7, 4, 6, 2}, {8, 0, 8, 7, 4, 3},
+     {{"1.5", -1.5, 14}, {"1.5", 0, 17.5}, {"1.5", 6, 21}, {"1.5", 28.5, 14}},
+     {{0.75, 10, 0.75, 13.5}, {2.25, 10, 2.25, 17}, {8.25, 10, 8.25, 20.5}, {30.75, 10, 30.75, 13.5}}},
+    // The leader of "1" starts on the dimension line at a point with no extension line.
+    {"points at the height of the dimension line", u"",
+     [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.PickPoints = true; },
+     "hp1 0 0\npt 0 0\npt 1 0\npt 60 2\npt 100 -3",
+     {1, 3, 3, 1, 4, 1}, {4, 0, 4, 3, 1, 1},
+     {{"1", -0.25, 4}}, {{0.5, 0, 0.5, 3.5}}},
+    {"dimension entities", u"",
+     [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.AsDimensionEntity = true; o.PickPoints = true; },
+     "hp1 0 10\npt 0 0\npt 100 0\npt 101 0",
+     {3, 2, 2, 1, 2, 1}, {3, 0, 3, 2, 1, 1},
+     {{"100", 47.75, 10.5}, {"1", 99.75, 14}}, {{100.5, 10, 100.5, 13.5}}},
+    // Ends shared by two lines are one point; (60, 0) and (60, 30) share a position.
+    {"shared ends, a stack and skipped entities", u"",
+     [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.PickNearEnds = true; o.PickFarEnds = true; o.PickPoints = true; },
+     "hp1 0 50\n0 0 60 0\n60 0 60 30\n60 30 100 30\nz3\n30 0 30 40\nz3\npt 80 0\nz4\npt 20 0",
+     {4, 3, 3, 0, 6, 0}, {5, 1, 4, 3, 0, 0},
+     {{"20", 8.5, 50.5}}, {}},
+    {"one point only", u"",
+     [](DimOptions& o) { o.TextKind = 1; o.PickPoints = true; },
+     "hp1 0 10\npt 0 0\nz3\npt 100 0",
+     {0, 0, 0, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, {}, {}},
+};
+// clang-format on
+
+DimOptions OptionsOf(const PreviewCase& c) {
+  DimOptions o;
+  c.options(o);
+  return o;
+}
+
+void ExpectCounts(const PreviewCounts& got, const PreviewCounts& want) {
+  EXPECT_EQ(got.pointsFound, want.pointsFound);
+  EXPECT_EQ(got.merged, want.merged);
+  EXPECT_EQ(got.measured, want.measured);
+  EXPECT_EQ(got.spans, want.spans);
+  EXPECT_EQ(got.narrowSpans, want.narrowSpans);
+  EXPECT_EQ(got.rowsUsed, want.rowsUsed);
+}
+
+TEST(PreviewTest, DisplayListOfTheWorkedCases) {
+  for (const PreviewCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    JG.ParseTempText(U16(c.input));
+    JG.S_Init();
+    const PreviewPicture pic = BuildPreview(OptionsOf(c), JG, c.firstArg);
+    EXPECT_EQ(CountRoles(pic.list), c.roles);
+    ExpectCounts(pic.counts, c.counts);
+    EXPECT_EQ(pic.hasChain, c.counts.measured >= 2);
+    EXPECT_EQ(pic.notice.empty(), c.counts.measured >= 2);
+    EXPECT_TRUE(pic.message.empty());
+
+    int measured = 0;
+    for (const PreviewDot& d : pic.list.dots) measured += d.role == PreviewRole::MeasuredPoint;
+    EXPECT_EQ(measured, c.counts.measured);
+
+    for (const TextAt& want : c.texts) {
+      SCOPED_TRACE(want.text);
+      bool found = false;
+      for (const PreviewText& t : pic.list.texts) {
+        found |= t.role == PreviewRole::ValueText && U8(t.text) == want.text &&
+                 std::fabs(t.base.x - want.x) < kNear && std::fabs(t.base.y - want.y) < kNear;
+      }
+      EXPECT_TRUE(found);
+    }
+    std::vector<const PreviewSegment*> leaders;
+    for (const PreviewSegment& s : pic.list.segments) {
+      if (s.role == PreviewRole::Leader) leaders.push_back(&s);
+    }
+    ASSERT_EQ(leaders.size(), c.leaders.size());
+    for (size_t i = 0; i < leaders.size(); ++i) {
+      EXPECT_NEAR(leaders[i]->a.x, c.leaders[i].x1, kNear);
+      EXPECT_NEAR(leaders[i]->a.y, c.leaders[i].y1, kNear);
+      EXPECT_NEAR(leaders[i]->b.x, c.leaders[i].x2, kNear);
+      EXPECT_NEAR(leaders[i]->b.y, c.leaders[i].y2, kNear);
+    }
+  }
+}
+
+TEST(PreviewTest, ValueTextsCarryTheirKindAndTheDrawingsColours) {
+  // Text kind 3 of the drawing: W 3, H 3, D 0.5, colour 6; scale 1:100. Lines in colour 5.
+  TJGdata JG;
+  JG.ParseTempText(
+      u"hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\n"
+      u"hcw 2 2.5 3 4 5 6 7 8 9 10\nhch 2 2.5 3 4 5 6 7 8 9 10\n"
+      u"hcd 0 0 0.5 0 0 0 0 0 0 0\nhcc 1 1 6 1 1 1 1 1 1 1\nlg0\nlc5\nhp1 0 1000\n0 0 2000 0");
+  JG.S_Init();
+  DimOptions o;
+  o.TextKind = 3;
+  o.PickNearEnds = true;
+  const PreviewPicture pic = BuildPreview(o, JG, u"");
+  ASSERT_EQ(CountRoles(pic.list).text, 1);
+  for (const PreviewText& t : pic.list.texts) {
+    if (t.role != PreviewRole::ValueText) continue;
+    EXPECT_EQ(t.text, u"2000");
+    EXPECT_EQ(t.colour, 6);
+    EXPECT_DOUBLE_EQ(t.charWidth, 300);
+    EXPECT_DOUBLE_EQ(t.charHeight, 300);
+    EXPECT_DOUBLE_EQ(t.spacing, 50);
+    EXPECT_DOUBLE_EQ(t.width, 700);  // 4 x (1.5 + 0.25) x 100
+    EXPECT_DOUBLE_EQ(t.angleDeg, 0);
+  }
+  for (const PreviewSegment& s : pic.list.segments) {
+    EXPECT_EQ(s.colour, 5) << static_cast<int>(s.role);
+  }
+}
+
+TEST(PreviewTest, LeavesTheRunsOutputAndQueueAlone) {
+  const PreviewCase& c = kCases[4];  // rows, slashes, marks
+  TempDir dir;
+  auto run = [&](bool preview) {
+    TJGdata JG;
+    JG.ParseTempText(U16(c.input));
+    JG.S_Init();
+    if (preview) {
+      // Other settings first, then the ones of the run, then a failing one.
+      DimOptions other = OptionsOf(c);
+      other.AsDimensionEntity = true;
+      other.TextKind = 0;
+      BuildPreview(other, JG, u"");
+      BuildPreview(OptionsOf(c), JG, u"");
+      BuildPreview(DimOptions{}, JG, u"");
+      EXPECT_EQ(JG.t_MemN, 0);
+    }
+    PointList points;
+    RunGaibuProc(OptionsOf(c), JG, c.firstArg, dir.File(u""), points, EngineUi{});
+    return ReadBytes(dir.path() / "JWC_TEMP.TXT");
+  };
+  const std::string plain = run(false);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(run(true), plain);
+
+  // A queue that already holds lines keeps them, and the writer its memory.
+  TJGdata JG;
+  JG.ParseTempText(U16(c.input));
+  JG.S_Init();
+  JG.S_Col(7, 0);
+  JG.S_Line(1, 2, 3, 4);
+  const std::vector<std::u16string> before(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
+  BuildPreview(OptionsOf(c), JG, u"");
+  ASSERT_EQ(JG.t_MemN, 2);
+  EXPECT_EQ(std::vector<std::u16string>(JG.t_Mem.begin(), JG.t_Mem.begin() + 2), before);
+  EXPECT_EQ(JG.w_Col, 7);
+  EXPECT_FALSE(JG.w_FlgCol);
+  EXPECT_TRUE(JG.w_FlgLGrp);
+}
+
+// ---- SVG -----------------------------------------------------------------------
+
+// A small XML well-formedness check: tags nest and close, attribute values are
+// quoted, and every "&" starts one of the five entities.
+::testing::AssertionResult WellFormed(const std::string& xml) {
+  std::vector<std::string> open;
+  size_t i = 0;
+  if (xml.rfind("<?xml ", 0) == 0) i = xml.find("?>") + 2;
+  bool root = false;
+  while (i < xml.size()) {
+    if (xml[i] == '&') {
+      bool known = false;
+      for (const char* e : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
+        known |= xml.compare(i, std::string_view(e).size(), e) == 0;
+      }
+      if (!known) return ::testing::AssertionFailure() << "stray & at " << i;
+      ++i;
+      continue;
+    }
+    if (xml[i] == '>') return ::testing::AssertionFailure() << "stray > at " << i;
+    if (xml[i] != '<') {
+      if (open.empty() && xml[i] != '\n') return ::testing::AssertionFailure() << "text outside";
+      ++i;
+      continue;
+    }
+    const size_t end = xml.find('>', i);
+    if (end == std::string::npos) return ::testing::AssertionFailure() << "open tag at " << i;
+    std::string tag = xml.substr(i + 1, end - i - 1);
+    i = end + 1;
+    if (std::count(tag.begin(), tag.end(), '"') % 2 != 0 || tag.find('<') != std::string::npos) {
+      return ::testing::AssertionFailure() << "bad attributes in <" << tag << ">";
+    }
+    if (tag[0] == '/') {
+      if (open.empty() || open.back() != tag.substr(1)) {
+        return ::testing::AssertionFailure() << "</" << tag.substr(1) << "> closes nothing open";
+      }
+      open.pop_back();
+      continue;
+    }
+    const bool empty = tag.back() == '/';
+    const std::string name = tag.substr(0, tag.find_first_of(" /"));
+    if (open.empty()) {
+      if (root) return ::testing::AssertionFailure() << "second root <" << name << ">";
+      root = true;
+    }
+    if (!empty) open.push_back(name);
+  }
+  if (!open.empty()) return ::testing::AssertionFailure() << "<" << open.back() << "> not closed";
+  return root ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no root";
+}
+
+TEST(PreviewSvgTest, IsWellFormedAndHoldsEveryValueText) {
+  for (const PreviewCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    JG.ParseTempText(U16(c.input));
+    JG.S_Init();
+    const PreviewPicture pic = BuildPreview(OptionsOf(c), JG, c.firstArg);
+    const std::string svg = PreviewSvg(pic);
+    EXPECT_TRUE(WellFormed(svg));
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+    for (const PreviewText& t : pic.list.texts) {
+      EXPECT_NE(svg.find("\">" + U8(t.text) + "</text>"), std::string::npos) << U8(t.text);
+    }
+    EXPECT_NE(svg.find(U8(CountsLine(pic.counts))), std::string::npos);
+    if (!pic.notice.empty()) {
+      EXPECT_NE(svg.find(U8(pic.notice)), std::string::npos);
+    }
+  }
+}
+
+TEST(PreviewSvgTest, HostSampleWithEveryKindOfEntity) {
+  // Circles, arcs, ellipses, texts, a dimension, points, markers, a block and
+  // solids of every kind, at an axis angle of 30 degrees; every point taken.
+  TJGdata JG;
+  JG.OpenTempFile(testsupport::PathText(std::filesystem::path(KZ47_TEST_DATA_DIR) / "reader" /
+                                        "host_sample.txt"));
+  JG.S_Init();
+  DimOptions o;
+  o.TextKind = 0;
+  o.PickNearEnds = o.PickFarEnds = o.PickPoints = o.PickArcCenters = o.PickArcEnds = true;
+  const PreviewPicture pic = BuildPreview(o, JG, u"");
+  EXPECT_TRUE(pic.hasChain);
+  EXPECT_EQ(pic.list.arcs.size(), size_t(JG.EntCircN + JG.EntArcN));
+  EXPECT_EQ(pic.list.fills.size(), size_t(JG.EntSld3N + JG.EntSld4N + JG.EntSldCN + JG.EntSldEN +
+                                          JG.EntSldON + JG.EntSldGN));
+  const std::string svg = PreviewSvg(pic);
+  EXPECT_TRUE(WellFormed(svg));
+  for (const PreviewText& t : pic.list.texts) {
+    if (t.role == PreviewRole::ValueText) {
+      EXPECT_NE(svg.find("\">" + U8(t.text) + "</text>"), std::string::npos) << U8(t.text);
+    }
+  }
+}
+
+TEST(PreviewSvgTest, MarkupInTextsIsEscaped) {
+  TJGdata JG;
+  JG.ParseTempText(u"hp1 0 10\n0 0 100 0\nch 0 20 10 0 \"a<b>&\"c");
+  JG.S_Init();
+  DimOptions o;
+  o.TextKind = 1;
+  o.PickNearEnds = true;
+  o.Prefix = u"<&>";
+  o.Suffix = u"\"'";
+  const std::string svg = PreviewSvg(BuildPreview(o, JG, u""));
+  EXPECT_TRUE(WellFormed(svg));
+  EXPECT_NE(svg.find(">&lt;&amp;&gt;100&quot;'</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">a&lt;b&gt;&amp;&quot;c</text>"), std::string::npos);
+}
+
+TEST(PreviewSvgTest, AMessageStandsInForThePicture) {
+  const std::string svg = PreviewSvg(MessagePicture(u"寸法値の文字種類を指定して下さい"));
+  EXPECT_TRUE(WellFormed(svg));
+  EXPECT_NE(svg.find(">寸法値の文字種類を指定して下さい</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("<line"), std::string::npos);
+}
+
+TEST(PreviewSvgTest, RolesTellTheChainFromTheSelection) {
+  TJGdata JG;
+  JG.ParseTempText(U16(kCases[0].input));
+  JG.S_Init();
+  const std::string svg = PreviewSvg(BuildPreview(OptionsOf(kCases[0]), JG, u""));
+  auto count = [&svg](std::string_view what) {
+    size_t n = 0;
+    for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<line class=\"selection\""), 1u);
+  EXPECT_EQ(count("<line class=\"extension-line\""), 2u);
+  EXPECT_EQ(count("<line class=\"dimension-line\""), 1u);
+  EXPECT_EQ(count("<line class=\"end-mark\""), 4u);
+  EXPECT_EQ(count("<circle class=\"measured-point\""), 2u);
+  EXPECT_EQ(count("<text class=\"value-text\""), 1u);
+  // The selection is muted; the chain has the drawing's line colour 5.
+  EXPECT_NE(svg.find("class=\"selection\" x1=\"24\""), std::string::npos);
+  EXPECT_EQ(count("stroke=\"#e000e0\""), 7u);
+}
+
+}  // namespace
