@@ -18,10 +18,11 @@ constexpr std::size_t kPiece = std::size_t{1} << 28;
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Code page 932 as the Linux build writes it (glibc's CP932), where Windows'
-// table differs: the JIS characters it lacks become their JIS look-alikes, and
-// its own extension bytes, no characters in Shift_JIS, are written as "?".
-// Empty: no difference.
+// Code page 932 as the Linux build writes it (glibc's CP932), where that
+// differs from Windows' table: a JIS character that Windows knows only under
+// another code point (the wave dash, at 0x8160 where Windows reads the
+// full-width tilde) is written at its JIS place, and Windows' own single
+// bytes, no characters in Shift_JIS, become "?". Empty: no difference.
 std::string_view ShiftJisOverride(char16_t c) {
   // clang-format off
   switch (c) {
@@ -44,8 +45,8 @@ std::string_view ShiftJisOverride(char16_t c) {
 
 // Appends the code-page bytes of a piece; characters the code page lacks
 // become "?", never a best-fit look-alike that would silently change what the
-// user typed (an "a" for an "ä"). usedDefault tells whether a "?" was
-// put in. Code pages that take neither flags nor a default character get none.
+// user typed (an "a" for an "ä"). usedDefault tells whether a "?" was put in.
+// Code pages that take neither flags nor a default character get none.
 void AppendEncoded(const wchar_t* units, int n, std::string& out, bool* usedDefault) {
   if (n == 0) return;
   BOOL defaulted = FALSE;
