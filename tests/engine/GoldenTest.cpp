@@ -1,7 +1,11 @@
 // End-to-end runs: an exchange file and options in, the saved command file out.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -736,6 +740,82 @@ TEST(GoldenTest, SavedCommandsMatch) {
     std::vector<std::string> lines = SplitOn(std::string_view(bytes).substr(kBom.size()), "\r\n");
     lines.pop_back();  // after the last line break
     EXPECT_EQ(lines, ExpectedLines(c.expected));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The settings file that gives the program the options of a case, with the
+// window at its first place.
+std::string SettingsFor(const DimOptions& o) {
+  const auto number = [](double v) {
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), v).ptr;
+    return std::string(text, end);
+  };
+  const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+  const std::vector<std::string> lines = {"50",
+                                          "50",
+                                          std::to_string(o.StartMark),
+                                          std::to_string(o.EndMark),
+                                          std::to_string(o.TextKind),
+                                          std::to_string(o.Precision),
+                                          std::to_string(o.Rounding),
+                                          number(o.MarkerScale),
+                                          testsupport::U8(o.Prefix),
+                                          testsupport::U8(o.Suffix),
+                                          number(o.TextGap),
+                                          number(o.ExtensionOffset),
+                                          number(o.ExtensionOvershoot),
+                                          number(o.ArrowLength),
+                                          number(o.ArrowAngle),
+                                          std::to_string(o.ShowTrailingZeros),
+                                          std::to_string(o.ValueUnit),
+                                          flag(o.ThousandsComma),
+                                          flag(o.AppendUnit),
+                                          flag(o.FullWidth),
+                                          flag(o.AsDimensionEntity),
+                                          std::to_string(o.NarrowMark),
+                                          flag(o.PickNearEnds),
+                                          flag(o.PickFarEnds),
+                                          flag(o.PickPoints),
+                                          flag(o.PickArcCenters),
+                                          flag(o.PickArcEnds)};
+  std::string bytes(kBom);
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Writes every case as the files the program itself reads, so that the
+// Windows and the Linux program can be run on them and compared
+// (tools/compare-wine): a folder per case with the exchange file (without
+// byte-order mark: the comparison makes both encodings), the settings file
+// and, when there is one, the first argument. Runs only when
+// KZ47_GOLDEN_EXPORT names the folder to write into.
+TEST(GoldenTest, ExportForTheProgram) {
+  const char* target = std::getenv("KZ47_GOLDEN_EXPORT");
+  if (target == nullptr || *target == '\0') GTEST_SKIP() << "KZ47_GOLDEN_EXPORT is not set";
+  int number = 0;
+  for (const GoldenCase& c : kCases) {
+    std::string name = std::to_string(++number);
+    if (name.size() < 2) name.insert(0, "0");
+    name += '-';
+    for (const char* p = c.name; *p != '\0'; ++p) {
+      name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '-';
+    }
+    const std::filesystem::path dir = std::filesystem::path(target) / name;
+    std::filesystem::create_directories(dir);
+    std::string input;
+    for (const std::string& line : SplitOn(c.input, "\n")) input += line + "\r\n";
+    testsupport::WriteBytes(dir / "JWC_TEMP.TXT", input);
+    DimOptions options;
+    c.options(options);
+    testsupport::WriteBytes(dir / "kz47.dat", SettingsFor(options));
+    if (!std::u16string_view(c.firstArg).empty()) {
+      testsupport::WriteBytes(dir / "arg", testsupport::U8(c.firstArg));
+    }
   }
 }
 

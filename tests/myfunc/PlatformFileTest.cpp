@@ -201,6 +201,37 @@ TEST_F(PlatformFileTest, AnsiWritesQuestionMarkForWhatItCannotRepresent) {
        "A?B"sv},
       {"high surrogate at the end", u"A\xD842", "A?"sv},
       {"two emoji in a row", u"😀😀", "??"sv},
+      // No look-alike letter in place of what the user typed.
+      {"a with diaeresis in a prefix", u"約ä", "\x96\xF1?"sv},
+      {"accented capitals", u"ÄÖÜÉ", "????"sv},
+      {"sharp s", u"ß", "?"sv},
+      {"no-break space", u"A\u00A0B", "A?B"sv},
+      {"C1 control U+0080", u"\u0080", "?"sv},
+      {"private use U+F8F0..U+F8F3", u"\uF8F0\uF8F1\uF8F2\uF8F3", "????"sv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MyFunc::EncodeAnsi(c.text), c.bytes);
+  }
+}
+
+// JIS characters that code page 932 holds under another code point are
+// written as that character, by both builds alike.
+TEST_F(PlatformFileTest, AnsiWritesJisLookAlikes) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"wave dash U+301C", u"\u301C", "\x81\x60"sv},
+      {"em dash U+2014", u"\u2014", "\x81\x5C"sv},
+      {"double vertical line U+2016", u"\u2016", "\x81\x61"sv},
+      {"minus sign U+2212", u"1\u22122",
+       "1\x81\x7C"
+       "2"sv},
+      {"cent, pound, not sign", u"\u00A2\u00A3\u00AC", "\x81\x91\x81\x92\x81\xCA"sv},
+      {"yen sign and overline", u"\u00A5\u203E", "\\~"sv},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,39 @@
+# The release zip for CAD users: kz47.exe, the two launchers the host starts,
+# and a readme. The host reads launchers and users read the readme in
+# Shift_JIS with CR LF; the sources in dist/ are UTF-8, so that they stay
+# readable in review, and are converted here with iconv (which fails on any
+# character Shift_JIS lacks rather than writing a wrong one).
+#   cmake --build <Windows build folder> --target package
+#     -> kz47-<version>-win64.zip
+
+find_program(KZ47_ICONV iconv)
+if(NOT KZ47_ICONV)
+  message(WARNING "iconv not found: no release zip (the launchers and readme need it)")
+  return()
+endif()
+
+set(kz47_dist_files readme.txt kz47_range.bat kz47_points.bat)
+set(kz47_dist_out "${CMAKE_CURRENT_BINARY_DIR}/dist")
+foreach(name IN LISTS kz47_dist_files)
+  configure_file("${CMAKE_CURRENT_SOURCE_DIR}/dist/${name}.in" "${kz47_dist_out}/utf8/${name}"
+    @ONLY NEWLINE_STYLE CRLF)
+  execute_process(COMMAND "${KZ47_ICONV}" -f UTF-8 -t CP932 "${kz47_dist_out}/utf8/${name}"
+    OUTPUT_FILE "${kz47_dist_out}/${name}" RESULT_VARIABLE kz47_iconv_result)
+  if(NOT kz47_iconv_result EQUAL 0)
+    file(REMOVE "${kz47_dist_out}/${name}")
+    message(FATAL_ERROR "dist/${name}.in: not convertible to Shift_JIS")
+  endif()
+  install(FILES "${kz47_dist_out}/${name}" DESTINATION .)
+endforeach()
+install(TARGETS kz47 RUNTIME DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kz47)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_FILE_NAME "kz47-${PROJECT_VERSION}-win64")
+# The files at the top of the zip: "extract all" already makes the folder.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# Symbols are of no use to a CAD user.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+include(CPack)
