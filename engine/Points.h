@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "DimOptions.h"
 #include "Engine.h"
@@ -37,8 +39,40 @@ void ToWorkFrame(const WorkFrame& f, double x, double y, double& ox, double& oy)
 void ToDrawing(const WorkFrame& f, double x, double y, double& ox, double& oy);
 
 // Appends (x, y) with mode 1 unless an entry lies within 1e-10 in both
-// coordinates; the capacity grows in steps of 100.
+// coordinates; the capacity grows in steps of 100. It looks at every entry, so
+// many points go in through a PointAdder instead.
 void AddPoint(PointList& points, double x, double y);
+
+// Adds points to a list with exactly the result of AddPoint, in constant time
+// per point: the entries are indexed by cells 2^-32 wide, and an entry within
+// 1e-10 of a point lies in the point's cell or a neighbouring one. Entries
+// already in the list are indexed first. The list must change only through
+// Add while the adder lives.
+class PointAdder {
+ public:
+  explicit PointAdder(PointList& points);
+  void Add(double x, double y);
+
+ private:
+  struct Slot {
+    int64_t cx = 0;
+    int64_t cy = 0;
+    int32_t last = -1;  // newest entry in the cell; -1: the slot is free
+  };
+  bool HasEntryNear(double x, double y) const;
+  void Index(int32_t entry);
+  size_t SlotOf(int64_t cx, int64_t cy) const;
+
+  PointList& points_;
+  std::vector<Slot> slots_;     // open addressing, a power of two long
+  std::vector<int32_t> older_;  // per entry: the previous entry of its cell, or -1
+  size_t used_ = 0;
+};
+
+// Calls add(x, y) for every point range selection picks, in collection order,
+// before duplicates are dropped.
+void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
+                          const std::function<void(double, double)>& add);
 
 // Indicated-point mode: points 2, 3, ... up to the first one not given.
 void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& points);
