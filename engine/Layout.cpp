@@ -23,9 +23,9 @@ struct Pt {
   double y = 0;
 };
 
-Pt Rot(double x, double y, double deg) {
+Pt Rot(double x, double y, const MyFunc::Turn& turn) {
   Pt p;
-  MyFunc::RotateDeg(p.x, p.y, x, y, 0, 0, deg);
+  turn.Apply(p.x, p.y, x, y, 0, 0);
   return p;
 }
 
@@ -257,10 +257,30 @@ void QueueHeader(TJGdata& JG) {
   JG.S_Font(JG.CurFont);
 }
 
+// The working frame with its turns, each worked out once per chain: into the
+// drawing, along the texts' angle and back out of it.
+struct ChainFrame {
+  const WorkFrame& work;
+  MyFunc::Turn toDrawing, alongText, fromText;
+  Pt heightInText;  // the height point in the texts' own frame
+  Pt direction;     // base line vector of every text
+};
+
+ChainFrame MakeChainFrame(const WorkFrame& f) {
+  const double theta = TextAngle(f.Jikukaku);
+  ChainFrame c{f, MyFunc::TurnDeg(f.Jikukaku), MyFunc::TurnDeg(theta), MyFunc::TurnDeg(-theta), {},
+               {}};
+  const Pt h = Rot(f.hx, f.hy, c.toDrawing);
+  c.heightInText = Rot(h.x, h.y, c.fromText);
+  c.direction = {10 * MyFunc::Cos(Rad(theta)), 10 * MyFunc::Sin(Rad(theta))};
+  return c;
+}
+
 // From just off the point to just past the dimension line; none for a point
 // on or next to the line.
-void QueueExtensionLine(TJGdata& JG, const DimOptions& o, const WorkFrame& f, double x, double y) {
-  const double J = f.Jikukaku;
+void QueueExtensionLine(TJGdata& JG, const DimOptions& o, const ChainFrame& c, double x, double y) {
+  const WorkFrame& f = c.work;
+  const MyFunc::Turn& J = c.toDrawing;
   if (std::abs(f.hy - y) - o.ExtensionOffset <= kTol) return;
   Pt a, b;
   if (f.hy >= y) {
@@ -274,10 +294,10 @@ void QueueExtensionLine(TJGdata& JG, const DimOptions& o, const WorkFrame& f, do
   JG.S_Line(a.x, a.y, b.x, b.y);
 }
 
-void QueueExtensionLines(TJGdata& JG, const DimOptions& o, const WorkFrame& f,
+void QueueExtensionLines(TJGdata& JG, const DimOptions& o, const ChainFrame& c,
                          const ChainPlan& plan) {
-  for (const ChainSpan& s : plan.spans) QueueExtensionLine(JG, o, f, s.startX, s.startY);
-  QueueExtensionLine(JG, o, f, plan.lastX, plan.lastY);
+  for (const ChainSpan& s : plan.spans) QueueExtensionLine(JG, o, c, s.startX, s.startY);
+  QueueExtensionLine(JG, o, c, plan.lastX, plan.lastY);
 }
 
 // Ends of a span's dimension line in the drawing.
@@ -285,32 +305,16 @@ struct SpanLine {
   Pt L1, L2;
 };
 
-SpanLine LineOf(const ChainSpan& s, const WorkFrame& f) {
-  return {Rot(s.startX, f.hy, f.Jikukaku), Rot(s.startX + s.length, f.hy, f.Jikukaku)};
-}
-
-// Where the texts go: their angle, and the height point in the texts' frame.
-struct TextFrame {
-  double theta = 0;
-  Pt heightInText;
-  Pt direction;  // base line vector of every text
-};
-
-TextFrame MakeTextFrame(const WorkFrame& f) {
-  TextFrame t;
-  t.theta = TextAngle(f.Jikukaku);
-  const Pt h = Rot(f.hx, f.hy, f.Jikukaku);
-  t.heightInText = Rot(h.x, h.y, -t.theta);
-  t.direction = {10 * MyFunc::Cos(Rad(t.theta)), 10 * MyFunc::Sin(Rad(t.theta))};
-  return t;
+SpanLine LineOf(const ChainSpan& s, const ChainFrame& c) {
+  return {Rot(s.startX, c.work.hy, c.toDrawing), Rot(s.startX + s.length, c.work.hy, c.toDrawing)};
 }
 
 // A span's line with its text, and a leader to a text moved to a row. A text
 // in a row goes to the side of the point where the height point lies, judged
 // in the text's own frame.
-void QueueSpan(TJGdata& JG, const DimOptions& o, const WorkFrame& f, const TextKindValues& tk,
-               const TextFrame& tf, const ChainSpan& s) {
-  const SpanLine l = LineOf(s, f);
+void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
+               const ChainSpan& s) {
+  const SpanLine l = LineOf(s, c);
   const Pt M{(l.L1.x + l.L2.x) / 2, (l.L1.y + l.L2.y) / 2};
   if (!s.hasText) {
     JG.S_Attr(4);
@@ -323,21 +327,21 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const WorkFrame& f, const TextK
   Pt off;
   double leader = 0;
   if (r == 0) {
-    off = Rot(-tw / 2, g, tf.theta);
+    off = Rot(-tw / 2, g, c.alongText);
   } else {
-    const Pt q = Rot(s.startX, s.startY, f.Jikukaku);
-    const Pt qText = Rot(q.x, q.y, -tf.theta);
-    const double step = tk.Ht * f.S + g;
-    if (tf.heightInText.y >= qText.y) {
-      off = Rot(-tw / 2, step * r + g, tf.theta);
+    const Pt q = Rot(s.startX, s.startY, c.toDrawing);
+    const Pt qText = Rot(q.x, q.y, c.fromText);
+    const double step = tk.Ht * c.work.S + g;
+    if (c.heightInText.y >= qText.y) {
+      off = Rot(-tw / 2, step * r + g, c.alongText);
       leader = step * r;
     } else {
-      off = Rot(-tw / 2, -step * (r + 1), tf.theta);
+      off = Rot(-tw / 2, -step * (r + 1), c.alongText);
       leader = -step * r;
     }
   }
   const Pt T{M.x + off.x, M.y + off.y};
-  const Pt& V = tf.direction;
+  const Pt& V = c.direction;
   if (!o.AsDimensionEntity) {
     JG.S_Attr(4);
     JG.S_Line(l.L1.x, l.L1.y, l.L2.x, l.L2.y);
@@ -350,7 +354,7 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const WorkFrame& f, const TextK
     JG.S_Dim(l.L1.x, l.L1.y, l.L2.x, l.L2.y, T.x, T.y, V.x, V.y, s.text);
   }
   if (r >= 1) {
-    const Pt e = Rot(0, leader, tf.theta);
+    const Pt e = Rot(0, leader, c.alongText);
     JG.S_Attr(4);
     JG.S_Line(M.x, M.y, M.x + e.x, M.y + e.y);
   }
@@ -358,15 +362,16 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const WorkFrame& f, const TextK
 
 // Each wide span carries both its own markers, so an inner point between two
 // wide spans gets two; a point whose spans are all narrow gets one slash or dot.
-void QueueEndMarks(TJGdata& JG, const DimOptions& o, const WorkFrame& f, const ChainMarks& marks,
+void QueueEndMarks(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const ChainMarks& marks,
                    const std::vector<ChainSpan>& spans) {
+  const double S = c.work.S;
   const auto wide = [&](size_t i) { return marks.room < spans[i].length; };
   for (size_t i = 0; i < spans.size(); ++i) {
-    const SpanLine l = LineOf(spans[i], f);
+    const SpanLine l = LineOf(spans[i], c);
     const Pt &L1 = l.L1, &L2 = l.L2;
     if (wide(i)) {
-      QueueEndMark(JG, o, f.S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y));
-      QueueEndMark(JG, o, f.S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y));
+      QueueEndMark(JG, o, S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y));
+      QueueEndMark(JG, o, S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y));
       continue;
     }
     const double a = MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y);
@@ -386,12 +391,12 @@ void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
   // Far left of every text, so the first text always finds row 1 free.
   AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
   const ChainMarks marks = MarksOf(o, f.S);
-  const TextFrame tf = MakeTextFrame(f);
+  const ChainFrame frame = MakeChainFrame(f);
 
   Status(ui, u"処理中です");
   QueueHeader(JG);
-  QueueExtensionLines(JG, o, f, plan);
-  for (const ChainSpan& s : plan.spans) QueueSpan(JG, o, f, tk, tf, s);
-  QueueEndMarks(JG, o, f, marks, plan.spans);
+  QueueExtensionLines(JG, o, frame, plan);
+  for (const ChainSpan& s : plan.spans) QueueSpan(JG, o, frame, tk, s);
+  QueueEndMarks(JG, o, frame, marks, plan.spans);
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
 }

@@ -18,28 +18,36 @@ double GroupFactor(const TJGdata& JG, const WorkFrame& f, const TJwwEntAttr& att
   return f.S / LayerGroupScale(JG, att.LGrp);
 }
 
+// The working frame with its turn worked out once for all points of a run;
+// To gives exactly what ToWorkFrame gives.
+struct Framing {
+  explicit Framing(const WorkFrame& f) : work(f), turn(MyFunc::TurnDeg(-f.Jikukaku)) {}
+  void To(double x, double y, double& ox, double& oy) const { turn.Apply(ox, oy, x, y, 0, 0); }
+  const WorkFrame& work;
+  MyFunc::Turn turn;
+};
+
 // Takes one entity point, already scaled into the current group, into the frame.
 template <class Add>
-void AddScaled(Add& add, const WorkFrame& f, double k, double x, double y) {
+void AddScaled(Add& add, const Framing& f, double k, double x, double y) {
   double wx = 0, wy = 0;
-  ToWorkFrame(f, x * k, y * k, wx, wy);
+  f.To(x * k, y * k, wx, wy);
   add(wx, wy);
 }
 
 template <class Add>
-void AddLineEnds(const DimOptions& o, const WorkFrame& f, double k, const TJwwEntLine& e,
-                 Add& add) {
+void AddLineEnds(const DimOptions& o, const Framing& f, double k, const TJwwEntLine& e, Add& add) {
   double p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-  ToWorkFrame(f, e.x1 * k, e.y1 * k, p1x, p1y);
-  ToWorkFrame(f, e.x2 * k, e.y2 * k, p2x, p2y);
+  f.To(e.x1 * k, e.y1 * k, p1x, p1y);
+  f.To(e.x2 * k, e.y2 * k, p2x, p2y);
   if (std::abs(p1y - p2y) <= kTol) {
     // Along the dimension direction neither end is nearer: both count.
     add(p1x, p1y);
     add(p2x, p2y);
     return;
   }
-  const double d1 = std::abs(p1y - f.hy);
-  const double d2 = std::abs(p2y - f.hy);
+  const double d1 = std::abs(p1y - f.work.hy);
+  const double d2 = std::abs(p2y - f.work.hy);
   const bool firstIsNear = d1 < d2;
   const double nx = firstIsNear ? p1x : p2x, ny = firstIsNear ? p1y : p2y;
   const double fx = firstIsNear ? p2x : p1x, fy = firstIsNear ? p2y : p1y;
@@ -48,7 +56,7 @@ void AddLineEnds(const DimOptions& o, const WorkFrame& f, double k, const TJwwEn
 }
 
 template <class Add>
-void AddArcEnds(const WorkFrame& f, double k, const TJwwEntArc& e, Add& add) {
+void AddArcEnds(const Framing& f, double k, const TJwwEntArc& e, Add& add) {
   if (MyFunc::NormDeg(e.sa - e.ea) == 0) return;  // closed: a circle or ellipse
   double x = 0, y = 0;
   MyFunc::EllipsePointDeg(x, y, e.cx, e.cy, e.cr, e.he, e.ka, e.sa);
@@ -58,54 +66,77 @@ void AddArcEnds(const WorkFrame& f, double k, const TJwwEntArc& e, Add& add) {
 }
 
 template <class Add>
-void VisitSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFrame& f, Add& add) {
+void VisitSelectedPoints(const DimOptions& o, const TJGdata& JG, const Framing& f, Add& add) {
   if (o.PickNearEnds || o.PickFarEnds) {
     for (int32_t i = 0; i < JG.EntLineN; ++i) {
       const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
       if (Skipped(e.att)) continue;
-      AddLineEnds(o, f, GroupFactor(JG, f, e.att), e, add);
+      AddLineEnds(o, f, GroupFactor(JG, f.work, e.att), e, add);
     }
   }
   if (o.PickPoints) {
     for (int32_t i = 0; i < JG.EntPntN; ++i) {
       const TJwwEntPnt& e = JG.EntPnt[static_cast<size_t>(i)];
       if (Skipped(e.att)) continue;
-      AddScaled(add, f, GroupFactor(JG, f, e.att), e.px, e.py);
+      AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.px, e.py);
     }
     for (int32_t i = 0; i < JG.EntMarkN; ++i) {
       const TJwwEntMark& e = JG.EntMark[static_cast<size_t>(i)];
       if (Skipped(e.att)) continue;
-      AddScaled(add, f, GroupFactor(JG, f, e.att), e.px, e.py);
+      AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.px, e.py);
     }
   }
   if (o.PickArcCenters) {
     for (int32_t i = 0; i < JG.EntCircN; ++i) {
       const TJwwEntCircle& e = JG.EntCirc[static_cast<size_t>(i)];
       if (Skipped(e.att)) continue;
-      AddScaled(add, f, GroupFactor(JG, f, e.att), e.cx, e.cy);
+      AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.cx, e.cy);
     }
   }
   if (o.PickArcCenters || o.PickArcEnds) {
     for (int32_t i = 0; i < JG.EntArcN; ++i) {
       const TJwwEntArc& e = JG.EntArc[static_cast<size_t>(i)];
       if (Skipped(e.att)) continue;
-      const double k = GroupFactor(JG, f, e.att);
+      const double k = GroupFactor(JG, f.work, e.att);
       if (o.PickArcCenters) AddScaled(add, f, k, e.cx, e.cy);
       if (o.PickArcEnds) AddArcEnds(f, k, e, add);
     }
   }
 }
 
-// The cell of one coordinate. Scaling by a power of two is exact, so two
-// values within 1e-10 (less than half a cell) have cells at most one apart.
-// From 2^30 up neighbouring doubles lie further apart than 1e-10, so only equal
-// values can match; there the value's bit pattern is its cell.
+// Cells are 2^-28 (about 3.7e-9) wide. Scaling by a power of two is exact, so
+// a value within 1e-10 of v (0.027 cells) lies in v's cell, or in the one
+// below or above when v is that close to the edge. From 2^30 up neighbouring
+// doubles lie further apart than 1e-10, so only equal values can match; from
+// 2^34 up, where the cell number would no longer fit, the bit pattern serves.
+constexpr double kCellScale = 0x1p28;
+constexpr double kReach = 0.03;  // 1e-10 in cells, with room for rounding
+
+struct CellRange {
+  int64_t lo = 0, hi = 0;
+};
+
+CellRange CellsNear(double v) {
+  const double s = v * kCellScale;
+  if (!(std::fabs(s) < 0x1p62)) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return {bits, bits};
+  }
+  const double whole = std::floor(s);
+  const auto c = static_cast<int64_t>(whole);
+  const double frac = s - whole;  // exact
+  return {frac <= kReach ? c - 1 : c, 1 - frac <= kReach ? c + 1 : c};
+}
+
 int64_t CellOf(double v) {
-  const double s = v * 0x1p32;
-  if (std::fabs(s) < 0x1p62) return static_cast<int64_t>(std::floor(s));
-  int64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
+  const double s = v * kCellScale;
+  if (!(std::fabs(s) < 0x1p62)) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+  }
+  return static_cast<int64_t>(std::floor(s));
 }
 
 bool Near(const T1pField& p, double x, double y) {
@@ -174,23 +205,22 @@ void PointAdder::Add(double x, double y) {
 }
 
 size_t PointAdder::SlotOf(int64_t cx, int64_t cy) const {
-  // Fibonacci hashing of both cells; probing goes on linearly.
-  const auto h = (static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15u) ^
-                 (static_cast<uint64_t>(cy) * 0xC2B2AE3D27D4EB4Fu);
+  // Cells of whole numbers have many zero low bits; the mix spreads all bits
+  // of both cells into the high ones, which pick the slot.
+  uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15u;
+  h = (h ^ (h >> 31) ^ static_cast<uint64_t>(cy)) * 0xBF58476D1CE4E5B9u;
+  h ^= h >> 29;
   const size_t mask = slots_.size() - 1;
-  size_t i = static_cast<size_t>(h ^ (h >> 29)) & mask;
+  size_t i = static_cast<size_t>(h * 0x94D049BB133111EBu >> 32) & mask;
   while (slots_[i].last >= 0 && (slots_[i].cx != cx || slots_[i].cy != cy)) i = (i + 1) & mask;
   return i;
 }
 
 bool PointAdder::HasEntryNear(double x, double y) const {
-  const int64_t cx = CellOf(x), cy = CellOf(y);
-  for (int64_t dx = -1; dx <= 1; ++dx) {
-    for (int64_t dy = -1; dy <= 1; ++dy) {
-      // Wrapping keeps the arithmetic defined; such a cell simply holds nothing near.
-      const auto nx = static_cast<int64_t>(static_cast<uint64_t>(cx) + static_cast<uint64_t>(dx));
-      const auto ny = static_cast<int64_t>(static_cast<uint64_t>(cy) + static_cast<uint64_t>(dy));
-      for (int32_t e = slots_[SlotOf(nx, ny)].last; e >= 0; e = older_[static_cast<size_t>(e)]) {
+  const CellRange cx = CellsNear(x), cy = CellsNear(y);
+  for (int64_t i = cx.lo; i <= cx.hi; ++i) {
+    for (int64_t j = cy.lo; j <= cy.hi; ++j) {
+      for (int32_t e = slots_[SlotOf(i, j)].last; e >= 0; e = older_[static_cast<size_t>(e)]) {
         if (Near(points_.pnt[static_cast<size_t>(e)], x, y)) return true;
       }
     }
@@ -232,14 +262,14 @@ void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& po
 
 void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
                           const std::function<void(double, double)>& add) {
-  VisitSelectedPoints(options, JG, f, add);
+  VisitSelectedPoints(options, JG, Framing(f), add);
 }
 
 void CollectSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFrame& f,
                            PointList& points) {
   PointAdder adder(points);
   auto add = [&adder](double x, double y) { adder.Add(x, y); };
-  VisitSelectedPoints(o, JG, f, add);
+  VisitSelectedPoints(o, JG, Framing(f), add);
 }
 
 void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16string& firstArg,

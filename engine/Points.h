@@ -44,7 +44,7 @@ void ToDrawing(const WorkFrame& f, double x, double y, double& ox, double& oy);
 void AddPoint(PointList& points, double x, double y);
 
 // Adds points to a list with exactly the result of AddPoint, in constant time
-// per point: the entries are indexed by cells 2^-32 wide, and an entry within
+// per point: the entries are indexed by cells 2^-28 wide, and an entry within
 // 1e-10 of a point lies in the point's cell or a neighbouring one. Entries
 // already in the list are indexed first. The list must change only through
 // Add while the adder lives.

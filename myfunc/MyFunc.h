@@ -161,6 +161,20 @@ double Cos(double x);
 void SwapReal(double& a, double& b);
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a);
 void RotateDeg(double& ox, double& oy, double x, double y, double cx, double cy, double a);
+// A turn by one angle whose sine and cosine are worked out once: Apply gives
+// exactly what RotateDeg / RotateRad give for that angle.
+struct Turn {
+  double c = 1;
+  double s = 0;
+  void Apply(double& ox, double& oy, double x, double y, double cx, double cy) const {
+    const double dx = x - cx;
+    const double dy = y - cy;
+    ox = cx + dx * c - dy * s;
+    oy = cy + dx * s + dy * c;
+  }
+};
+Turn TurnRad(double a);
+Turn TurnDeg(double a);
 double AngleRad(double dx, double dy);
 double AngleDeg(double dx, double dy);
 double NormDeg(double a);
