@@ -14,20 +14,22 @@ namespace {
 std::atomic<std::size_t> saveByteLimit{std::numeric_limits<std::size_t>::max()};
 
 // Writes in pieces so that a byte limit set by a test fails part-way, as a
-// disk running full would, leaving a partial temporary file behind.
-bool WriteAll(platform::FileHandle file, std::string_view bytes) {
+// disk running full would, leaving a partial temporary file behind. written
+// counts the bytes of the file so far.
+bool WriteAll(platform::FileHandle file, std::string_view bytes, std::size_t limit,
+              std::size_t& written) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
-  const std::size_t limit = saveByteLimit.load();
   std::size_t done = 0;
   while (done < bytes.size()) {
     std::size_t n = bytes.size() - done;
     if (n > kPiece) n = kPiece;
-    if (done + n > limit) {
-      if (limit > done) platform::WriteBytes(file, bytes.data() + done, limit - done);
+    if (written + n > limit) {
+      if (limit > written) platform::WriteBytes(file, bytes.data() + done, limit - written);
       return false;
     }
     if (!platform::WriteBytes(file, bytes.data() + done, n)) return false;
     done += n;
+    written += n;
   }
   return true;
 }
@@ -66,12 +68,23 @@ platform::FileHandle CreateTemporaryBeside(const std::u16string& path, std::u16s
 std::size_t SetSaveByteLimit(std::size_t bytes) { return saveByteLimit.exchange(bytes); }
 
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes) {
+  return SaveFileReplacingPieces(path, [bytes](const SavePut& put) { return put(bytes); });
+}
+
+bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce) {
   if (path.empty()) return false;
   std::u16string tempName;
   platform::FileHandle file = CreateTemporaryBeside(path, tempName);
   bool ok = file != platform::kNoFile;
   if (ok) {
-    ok = WriteAll(file, bytes);
+    const std::size_t limit = saveByteLimit.load();
+    std::size_t written = 0;
+    bool wrote = true;
+    ok = produce([&](std::string_view piece) {
+      wrote = wrote && WriteAll(file, piece, limit, written);
+      return wrote;
+    });
+    ok = ok && wrote;
     ok = ok && platform::FlushToDisk(file);
     ok = platform::CloseFile(file) && ok;
     ok = ok && platform::RenameReplacing(tempName, path);

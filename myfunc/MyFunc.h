@@ -33,6 +33,8 @@ double StrToFloatZ(std::u16string_view s);
 // Shortest general form with at most 15 significant digits ("5E-5", "0.0001",
 // "1E15", "-0.25"); zero of either sign gives "0".
 std::u16string FloatToText(double v);
+// Appends FloatToText(v) to s without making a text of its own.
+void AppendFloatText(std::u16string& s, double v);
 
 // Fixed-point with exactly n decimals, rounded half away from zero.
 std::u16string FormatFixed(double x, int n);
@@ -142,6 +144,12 @@ std::u16string DecodeAnsi(std::string_view bytes);
 // renamed over path, so a crash or a full disk never leaves a half-written
 // file. On any failure the temporary file is removed and path is deleted.
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes);
+// The same with the bytes handed over in pieces: produce passes each piece to
+// put in order (put returns false once writing has failed) and returns false
+// to give the save up; the file then goes as on a failed write.
+using SavePut = std::function<bool(std::string_view)>;
+using SaveProducer = std::function<bool(const SavePut& put)>;
+bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce);
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
