@@ -3,8 +3,11 @@
 #include "Layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -71,12 +74,41 @@ std::u16string FullText(const DimOptions& o, double length) {
 }
 
 // One end of a wide span: a line arrow's two barbs, or a point marker.
-void QueueEndMark(TJGdata& JG, const DimOptions& o, double S, int32_t kind, Pt at, double dir) {
+// Cosine and sine of the barb angles. Along a straight chain the same few
+// angles come back span after span, so the last ones are kept (by their bits,
+// which tell -0 from 0).
+class BarbTrig {
+ public:
+  Pt Of(double phi) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &phi, sizeof bits);
+    for (const Entry& e : kept_) {
+      if (e.filled && e.bits == bits) return e.cs;
+    }
+    Entry& e = kept_[next_];
+    next_ = (next_ + 1) % kept_.size();
+    e = {true, bits, {MyFunc::Cos(Rad(phi)), MyFunc::Sin(Rad(phi))}};
+    return e.cs;
+  }
+
+ private:
+  struct Entry {
+    bool filled = false;
+    uint64_t bits = 0;
+    Pt cs;
+  };
+  std::array<Entry, 8> kept_{};
+  size_t next_ = 0;
+};
+
+void QueueEndMark(TJGdata& JG, const DimOptions& o, double S, int32_t kind, Pt at, double dir,
+                  BarbTrig& trig) {
   if (kind == 0) {
     for (const double phi : {dir + 180 + o.ArrowAngle, dir + 180 - o.ArrowAngle}) {
       const double len = o.ArrowLength * S;
-      const double bx = at.x + len * MyFunc::Cos(Rad(phi));
-      const double by = at.y + len * MyFunc::Sin(Rad(phi));
+      const Pt cs = trig.Of(phi);
+      const double bx = at.x + len * cs.x;
+      const double by = at.y + len * cs.y;
       JG.S_Attr(4);
       JG.S_Line(at.x, at.y, bx, by);
     }
@@ -365,13 +397,14 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
 void QueueEndMarks(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const ChainMarks& marks,
                    const std::vector<ChainSpan>& spans) {
   const double S = c.work.S;
+  BarbTrig trig;
   const auto wide = [&](size_t i) { return marks.room < spans[i].length; };
   for (size_t i = 0; i < spans.size(); ++i) {
     const SpanLine l = LineOf(spans[i], c);
     const Pt &L1 = l.L1, &L2 = l.L2;
     if (wide(i)) {
-      QueueEndMark(JG, o, S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y));
-      QueueEndMark(JG, o, S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y));
+      QueueEndMark(JG, o, S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y), trig);
+      QueueEndMark(JG, o, S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y), trig);
       continue;
     }
     const double a = MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y);

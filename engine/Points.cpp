@@ -189,38 +189,136 @@ void AddPoint(PointList& points, double x, double y) {
   points.pnt[static_cast<size_t>(points.pnn) - 1] = T1pField{x, y, 1};
 }
 
-PointAdder::PointAdder(PointList& points) : points_(points) {
-  slots_.resize(1024);
-  for (int32_t i = 0; i < points_.pnn; ++i) Index(i);
-}
+namespace {
 
-void PointAdder::Add(double x, double y) {
-  // A coordinate that is not finite is never within 1e-10 of anything.
-  const bool finite = std::isfinite(x) && std::isfinite(y);
-  if (finite && HasEntryNear(x, y)) return;
-  ++points_.pnn;
-  if (points_.pnn % 100 == 1) points_.pnt.resize(static_cast<size_t>(points_.pnn) + 99);
-  points_.pnt[static_cast<size_t>(points_.pnn) - 1] = T1pField{x, y, 1};
-  if (finite) Index(points_.pnn - 1);
-}
-
-size_t PointAdder::SlotOf(int64_t cx, int64_t cy) const {
+uint64_t CellHash(int64_t cx, int64_t cy) {
   // Cells of whole numbers have many zero low bits; the mix spreads all bits
   // of both cells into the high ones, which pick the slot.
   uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15u;
   h = (h ^ (h >> 31) ^ static_cast<uint64_t>(cy)) * 0xBF58476D1CE4E5B9u;
-  h ^= h >> 29;
+  return (h ^ (h >> 29)) * 0x94D049BB133111EBu;
+}
+
+uint64_t HashOf(const T1pField& p) { return CellHash(CellOf(p.x), CellOf(p.y)); }
+
+}  // namespace
+
+PointAdder::PointAdder(PointList& points, size_t expected) : points_(points) {
+  Resize(static_cast<size_t>(points_.pnn > 0 ? points_.pnn : 0) + expected);
+  for (int32_t i = 0; i < points_.pnn; ++i) Index(i);
+}
+
+void PointAdder::Append(double x, double y) {
+  ++points_.pnn;
+  if (points_.pnn % 100 == 1) points_.pnt.resize(static_cast<size_t>(points_.pnn) + 99);
+  points_.pnt[static_cast<size_t>(points_.pnn) - 1] = T1pField{x, y, 1};
+}
+
+void PointAdder::Add(double x, double y) {
+  if (unindexed_) Reindex();
+  // A coordinate that is not finite is never within 1e-10 of anything.
+  const bool finite = std::isfinite(x) && std::isfinite(y);
+  if (finite && HasEntryNear(x, y)) return;
+  Append(x, y);
+  if (finite) Index(points_.pnn - 1);
+}
+
+namespace {
+
+// Sorts by the upper 32 bits, in four passes of eight bits.
+void SortByHigh32(std::vector<uint64_t>& v) {
+  std::vector<uint64_t> other(v.size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const uint64_t k : v) ++start[((k >> shift) & 0xFF) + 1];
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const uint64_t k : v) other[start[(k >> shift) & 0xFF]++] = k;
+    v.swap(other);
+  }
+}
+
+}  // namespace
+
+// A point is alone when no other point lies in its cell and it is not near
+// the edge of its cell. Then no point at all lies within 1e-10 of it: one in
+// another cell would be nearer than 1e-10 to the edge between them, and so
+// would this one. Cells are told apart by their tags; two cells sharing a tag
+// only make their points look less alone.
+void PointAdder::AddAll(const std::vector<PointXY>& all) {
+  if (unindexed_) Reindex();
+  if (used_ > 0 || all.size() >= (size_t{1} << 31)) {
+    for (const PointXY& p : all) Add(p.x, p.y);
+    return;
+  }
+  std::vector<uint64_t> cells;  // tag << 32 | point
+  std::vector<bool> alone(all.size(), true);
+  cells.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    const PointXY& p = all[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    cells.push_back(CellHash(CellOf(p.x), CellOf(p.y)) >> 32 << 32 | i);
+    const CellRange cx = CellsNear(p.x), cy = CellsNear(p.y);
+    if (cx.lo != cx.hi || cy.lo != cy.hi) alone[i] = false;
+  }
+  SortByHigh32(cells);
+  for (size_t k = 0; k < cells.size();) {
+    size_t end = k + 1;
+    while (end < cells.size() && cells[end] >> 32 == cells[k] >> 32) ++end;
+    if (end - k > 1) {
+      for (size_t j = k; j < end; ++j) alone[cells[j] & 0xFFFFFFFFu] = false;
+    }
+    k = end;
+  }
+  size_t notAlone = 0;
+  for (size_t i = 0; i < all.size(); ++i) notAlone += alone[i] ? 0 : 1;
+  Resize(static_cast<size_t>(points_.pnn) + notAlone);
+  for (size_t i = 0; i < all.size(); ++i) {
+    // Alone points (and points that are not finite) are never near anything.
+    if (alone[i]) {
+      Append(all[i].x, all[i].y);
+      unindexed_ = true;
+    } else {
+      const bool pending = unindexed_;
+      unindexed_ = false;  // alone points need not be looked at
+      Add(all[i].x, all[i].y);
+      unindexed_ = pending;
+    }
+  }
+}
+
+void PointAdder::Resize(size_t entries) {
+  bits_ = 10;
+  while ((size_t{1} << bits_) < 2 * entries && bits_ < 32) ++bits_;
+  slots_.assign(size_t{1} << bits_, Slot{});
+  older_.reserve(entries);
+}
+
+// Puts every entry into the index, after AddAll left some out.
+void PointAdder::Reindex() {
+  unindexed_ = false;
+  Resize(static_cast<size_t>(points_.pnn));
+  used_ = 0;
+  older_.clear();
+  for (int32_t i = 0; i < points_.pnn; ++i) Index(i);
+}
+
+const PointAdder::Slot& PointAdder::SlotOf(uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  size_t i = static_cast<size_t>(h * 0x94D049BB133111EBu >> 32) & mask;
-  while (slots_[i].last >= 0 && (slots_[i].cx != cx || slots_[i].cy != cy)) i = (i + 1) & mask;
-  return i;
+  const auto tag = static_cast<uint32_t>(hash >> 32);
+  size_t i = static_cast<size_t>(hash >> (64 - bits_));
+  while (slots_[i].last >= 0 && slots_[i].tag != tag) i = (i + 1) & mask;
+  return slots_[i];
+}
+
+PointAdder::Slot& PointAdder::SlotOf(uint64_t hash) {
+  return const_cast<Slot&>(static_cast<const PointAdder&>(*this).SlotOf(hash));
 }
 
 bool PointAdder::HasEntryNear(double x, double y) const {
   const CellRange cx = CellsNear(x), cy = CellsNear(y);
   for (int64_t i = cx.lo; i <= cx.hi; ++i) {
     for (int64_t j = cy.lo; j <= cy.hi; ++j) {
-      for (int32_t e = slots_[SlotOf(i, j)].last; e >= 0; e = older_[static_cast<size_t>(e)]) {
+      for (int32_t e = SlotOf(CellHash(i, j)).last; e >= 0; e = older_[static_cast<size_t>(e)]) {
         if (Near(points_.pnt[static_cast<size_t>(e)], x, y)) return true;
       }
     }
@@ -228,21 +326,26 @@ bool PointAdder::HasEntryNear(double x, double y) const {
   return false;
 }
 
+void PointAdder::Grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  ++bits_;
+  // The slot is picked by the leading bits of the tag, and a slot's entries
+  // share their tag, so its newest entry tells where it goes.
+  for (const Slot& s : old) {
+    if (s.last >= 0) SlotOf(HashOf(points_.pnt[static_cast<size_t>(s.last)])) = s;
+  }
+}
+
 void PointAdder::Index(int32_t entry) {
   const T1pField& p = points_.pnt[static_cast<size_t>(entry)];
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-  if (2 * (used_ + 1) > slots_.size()) {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& s : old) {
-      if (s.last >= 0) slots_[SlotOf(s.cx, s.cy)] = s;
-    }
-  }
+  if (2 * (used_ + 1) > slots_.size()) Grow();
   if (older_.size() <= static_cast<size_t>(entry)) older_.resize(static_cast<size_t>(entry) + 1);
-  Slot& s = slots_[SlotOf(CellOf(p.x), CellOf(p.y))];
+  const uint64_t hash = HashOf(p);
+  Slot& s = SlotOf(hash);
   if (s.last < 0) {
-    s.cx = CellOf(p.x);
-    s.cy = CellOf(p.y);
+    s.tag = static_cast<uint32_t>(hash >> 32);
     ++used_;
   }
   older_[static_cast<size_t>(entry)] = s.last;
@@ -260,6 +363,21 @@ void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& po
   }
 }
 
+namespace {
+
+// At most how many points range selection picks.
+size_t CandidateCount(const DimOptions& o, const TJGdata& JG) {
+  const auto n = [](int32_t count) { return count > 0 ? static_cast<size_t>(count) : 0; };
+  size_t c = 0;
+  if (o.PickNearEnds || o.PickFarEnds) c += 2 * n(JG.EntLineN);
+  if (o.PickPoints) c += n(JG.EntPntN) + n(JG.EntMarkN);
+  if (o.PickArcCenters) c += n(JG.EntCircN);
+  if (o.PickArcCenters || o.PickArcEnds) c += 3 * n(JG.EntArcN);
+  return c;
+}
+
+}  // namespace
+
 void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
                           const std::function<void(double, double)>& add) {
   VisitSelectedPoints(options, JG, Framing(f), add);
@@ -267,9 +385,12 @@ void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const Wo
 
 void CollectSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFrame& f,
                            PointList& points) {
-  PointAdder adder(points);
-  auto add = [&adder](double x, double y) { adder.Add(x, y); };
+  std::vector<PointXY> all;
+  all.reserve(CandidateCount(o, JG));
+  auto add = [&all](double x, double y) { all.push_back({x, y}); };
   VisitSelectedPoints(o, JG, Framing(f), add);
+  PointAdder adder(points);
+  adder.AddAll(all);
 }
 
 void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16string& firstArg,
@@ -308,28 +429,48 @@ struct Coords {
   double x = 0, y = 0;
 };
 
-// Groups of the entries with a number as x; byX is sorted by x on return and
-// plain groups are sorted by y within.
-std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>& byX) {
-  std::sort(byX.begin(), byX.end(), [&](int32_t a, int32_t b) { return c[a].x < c[b].x; });
+// A coordinate with its entry, sorted on directly for memory order.
+struct Keyed {
+  double key = 0;
+  int32_t entry = 0;
+};
+
+// Groups of the entries with a number as x; order receives their entries by
+// x, and within a plain group by y.
+std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>& order) {
+  std::vector<Keyed> byX;
+  byX.reserve(c.size());
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (!std::isnan(c[i].x)) byX.push_back({c[i].x, static_cast<int32_t>(i)});
+  }
+  std::sort(byX.begin(), byX.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
   std::vector<XGroup> groups;
+  order.resize(byX.size());
   for (size_t k = 0; k < byX.size(); ++k) {
-    const double x = c[static_cast<size_t>(byX[k])].x;
-    const double prev = k > 0 ? c[static_cast<size_t>(byX[k - 1])].x : 0;
-    if (k == 0 || !(x == prev || std::abs(x - prev) <= kTol)) groups.push_back({k, 0, true});
+    order[k] = byX[k].entry;
+    const double x = byX[k].key;
+    if (k == 0 || !(x == byX[k - 1].key || std::abs(x - byX[k - 1].key) <= kTol)) {
+      groups.push_back({k, 0, true});
+    }
     ++groups.back().count;
   }
+  std::vector<Keyed> byY;
   for (XGroup& g : groups) {
     if (g.count == 1) continue;
-    const auto begin = byX.begin() + static_cast<std::ptrdiff_t>(g.first);
-    const auto end = begin + static_cast<std::ptrdiff_t>(g.count);
-    const double lo = c[static_cast<size_t>(*begin)].x, hi = c[static_cast<size_t>(end[-1])].x;
-    g.plain = std::isfinite(lo) && std::isfinite(hi) && std::abs(hi - lo) <= kTol &&
-              std::none_of(begin, end, [&](int32_t e) { return std::isnan(c[e].y); });
+    const double lo = byX[g.first].key, hi = byX[g.first + g.count - 1].key;
+    g.plain = std::isfinite(lo) && std::isfinite(hi) && std::abs(hi - lo) <= kTol;
+    byY.clear();
+    for (size_t k = g.first; k < g.first + g.count && g.plain; ++k) {
+      const double y = c[static_cast<size_t>(byX[k].entry)].y;
+      g.plain = !std::isnan(y);
+      byY.push_back({y, byX[k].entry});
+    }
     if (!g.plain) continue;
-    std::sort(begin, end, [&](int32_t a, int32_t b) { return c[a].y < c[b].y; });
-    g.plain = std::adjacent_find(begin, end,
-                                 [&](int32_t a, int32_t b) { return !(c[a].y < c[b].y); }) == end;
+    std::sort(byY.begin(), byY.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (size_t k = 0; k < g.count; ++k) {
+      if (k > 0 && !(byY[k - 1].key < byY[k].key)) g.plain = false;
+      order[g.first + k] = byY[k].entry;
+    }
   }
   return groups;
 }
@@ -344,13 +485,19 @@ void SortPoints(PointList& points) {
   const size_t n = points.pnn > 0 ? static_cast<size_t>(points.pnn) : 0;
   if (n < 2) return;
   std::vector<Coords> c(n);
+  for (size_t i = 0; i < n; ++i) c[i] = {points.pnt[i].x, points.pnt[i].y};
   std::vector<int32_t> byX;
-  byX.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    c[i] = {points.pnt[i].x, points.pnt[i].y};
-    if (!std::isnan(c[i].x)) byX.push_back(static_cast<int32_t>(i));
-  }
   const std::vector<XGroup> groups = GroupByX(c, byX);
+  // With every entry in a plain group each step places the next entry of the
+  // lowest group, wherever the steps before have moved it: the order is known.
+  if (byX.size() == n &&
+      std::all_of(groups.begin(), groups.end(), [](const XGroup& g) { return g.plain; })) {
+    for (size_t i = 0; i < n; ++i) {
+      points.pnt[i].x = c[static_cast<size_t>(byX[i])].x;
+      points.pnt[i].y = c[static_cast<size_t>(byX[i])].y;
+    }
+    return;
+  }
   std::vector<int32_t> groupOf(n, -1);
   for (size_t g = 0; g < groups.size(); ++g) {
     for (size_t k = 0; k < groups[g].count; ++k) {

@@ -197,19 +197,42 @@ void ForEachSet(const std::vector<NamedSet>& sets,
 
 TEST(DifferentialTest, PointAdderKeepsWhatAddPointKeeps) {
   ForEachSet(Sets(), [](const std::vector<P>& ps) {
-    PointList plainList, fastList;
-    // Part of the list is there before the adder starts.
-    const size_t before = ps.size() / 3;
-    for (size_t i = 0; i < before; ++i) {
-      plain::AddPoint(plainList, ps[i].x, ps[i].y);
-      plain::AddPoint(fastList, ps[i].x, ps[i].y);
+    PointList plainList;
+    for (const P& p : ps) plain::AddPoint(plainList, p.x, p.y);
+    const size_t third = ps.size() / 3;
+    struct Way {
+      const char* name;
+      std::function<void(PointList&)> add;
+    } const ways[] = {
+        {"one by one, part of the list there before",
+         [&](PointList& l) {
+           for (size_t i = 0; i < third; ++i) AddPoint(l, ps[i].x, ps[i].y);
+           PointAdder adder(l);
+           for (size_t i = third; i < ps.size(); ++i) adder.Add(ps[i].x, ps[i].y);
+         }},
+        {"all at once",
+         [&](PointList& l) {
+           std::vector<PointXY> all;
+           for (const P& p : ps) all.push_back({p.x, p.y});
+           PointAdder(l).AddAll(all);
+         }},
+        {"at once, then one by one, then at once",
+         [&](PointList& l) {
+           PointAdder adder(l);
+           std::vector<PointXY> first, last;
+           for (size_t i = 0; i < third; ++i) first.push_back({ps[i].x, ps[i].y});
+           for (size_t i = 2 * third; i < ps.size(); ++i) last.push_back({ps[i].x, ps[i].y});
+           adder.AddAll(first);
+           for (size_t i = third; i < 2 * third; ++i) adder.Add(ps[i].x, ps[i].y);
+           adder.AddAll(last);
+         }},
+    };
+    for (const Way& w : ways) {
+      SCOPED_TRACE(w.name);
+      PointList fastList;
+      w.add(fastList);
+      EXPECT_EQ(Bits(fastList), Bits(plainList));
     }
-    PointAdder adder(fastList);
-    for (size_t i = before; i < ps.size(); ++i) {
-      plain::AddPoint(plainList, ps[i].x, ps[i].y);
-      adder.Add(ps[i].x, ps[i].y);
-    }
-    EXPECT_EQ(Bits(fastList), Bits(plainList));
   });
 }
 
