@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,15 +158,21 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Processor time of the step (std::clock: user and system time of the
+// process), which a machine shared with other work inflates far less than the
+// wall clock.
 template <class Step>
 double Time(Step step) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   step();
-  return Seconds(start);
+  return CpuSeconds() - start;
 }
 
 struct Stages {
   double read = 0, collect = 0, sort = 0, layout = 0, save = 0;
+  double Points() const { return collect + sort; }
   double Engine() const { return collect + sort + layout; }
 };
 
@@ -181,6 +188,7 @@ int RunCase(const Shape& shape, int n, const std::u16string& input, const std::u
   TJGdata JG;
   PointList points;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
   t.read = Time([&] {
     JG.OpenTempFile(input);
     JG.S_Init();
@@ -201,11 +209,12 @@ int RunCase(const Shape& shape, int n, const std::u16string& input, const std::u
   t.layout = Time([&] { QueueDimensionChain(o, JG, f, points, EngineUi{}); });
   t.save = Time([&] { JG.SaveTempFile(output); });
   const double whole = Seconds(start);
+  const double wholeCpu = CpuSeconds() - cpuStart;
   const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
 
-  std::printf("%-10s %9d %9d %9d %10d  %6.3f %6.3f %6.3f %6.3f %6.3f  %7.3f %7.0f", shape.name, n,
-              points.pnn, measured, JG.t_MemN, t.read, t.collect, t.sort, t.layout, t.save, whole,
-              peakMb);
+  std::printf("%-10s %8d %8d %8d %9d  %6.3f %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f %6.0f", shape.name,
+              n, points.pnn, measured, JG.t_MemN, t.read, t.collect, t.sort, t.layout, t.save,
+              wholeCpu, whole, peakMb);
   if (!timePlain) {
     std::printf("\n");
     return 0;
@@ -226,8 +235,8 @@ int RunCase(const Shape& shape, int n, const std::u16string& input, const std::u
   JG.S_Init();
   p.layout = Time([&] { plain::QueueDimensionChain(o, JG, f, plainPoints); });
   const bool same = QueuedLines(JG) == fastLines;
-  std::printf("  %7.2f %6.0fx %s\n", p.Engine(), p.Engine() / t.Engine(),
-              same ? "same" : "DIFFERENT");
+  std::printf("  %7.2f %7.2f %6.0fx %6.0fx %s\n", p.Points(), p.Engine(), p.Points() / t.Points(),
+              p.Engine() / t.Engine(), same ? "same" : "DIFFERENT");
   return same ? 0 : 1;
 }
 
@@ -261,12 +270,14 @@ int main(int argc, char** argv) {
     std::cerr << "cannot create " << dir << "\n";
     return 1;
   }
-  std::printf("Seconds per stage; whole = read + collect + sort + layout + save; peak in MiB.\n");
   std::printf(
-      "plain = collect + sort + layout with the plain procedures; ratio to the same stages.\n");
-  std::printf("%-10s %9s %9s %9s %10s  %6s %6s %6s %6s %6s  %7s %7s  %7s %7s\n", "shape",
+      "Processor seconds per stage and for the whole run (read + collect + sort and thin +\n"
+      "layout and queue + save), wall seconds of the whole run, peak memory in MiB. plain:\n"
+      "processor seconds of the plain procedures for collect + sort (points) and with the\n"
+      "layout (engine); x: how many times faster the engine's are; same: identical queue.\n");
+  std::printf("%-10s %8s %8s %8s %9s  %6s %6s %6s %6s %6s  %6s %6s %6s  %7s %7s %7s %7s\n", "shape",
               "entities", "points", "measured", "lines", "read", "coll.", "sort", "layout", "save",
-              "whole", "peak", "plain", "ratio");
+              "whole", "wall", "peak", "points", "engine", "x pts", "x eng");
   int status = 0;
   for (size_t s = 0; s < Shapes().size(); ++s) {
     for (const int n : {10000, 100000, 1000000}) {

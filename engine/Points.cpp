@@ -104,39 +104,38 @@ void VisitSelectedPoints(const DimOptions& o, const TJGdata& JG, const Framing& 
   }
 }
 
-// Cells are 2^-28 (about 3.7e-9) wide. Scaling by a power of two is exact, so
-// a value within 1e-10 of v (0.027 cells) lies in v's cell, or in the one
-// below or above when v is that close to the edge. From 2^30 up neighbouring
-// doubles lie further apart than 1e-10, so only equal values can match; from
-// 2^34 up, where the cell number would no longer fit, the bit pattern serves.
+// Cells are 2^-28 (about 3.7e-9) wide, centred on the multiples of 2^-28 so
+// that round coordinates lie well inside theirs. Scaling by a power of two and
+// adding the half are exact below 2^22, so a value within 1e-10 of v (0.027
+// cells) lies in v's cell, or in the one below or above when v is that close
+// to an edge. From 2^21 up neighbouring doubles lie further apart than 1e-10,
+// so only equal values can match: from 2^22 up the bit pattern is the cell.
 constexpr double kCellScale = 0x1p28;
+constexpr double kBitCells = 0x1p22;
 constexpr double kReach = 0.03;  // 1e-10 in cells, with room for rounding
 
 struct CellRange {
   int64_t lo = 0, hi = 0;
 };
 
+int64_t Bits(double v) {
+  int64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 CellRange CellsNear(double v) {
-  const double s = v * kCellScale;
-  if (!(std::fabs(s) < 0x1p62)) {
-    int64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return {bits, bits};
-  }
-  const double whole = std::floor(s);
+  if (!(std::fabs(v) < kBitCells)) return {Bits(v), Bits(v)};
+  const double t = v * kCellScale + 0.5;
+  const double whole = std::floor(t);
   const auto c = static_cast<int64_t>(whole);
-  const double frac = s - whole;  // exact
+  const double frac = t - whole;  // exact
   return {frac <= kReach ? c - 1 : c, 1 - frac <= kReach ? c + 1 : c};
 }
 
 int64_t CellOf(double v) {
-  const double s = v * kCellScale;
-  if (!(std::fabs(s) < 0x1p62)) {
-    int64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-  }
-  return static_cast<int64_t>(std::floor(s));
+  if (!(std::fabs(v) < kBitCells)) return Bits(v);
+  return static_cast<int64_t>(std::floor(v * kCellScale + 0.5));
 }
 
 bool Near(const T1pField& p, double x, double y) {

@@ -115,12 +115,12 @@ const std::vector<NamedSet>& Sets() {
          }
          return v;
        }},
-      {"around 2^30 and beyond",
+      {"around 2^21, 2^22 and beyond",
        [](Rng& r) {
          std::vector<P> v;
          for (int i = 0; i < 200; ++i) {
-           v.push_back(
-               {Jiggle(r, 0x1p30 * (Pick(r, 2) ? 1 : -1)), Jiggle(r, Pick(r, 2) ? 0x1p31 : 1e300)});
+           v.push_back({Jiggle(r, (Pick(r, 2) ? 0x1p21 : 0x1p22) * (Pick(r, 2) ? 1 : -1)),
+                        Jiggle(r, Pick(r, 2) ? 0x1p22 : 1e300)});
          }
          return v;
        }},
