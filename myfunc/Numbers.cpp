@@ -316,8 +316,32 @@ struct GeneralDigits {
 // lies within a quarter unit of the 15th digit of those digits, and so does the
 // image, so rounding the image at the 15th digit gives the same digits. Below
 // the normal range doubles carry fewer digits and the image decides alone.
+//
+// Coordinates are mostly whole or short decimals: when |v| x 10^k rounds to a
+// whole m below 10^15 and m / 10^k gives v back (both exact but for the final
+// rounding), the decimal m x 10^-k reads back as v and has at most 15 digits,
+// so it is that rounding too, found without any digit generation.
+bool ShortDecimalDigits(double v, GeneralDigits& g) {
+  const double a = std::fabs(v);
+  double scale = 1;
+  for (int k = 0; k <= 6; ++k, scale *= 10) {
+    const double m = std::floor(a * scale + 0.5);
+    if (!(m < 1e15)) return false;
+    if (m == 0 || m / scale != a) continue;
+    char buf[20];
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(m)).ptr;
+    g.count = static_cast<int>(end - buf);
+    std::copy(buf, end, g.digits);
+    g.e = g.count - k;
+    while (g.count > 1 && g.digits[g.count - 1] == '0') --g.count;
+    return true;
+  }
+  return false;
+}
+
 GeneralDigits MakeGeneralDigits(double v) {
   GeneralDigits g;
+  if (std::fabs(v) >= std::numeric_limits<double>::min() && ShortDecimalDigits(v, g)) return g;
   char buf[40];
   const auto shortest =
       std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
