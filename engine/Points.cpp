@@ -434,15 +434,42 @@ struct Keyed {
   int32_t entry = 0;
 };
 
+// Entries with a number as x, by ascending x. A radix sort on bit patterns
+// turned so that their order is that of the values (-0 before 0, which the
+// grouping treats alike); passes over bytes that every key shares are skipped.
+std::vector<Keyed> SortedByX(const std::vector<Coords>& c) {
+  struct Ordered {
+    uint64_t key = 0;
+    int32_t entry = 0;
+  };
+  std::vector<Ordered> v, other;
+  v.reserve(c.size());
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (std::isnan(c[i].x)) continue;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &c[i].x, sizeof bits);
+    v.push_back({bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63), static_cast<int32_t>(i)});
+  }
+  other.resize(v.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const Ordered& e : v) ++start[((e.key >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), v.size()) != start.end()) continue;
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const Ordered& e : v) other[start[(e.key >> shift) & 0xFF]++] = e;
+    v.swap(other);
+  }
+  std::vector<Keyed> sorted(v.size());
+  for (size_t k = 0; k < v.size(); ++k) {
+    sorted[k] = {c[static_cast<size_t>(v[k].entry)].x, v[k].entry};
+  }
+  return sorted;
+}
+
 // Groups of the entries with a number as x; order receives their entries by
 // x, and within a plain group by y.
 std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>& order) {
-  std::vector<Keyed> byX;
-  byX.reserve(c.size());
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (!std::isnan(c[i].x)) byX.push_back({c[i].x, static_cast<int32_t>(i)});
-  }
-  std::sort(byX.begin(), byX.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  std::vector<Keyed> byX = SortedByX(c);
   std::vector<XGroup> groups;
   order.resize(byX.size());
   for (size_t k = 0; k < byX.size(); ++k) {
