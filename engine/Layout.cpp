@@ -2,8 +2,13 @@
 // its commands, turned back into the drawing by the axis angle.
 #include "Layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -21,9 +26,9 @@ struct Pt {
   double y = 0;
 };
 
-Pt Rot(double x, double y, double deg) {
+Pt Rot(double x, double y, const MyFunc::Turn& turn) {
   Pt p;
-  MyFunc::RotateDeg(p.x, p.y, x, y, 0, 0, deg);
+  turn.Apply(p.x, p.y, x, y, 0, 0);
   return p;
 }
 
@@ -69,12 +74,41 @@ std::u16string FullText(const DimOptions& o, double length) {
 }
 
 // One end of a wide span: a line arrow's two barbs, or a point marker.
-void QueueEndMark(TJGdata& JG, const DimOptions& o, double S, int32_t kind, Pt at, double dir) {
+// Cosine and sine of the barb angles. Along a straight chain the same few
+// angles come back span after span, so the last ones are kept (by their bits,
+// which tell -0 from 0).
+class BarbTrig {
+ public:
+  Pt Of(double phi) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &phi, sizeof bits);
+    for (const Entry& e : kept_) {
+      if (e.filled && e.bits == bits) return e.cs;
+    }
+    Entry& e = kept_[next_];
+    next_ = (next_ + 1) % kept_.size();
+    e = {true, bits, {MyFunc::Cos(Rad(phi)), MyFunc::Sin(Rad(phi))}};
+    return e.cs;
+  }
+
+ private:
+  struct Entry {
+    bool filled = false;
+    uint64_t bits = 0;
+    Pt cs;
+  };
+  std::array<Entry, 8> kept_{};
+  size_t next_ = 0;
+};
+
+void QueueEndMark(TJGdata& JG, const DimOptions& o, double S, int32_t kind, Pt at, double dir,
+                  BarbTrig& trig) {
   if (kind == 0) {
     for (const double phi : {dir + 180 + o.ArrowAngle, dir + 180 - o.ArrowAngle}) {
       const double len = o.ArrowLength * S;
-      const double bx = at.x + len * MyFunc::Cos(Rad(phi));
-      const double by = at.y + len * MyFunc::Sin(Rad(phi));
+      const Pt cs = trig.Of(phi);
+      const double bx = at.x + len * cs.x;
+      const double by = at.y + len * cs.y;
       JG.S_Attr(4);
       JG.S_Line(at.x, at.y, bx, by);
     }
@@ -118,72 +152,134 @@ double TextAngle(double jikukaku) {
   return t;
 }
 
-void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
-                         const PointList& points, const EngineUi& ui) {
-  const double S = f.S;
-  const double J = f.Jikukaku;
+namespace {
 
-  // Spans between neighbouring measured points.
-  std::vector<int32_t> spanPoint;
+// One span of the chain: from a measured point to the next one.
+struct ChainSpan {
+  double startX = 0;  // the span's first point, in the working frame
+  double startY = 0;
+  double length = 0;
+  bool hasText = false;  // false when the value rounds to "0"
+  std::u16string text;   // the value text as written
+  double textWidth = 0;  // drawing units
+  int32_t row = 0;       // 0: on the dimension line; r >= 1: moved to row r
+};
+
+// Marker room and the slash size of narrow spans, in drawing units.
+struct ChainMarks {
+  double room = 0;  // start and end marker together, along the line
+  double slashScale = 0;
+};
+
+struct ChainPlan {
+  std::vector<ChainSpan> spans;
+  double lastX = 0, lastY = 0;  // the chain's last point
+};
+
+ChainPlan PlanSpans(const DimOptions& o, const PointList& points, const TextKindValues& tk,
+                    double S) {
+  ChainPlan plan;
+  const T1pField* previous = nullptr;
   for (int32_t i = 0; i < points.pnn; ++i) {
-    if (points.pnt[static_cast<size_t>(i)].mode != 0) spanPoint.push_back(i);
-  }
-  const size_t m = spanPoint.size() - 1;
-  auto Q = [&](size_t k) -> const T1pField& {
-    return points.pnt[static_cast<size_t>(spanPoint[k])];
-  };
-  std::vector<double> spanLen(m);
-  std::vector<int32_t> spanRow(m, 0);
-  // Far left of every text, so the first text always finds row 1 free.
-  std::vector<double> rowEnd(m, points.pnt[0].x - 1000000 * S);
-  std::vector<bool> endRoom(m + 1, false);
-  for (size_t k = 0; k < m; ++k) spanLen[k] = std::abs(Q(k + 1).x - Q(k).x);
-
-  const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
-
-  auto Extent = [&](int32_t kind) {
-    MarkerExtent e = MarkerExtentOf(kind, o.ArrowLength, o.ArrowAngle);
-    if (kind > 0) {
-      e.along = e.along * o.MarkerScale;
-      e.across = e.across * o.MarkerScale;
-    }
-    e.along = e.along * S;
-    e.across = e.across * S;
-    return e;
-  };
-  const MarkerExtent start = Extent(o.StartMark);
-  const MarkerExtent end = Extent(o.EndMark);
-  const double across = start.across > end.across ? end.across : start.across;
-  const double slashScale = across / (std::sqrt(2.0) * 1.25 * S);
-  const double markRoom = start.along + end.along;
-
-  // Rows for texts wider than their span: the first row whose last text ends
-  // (gap included) strictly left of this text.
-  for (size_t i = 0; i < m; ++i) {
-    if (BareText(o, spanLen[i]) == u"0") continue;
-    const double tw = MyFunc::TextWidthUnits(FullText(o, spanLen[i]), tk.W, tk.D) * S;
-    if (spanLen[i] >= tw) continue;
-    const double left = 0.5 * spanLen[i] + Q(i).x - 0.5 * tw;
-    spanRow[i] = 1;
-    for (size_t r = 1; r <= m; ++r) {
-      if (rowEnd[r - 1] < left) {
-        rowEnd[r - 1] = left + tw + (tk.W + tk.D) * S;
-        spanRow[i] = static_cast<int32_t>(r);
-        break;
+    const T1pField& p = points.pnt[static_cast<size_t>(i)];
+    if (p.mode == 0) continue;
+    if (previous != nullptr) {
+      ChainSpan s;
+      s.startX = previous->x;
+      s.startY = previous->y;
+      s.length = std::abs(p.x - previous->x);
+      s.hasText = BareText(o, s.length) != u"0";
+      if (s.hasText) {
+        s.text = FullText(o, s.length);
+        s.textWidth = MyFunc::TextWidthUnits(s.text, tk.W, tk.D) * S;
       }
+      plan.spans.push_back(std::move(s));
     }
+    previous = &p;
+  }
+  if (previous != nullptr) {
+    plan.lastX = previous->x;
+    plan.lastY = previous->y;
+  }
+  return plan;
+}
+
+// The ends of rows 1 .. n with the least end over each range of rows, so that
+// the first row ending strictly left of a text is found in log n steps. A NaN
+// end is never left of anything and counts as +infinity.
+class RowEnds {
+ public:
+  RowEnds(size_t rows, double start) : leaves_(1) {
+    while (leaves_ < rows) leaves_ *= 2;
+    least_.assign(2 * leaves_, kNever);
+    for (size_t r = 0; r < rows; ++r) least_[leaves_ + r] = Key(start);
+    for (size_t k = leaves_; k-- > 1;) least_[k] = std::min(least_[2 * k], least_[2 * k + 1]);
+  }
+  // 0-based index of the first row whose end is < left, or -1.
+  ptrdiff_t FirstLeftOf(double left) const {
+    if (!(least_[1] < left)) return -1;
+    size_t k = 1;
+    while (k < leaves_) k = least_[2 * k] < left ? 2 * k : 2 * k + 1;
+    return static_cast<ptrdiff_t>(k - leaves_);
+  }
+  void Set(size_t row, double end) {
+    size_t k = leaves_ + row;
+    least_[k] = Key(end);
+    for (k /= 2; k >= 1; k /= 2) least_[k] = std::min(least_[2 * k], least_[2 * k + 1]);
   }
 
-  for (size_t i = 0; i < m; ++i) {
-    if (markRoom < spanLen[i]) {
-      endRoom[i] = true;
-      endRoom[i + 1] = true;
-    }
+ private:
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
+  static double Key(double end) { return std::isnan(end) ? kNever : end; }
+  size_t leaves_;
+  std::vector<double> least_;
+};
+
+// Rows for texts wider than their span: the first row whose last text ends
+// (gap included) strictly left of this text; row 1 when there is none.
+void AssignTextRows(std::vector<ChainSpan>& spans, const TextKindValues& tk, double S,
+                    double farLeft) {
+  // A text can only reach row k + 1 when k texts went to rows before it, so
+  // rows beyond the number of texts that do not fit all keep farLeft.
+  size_t overflowing = 0;
+  for (const ChainSpan& s : spans) {
+    if (s.hasText && !(s.length >= s.textWidth)) ++overflowing;
   }
+  if (overflowing == 0) return;
+  RowEnds rows(std::min(spans.size(), overflowing), farLeft);
+  for (ChainSpan& s : spans) {
+    if (!s.hasText || s.length >= s.textWidth) continue;
+    const double left = 0.5 * s.length + s.startX - 0.5 * s.textWidth;
+    s.row = 1;
+    const ptrdiff_t r = rows.FirstLeftOf(left);
+    if (r < 0) continue;
+    rows.Set(static_cast<size_t>(r), left + s.textWidth + (tk.W + tk.D) * S);
+    s.row = static_cast<int32_t>(r) + 1;
+  }
+}
 
-  const double theta = TextAngle(J);
+MarkerExtent ScaledExtent(const DimOptions& o, double S, int32_t kind) {
+  MarkerExtent e = MarkerExtentOf(kind, o.ArrowLength, o.ArrowAngle);
+  if (kind > 0) {
+    e.along = e.along * o.MarkerScale;
+    e.across = e.across * o.MarkerScale;
+  }
+  e.along = e.along * S;
+  e.across = e.across * S;
+  return e;
+}
 
-  Status(ui, u"処理中です");
+ChainMarks MarksOf(const DimOptions& o, double S) {
+  const MarkerExtent start = ScaledExtent(o, S, o.StartMark);
+  const MarkerExtent end = ScaledExtent(o, S, o.EndMark);
+  const double across = start.across > end.across ? end.across : start.across;
+  ChainMarks m;
+  m.slashScale = across / (std::sqrt(2.0) * 1.25 * S);
+  m.room = start.along + end.along;
+  return m;
+}
+
+void QueueHeader(TJGdata& JG) {
   JG.S_LGrp(JG.CurLGrp);
   JG.S_Lay(JG.CurLay);
   JG.S_Col(JG.CurCol, 0);
@@ -191,91 +287,149 @@ void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
   JG.S_Ltp(JG.CurLtp, 0);
   JG.S_Wid(JG.CurWid);
   JG.S_Font(JG.CurFont);
+}
 
-  // Extension lines, from just off each point to just past the dimension line.
-  for (size_t k = 0; k <= m; ++k) {
-    const double x = Q(k).x, y = Q(k).y;
-    if (std::abs(f.hy - y) - o.ExtensionOffset <= kTol) continue;
-    Pt a, b;
-    if (f.hy >= y) {
-      a = Rot(x, y + o.ExtensionOffset, J);
-      b = Rot(x, f.hy + o.ExtensionOvershoot, J);
-    } else {
-      a = Rot(x, y - o.ExtensionOffset, J);
-      b = Rot(x, f.hy - o.ExtensionOvershoot, J);
-    }
-    JG.S_Attr(4);
-    JG.S_Line(a.x, a.y, b.x, b.y);
+// The working frame with its turns, each worked out once per chain: into the
+// drawing, along the texts' angle and back out of it.
+struct ChainFrame {
+  const WorkFrame& work;
+  MyFunc::Turn toDrawing, alongText, fromText;
+  Pt heightInText;  // the height point in the texts' own frame
+  Pt direction;     // base line vector of every text
+};
+
+ChainFrame MakeChainFrame(const WorkFrame& f) {
+  const double theta = TextAngle(f.Jikukaku);
+  ChainFrame c{f, MyFunc::TurnDeg(f.Jikukaku), MyFunc::TurnDeg(theta), MyFunc::TurnDeg(-theta), {},
+               {}};
+  const Pt h = Rot(f.hx, f.hy, c.toDrawing);
+  c.heightInText = Rot(h.x, h.y, c.fromText);
+  c.direction = {10 * MyFunc::Cos(Rad(theta)), 10 * MyFunc::Sin(Rad(theta))};
+  return c;
+}
+
+// From just off the point to just past the dimension line; none for a point
+// on or next to the line.
+void QueueExtensionLine(TJGdata& JG, const DimOptions& o, const ChainFrame& c, double x, double y) {
+  const WorkFrame& f = c.work;
+  const MyFunc::Turn& J = c.toDrawing;
+  if (std::abs(f.hy - y) - o.ExtensionOffset <= kTol) return;
+  Pt a, b;
+  if (f.hy >= y) {
+    a = Rot(x, y + o.ExtensionOffset, J);
+    b = Rot(x, f.hy + o.ExtensionOvershoot, J);
+  } else {
+    a = Rot(x, y - o.ExtensionOffset, J);
+    b = Rot(x, f.hy - o.ExtensionOvershoot, J);
   }
+  JG.S_Attr(4);
+  JG.S_Line(a.x, a.y, b.x, b.y);
+}
 
-  // Dimension line segments with their texts and leaders.
-  for (size_t i = 0; i < m; ++i) {
-    const Pt L1 = Rot(Q(i).x, f.hy, J);
-    const Pt L2 = Rot(Q(i).x + spanLen[i], f.hy, J);
-    const Pt M{(L1.x + L2.x) / 2, (L1.y + L2.y) / 2};
-    if (BareText(o, spanLen[i]) == u"0") {
-      JG.S_Attr(4);
-      JG.S_Line(L1.x, L1.y, L2.x, L2.y);
+void QueueExtensionLines(TJGdata& JG, const DimOptions& o, const ChainFrame& c,
+                         const ChainPlan& plan) {
+  for (const ChainSpan& s : plan.spans) QueueExtensionLine(JG, o, c, s.startX, s.startY);
+  QueueExtensionLine(JG, o, c, plan.lastX, plan.lastY);
+}
+
+// Ends of a span's dimension line in the drawing.
+struct SpanLine {
+  Pt L1, L2;
+};
+
+SpanLine LineOf(const ChainSpan& s, const ChainFrame& c) {
+  return {Rot(s.startX, c.work.hy, c.toDrawing), Rot(s.startX + s.length, c.work.hy, c.toDrawing)};
+}
+
+// A span's line with its text, and a leader to a text moved to a row. A text
+// in a row goes to the side of the point where the height point lies, judged
+// in the text's own frame.
+void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
+               const ChainSpan& s) {
+  const SpanLine l = LineOf(s, c);
+  const Pt M{(l.L1.x + l.L2.x) / 2, (l.L1.y + l.L2.y) / 2};
+  if (!s.hasText) {
+    JG.S_Attr(4);
+    JG.S_Line(l.L1.x, l.L1.y, l.L2.x, l.L2.y);
+    return;
+  }
+  const double tw = s.textWidth;
+  const int32_t r = s.row;
+  const double g = o.TextGap;
+  Pt off;
+  double leader = 0;
+  if (r == 0) {
+    off = Rot(-tw / 2, g, c.alongText);
+  } else {
+    const Pt q = Rot(s.startX, s.startY, c.toDrawing);
+    const Pt qText = Rot(q.x, q.y, c.fromText);
+    const double step = tk.Ht * c.work.S + g;
+    if (c.heightInText.y >= qText.y) {
+      off = Rot(-tw / 2, step * r + g, c.alongText);
+      leader = step * r;
+    } else {
+      off = Rot(-tw / 2, -step * (r + 1), c.alongText);
+      leader = -step * r;
+    }
+  }
+  const Pt T{M.x + off.x, M.y + off.y};
+  const Pt& V = c.direction;
+  if (!o.AsDimensionEntity) {
+    JG.S_Attr(4);
+    JG.S_Line(l.L1.x, l.L1.y, l.L2.x, l.L2.y);
+    JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
+    JG.S_Mbs(0);
+    JG.S_Attr(4);
+    JG.S_Text(2, T.x, T.y, V.x, V.y, s.text);
+  } else {
+    JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
+    JG.S_Dim(l.L1.x, l.L1.y, l.L2.x, l.L2.y, T.x, T.y, V.x, V.y, s.text);
+  }
+  if (r >= 1) {
+    const Pt e = Rot(0, leader, c.alongText);
+    JG.S_Attr(4);
+    JG.S_Line(M.x, M.y, M.x + e.x, M.y + e.y);
+  }
+}
+
+// Each wide span carries both its own markers, so an inner point between two
+// wide spans gets two; a point whose spans are all narrow gets one slash or dot.
+void QueueEndMarks(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const ChainMarks& marks,
+                   const std::vector<ChainSpan>& spans) {
+  const double S = c.work.S;
+  BarbTrig trig;
+  const auto wide = [&](size_t i) { return marks.room < spans[i].length; };
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const SpanLine l = LineOf(spans[i], c);
+    const Pt &L1 = l.L1, &L2 = l.L2;
+    if (wide(i)) {
+      QueueEndMark(JG, o, S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y), trig);
+      QueueEndMark(JG, o, S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y), trig);
       continue;
     }
-    const std::u16string t = FullText(o, spanLen[i]);
-    const double tw = MyFunc::TextWidthUnits(t, tk.W, tk.D) * S;
-    const int32_t r = spanRow[i];
-    const double g = o.TextGap;
-    Pt off;
-    double leader = 0;
-    if (r == 0) {
-      off = Rot(-tw / 2, g, theta);
-    } else {
-      // The text goes to the side of the point where the height point lies,
-      // judged in the text's own frame.
-      const Pt h = Rot(f.hx, f.hy, J);
-      const Pt hText = Rot(h.x, h.y, -theta);
-      const Pt q = Rot(Q(i).x, Q(i).y, J);
-      const Pt qText = Rot(q.x, q.y, -theta);
-      const double step = tk.Ht * S + g;
-      if (hText.y >= qText.y) {
-        off = Rot(-tw / 2, step * r + g, theta);
-        leader = step * r;
-      } else {
-        off = Rot(-tw / 2, -step * (r + 1), theta);
-        leader = -step * r;
-      }
-    }
-    const Pt T{M.x + off.x, M.y + off.y};
-    const Pt V{10 * MyFunc::Cos(Rad(theta)), 10 * MyFunc::Sin(Rad(theta))};
-    if (!o.AsDimensionEntity) {
-      JG.S_Attr(4);
-      JG.S_Line(L1.x, L1.y, L2.x, L2.y);
-      JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
-      JG.S_Mbs(0);
-      JG.S_Attr(4);
-      JG.S_Text(2, T.x, T.y, V.x, V.y, t);
-    } else {
-      JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
-      JG.S_Dim(L1.x, L1.y, L2.x, L2.y, T.x, T.y, V.x, V.y, t);
-    }
-    if (r >= 1) {
-      const Pt e = Rot(0, leader, theta);
-      JG.S_Attr(4);
-      JG.S_Line(M.x, M.y, M.x + e.x, M.y + e.y);
-    }
+    const double a = MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y);
+    // A point next to a wide span has that span's marker already.
+    if (!(i > 0 && wide(i - 1))) QueueNarrowMark(JG, o, marks.slashScale, L1, a);
+    if (i + 1 == spans.size()) QueueNarrowMark(JG, o, marks.slashScale, L2, a);
   }
+}
 
-  // End markers: each wide span carries both its own, so an inner point between
-  // two wide spans gets two; a point whose spans are all narrow gets one mark.
-  for (size_t i = 0; i < m; ++i) {
-    const Pt L1 = Rot(Q(i).x, f.hy, J);
-    const Pt L2 = Rot(Q(i).x + spanLen[i], f.hy, J);
-    if (markRoom < spanLen[i]) {
-      QueueEndMark(JG, o, S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y));
-      QueueEndMark(JG, o, S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y));
-    } else {
-      const double a = MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y);
-      if (!endRoom[i]) QueueNarrowMark(JG, o, slashScale, L1, a);
-      if (i == m - 1 && !endRoom[m]) QueueNarrowMark(JG, o, slashScale, L2, a);
-    }
-  }
+}  // namespace
 
+void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
+                         const PointList& points, const EngineUi& ui) {
+  const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
+  ChainPlan plan = PlanSpans(o, points, tk, f.S);
+  if (plan.spans.empty()) return;  // fewer than two measured points: no chain
+  // Far left of every text, so the first text always finds row 1 free.
+  AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
+  const ChainMarks marks = MarksOf(o, f.S);
+  const ChainFrame frame = MakeChainFrame(f);
+
+  Status(ui, u"処理中です");
+  QueueHeader(JG);
+  QueueExtensionLines(JG, o, frame, plan);
+  for (const ChainSpan& s : plan.spans) QueueSpan(JG, o, frame, tk, s);
+  QueueEndMarks(JG, o, frame, marks, plan.spans);
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
 }

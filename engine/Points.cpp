@@ -1,8 +1,10 @@
 // Collection, sorting and thinning of the measurement points.
 #include "Points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "MyFunc.h"
 
@@ -10,46 +12,134 @@ namespace {
 
 using MyFunc::kTol;
 
-// Takes one entity point, already scaled into the current group, into the frame.
-void AddScaled(PointList& points, const WorkFrame& f, double k, double x, double y) {
-  double wx = 0, wy = 0;
-  ToWorkFrame(f, x * k, y * k, wx, wy);
-  AddPoint(points, wx, wy);
-}
-
 bool Skipped(const TJwwEntAttr& att) { return (att.Attr & 4) != 0; }
 
 double GroupFactor(const TJGdata& JG, const WorkFrame& f, const TJwwEntAttr& att) {
   return f.S / LayerGroupScale(JG, att.LGrp);
 }
 
-void AddLineEnds(const DimOptions& o, const WorkFrame& f, double k, const TJwwEntLine& e,
-                 PointList& points) {
+// The working frame with its turn worked out once for all points of a run;
+// To gives exactly what ToWorkFrame gives.
+struct Framing {
+  explicit Framing(const WorkFrame& f) : work(f), turn(MyFunc::TurnDeg(-f.Jikukaku)) {}
+  void To(double x, double y, double& ox, double& oy) const { turn.Apply(ox, oy, x, y, 0, 0); }
+  const WorkFrame& work;
+  MyFunc::Turn turn;
+};
+
+// Takes one entity point, already scaled into the current group, into the frame.
+template <class Add>
+void AddScaled(Add& add, const Framing& f, double k, double x, double y) {
+  double wx = 0, wy = 0;
+  f.To(x * k, y * k, wx, wy);
+  add(wx, wy);
+}
+
+template <class Add>
+void AddLineEnds(const DimOptions& o, const Framing& f, double k, const TJwwEntLine& e, Add& add) {
   double p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-  ToWorkFrame(f, e.x1 * k, e.y1 * k, p1x, p1y);
-  ToWorkFrame(f, e.x2 * k, e.y2 * k, p2x, p2y);
+  f.To(e.x1 * k, e.y1 * k, p1x, p1y);
+  f.To(e.x2 * k, e.y2 * k, p2x, p2y);
   if (std::abs(p1y - p2y) <= kTol) {
     // Along the dimension direction neither end is nearer: both count.
-    AddPoint(points, p1x, p1y);
-    AddPoint(points, p2x, p2y);
+    add(p1x, p1y);
+    add(p2x, p2y);
     return;
   }
-  const double d1 = std::abs(p1y - f.hy);
-  const double d2 = std::abs(p2y - f.hy);
+  const double d1 = std::abs(p1y - f.work.hy);
+  const double d2 = std::abs(p2y - f.work.hy);
   const bool firstIsNear = d1 < d2;
   const double nx = firstIsNear ? p1x : p2x, ny = firstIsNear ? p1y : p2y;
   const double fx = firstIsNear ? p2x : p1x, fy = firstIsNear ? p2y : p1y;
-  if (o.PickNearEnds) AddPoint(points, nx, ny);
-  if (o.PickFarEnds) AddPoint(points, fx, fy);
+  if (o.PickNearEnds) add(nx, ny);
+  if (o.PickFarEnds) add(fx, fy);
 }
 
-void AddArcEnds(const WorkFrame& f, double k, const TJwwEntArc& e, PointList& points) {
+template <class Add>
+void AddArcEnds(const Framing& f, double k, const TJwwEntArc& e, Add& add) {
   if (MyFunc::NormDeg(e.sa - e.ea) == 0) return;  // closed: a circle or ellipse
   double x = 0, y = 0;
   MyFunc::EllipsePointDeg(x, y, e.cx, e.cy, e.cr, e.he, e.ka, e.sa);
-  AddScaled(points, f, k, x, y);
+  AddScaled(add, f, k, x, y);
   MyFunc::EllipsePointDeg(x, y, e.cx, e.cy, e.cr, e.he, e.ka, e.ea);
-  AddScaled(points, f, k, x, y);
+  AddScaled(add, f, k, x, y);
+}
+
+template <class Add>
+void VisitSelectedPoints(const DimOptions& o, const TJGdata& JG, const Framing& f, Add& add) {
+  if (o.PickNearEnds || o.PickFarEnds) {
+    for (int32_t i = 0; i < JG.EntLineN; ++i) {
+      const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
+      if (Skipped(e.att)) continue;
+      AddLineEnds(o, f, GroupFactor(JG, f.work, e.att), e, add);
+    }
+  }
+  if (o.PickPoints) {
+    for (int32_t i = 0; i < JG.EntPntN; ++i) {
+      const TJwwEntPnt& e = JG.EntPnt[static_cast<size_t>(i)];
+      if (Skipped(e.att)) continue;
+      AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.px, e.py);
+    }
+    for (int32_t i = 0; i < JG.EntMarkN; ++i) {
+      const TJwwEntMark& e = JG.EntMark[static_cast<size_t>(i)];
+      if (Skipped(e.att)) continue;
+      AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.px, e.py);
+    }
+  }
+  if (o.PickArcCenters) {
+    for (int32_t i = 0; i < JG.EntCircN; ++i) {
+      const TJwwEntCircle& e = JG.EntCirc[static_cast<size_t>(i)];
+      if (Skipped(e.att)) continue;
+      AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.cx, e.cy);
+    }
+  }
+  if (o.PickArcCenters || o.PickArcEnds) {
+    for (int32_t i = 0; i < JG.EntArcN; ++i) {
+      const TJwwEntArc& e = JG.EntArc[static_cast<size_t>(i)];
+      if (Skipped(e.att)) continue;
+      const double k = GroupFactor(JG, f.work, e.att);
+      if (o.PickArcCenters) AddScaled(add, f, k, e.cx, e.cy);
+      if (o.PickArcEnds) AddArcEnds(f, k, e, add);
+    }
+  }
+}
+
+// Cells are 2^-28 (about 3.7e-9) wide, centred on the multiples of 2^-28 so
+// that round coordinates lie well inside theirs. Scaling by a power of two and
+// adding the half are exact below 2^22, so a value within 1e-10 of v (0.027
+// cells) lies in v's cell, or in the one below or above when v is that close
+// to an edge. From 2^21 up neighbouring doubles lie further apart than 1e-10,
+// so only equal values can match: from 2^22 up the bit pattern is the cell.
+constexpr double kCellScale = 0x1p28;
+constexpr double kBitCells = 0x1p22;
+constexpr double kReach = 0.03;  // 1e-10 in cells, with room for rounding
+
+struct CellRange {
+  int64_t lo = 0, hi = 0;
+};
+
+int64_t Bits(double v) {
+  int64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+CellRange CellsNear(double v) {
+  if (!(std::fabs(v) < kBitCells)) return {Bits(v), Bits(v)};
+  const double t = v * kCellScale + 0.5;
+  const double whole = std::floor(t);
+  const auto c = static_cast<int64_t>(whole);
+  const double frac = t - whole;  // exact
+  return {frac <= kReach ? c - 1 : c, 1 - frac <= kReach ? c + 1 : c};
+}
+
+int64_t CellOf(double v) {
+  if (!(std::fabs(v) < kBitCells)) return Bits(v);
+  return static_cast<int64_t>(std::floor(v * kCellScale + 0.5));
+}
+
+bool Near(const T1pField& p, double x, double y) {
+  return std::abs(p.x - x) <= kTol && std::abs(p.y - y) <= kTol;
 }
 
 }  // namespace
@@ -91,61 +181,215 @@ void ToDrawing(const WorkFrame& f, double x, double y, double& ox, double& oy) {
 
 void AddPoint(PointList& points, double x, double y) {
   for (int32_t i = 0; i < points.pnn; ++i) {
-    const T1pField& p = points.pnt[static_cast<size_t>(i)];
-    if (std::abs(p.x - x) <= kTol && std::abs(p.y - y) <= kTol) return;
+    if (Near(points.pnt[static_cast<size_t>(i)], x, y)) return;
   }
   ++points.pnn;
   if (points.pnn % 100 == 1) points.pnt.resize(static_cast<size_t>(points.pnn) + 99);
   points.pnt[static_cast<size_t>(points.pnn) - 1] = T1pField{x, y, 1};
 }
 
+namespace {
+
+uint64_t CellHash(int64_t cx, int64_t cy) {
+  // Cells of whole numbers have many zero low bits; the mix spreads all bits
+  // of both cells into the high ones, which pick the slot.
+  uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15u;
+  h = (h ^ (h >> 31) ^ static_cast<uint64_t>(cy)) * 0xBF58476D1CE4E5B9u;
+  return (h ^ (h >> 29)) * 0x94D049BB133111EBu;
+}
+
+uint64_t HashOf(const T1pField& p) { return CellHash(CellOf(p.x), CellOf(p.y)); }
+
+}  // namespace
+
+PointAdder::PointAdder(PointList& points, size_t expected) : points_(points) {
+  Resize(static_cast<size_t>(points_.pnn > 0 ? points_.pnn : 0) + expected);
+  for (int32_t i = 0; i < points_.pnn; ++i) Index(i);
+}
+
+void PointAdder::Append(double x, double y) {
+  ++points_.pnn;
+  if (points_.pnn % 100 == 1) points_.pnt.resize(static_cast<size_t>(points_.pnn) + 99);
+  points_.pnt[static_cast<size_t>(points_.pnn) - 1] = T1pField{x, y, 1};
+}
+
+void PointAdder::Add(double x, double y) {
+  if (unindexed_) Reindex();
+  // A coordinate that is not finite is never within 1e-10 of anything.
+  const bool finite = std::isfinite(x) && std::isfinite(y);
+  if (finite && HasEntryNear(x, y)) return;
+  Append(x, y);
+  if (finite) Index(points_.pnn - 1);
+}
+
+namespace {
+
+// Sorts by the upper 32 bits, in four passes of eight bits.
+void SortByHigh32(std::vector<uint64_t>& v) {
+  std::vector<uint64_t> other(v.size());
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const uint64_t k : v) ++start[((k >> shift) & 0xFF) + 1];
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const uint64_t k : v) other[start[(k >> shift) & 0xFF]++] = k;
+    v.swap(other);
+  }
+}
+
+}  // namespace
+
+// A point is alone when no other point lies in its cell and it is not near
+// the edge of its cell. Then no point at all lies within 1e-10 of it: one in
+// another cell would be nearer than 1e-10 to the edge between them, and so
+// would this one. Cells are told apart by their tags; two cells sharing a tag
+// only make their points look less alone.
+void PointAdder::AddAll(const std::vector<PointXY>& all) {
+  if (unindexed_) Reindex();
+  if (used_ > 0 || all.size() >= (size_t{1} << 31)) {
+    for (const PointXY& p : all) Add(p.x, p.y);
+    return;
+  }
+  std::vector<uint64_t> cells;  // tag << 32 | point
+  std::vector<bool> alone(all.size(), true);
+  cells.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    const PointXY& p = all[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    cells.push_back(CellHash(CellOf(p.x), CellOf(p.y)) >> 32 << 32 | i);
+    const CellRange cx = CellsNear(p.x), cy = CellsNear(p.y);
+    if (cx.lo != cx.hi || cy.lo != cy.hi) alone[i] = false;
+  }
+  SortByHigh32(cells);
+  for (size_t k = 0; k < cells.size();) {
+    size_t end = k + 1;
+    while (end < cells.size() && cells[end] >> 32 == cells[k] >> 32) ++end;
+    if (end - k > 1) {
+      for (size_t j = k; j < end; ++j) alone[cells[j] & 0xFFFFFFFFu] = false;
+    }
+    k = end;
+  }
+  size_t notAlone = 0;
+  for (size_t i = 0; i < all.size(); ++i) notAlone += alone[i] ? 0 : 1;
+  Resize(static_cast<size_t>(points_.pnn) + notAlone);
+  for (size_t i = 0; i < all.size(); ++i) {
+    // Alone points (and points that are not finite) are never near anything.
+    if (alone[i]) {
+      Append(all[i].x, all[i].y);
+      unindexed_ = true;
+    } else {
+      const bool pending = unindexed_;
+      unindexed_ = false;  // alone points need not be looked at
+      Add(all[i].x, all[i].y);
+      unindexed_ = pending;
+    }
+  }
+}
+
+void PointAdder::Resize(size_t entries) {
+  bits_ = 10;
+  while ((size_t{1} << bits_) < 2 * entries && bits_ < 32) ++bits_;
+  slots_.assign(size_t{1} << bits_, Slot{});
+  older_.reserve(entries);
+}
+
+// Puts every entry into the index, after AddAll left some out.
+void PointAdder::Reindex() {
+  unindexed_ = false;
+  Resize(static_cast<size_t>(points_.pnn));
+  used_ = 0;
+  older_.clear();
+  for (int32_t i = 0; i < points_.pnn; ++i) Index(i);
+}
+
+const PointAdder::Slot& PointAdder::SlotOf(uint64_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  const auto tag = static_cast<uint32_t>(hash >> 32);
+  size_t i = static_cast<size_t>(hash >> (64 - bits_));
+  while (slots_[i].last >= 0 && slots_[i].tag != tag) i = (i + 1) & mask;
+  return slots_[i];
+}
+
+PointAdder::Slot& PointAdder::SlotOf(uint64_t hash) {
+  return const_cast<Slot&>(static_cast<const PointAdder&>(*this).SlotOf(hash));
+}
+
+bool PointAdder::HasEntryNear(double x, double y) const {
+  const CellRange cx = CellsNear(x), cy = CellsNear(y);
+  for (int64_t i = cx.lo; i <= cx.hi; ++i) {
+    for (int64_t j = cy.lo; j <= cy.hi; ++j) {
+      for (int32_t e = SlotOf(CellHash(i, j)).last; e >= 0; e = older_[static_cast<size_t>(e)]) {
+        if (Near(points_.pnt[static_cast<size_t>(e)], x, y)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void PointAdder::Grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  ++bits_;
+  // The slot is picked by the leading bits of the tag, and a slot's entries
+  // share their tag, so its newest entry tells where it goes.
+  for (const Slot& s : old) {
+    if (s.last >= 0) SlotOf(HashOf(points_.pnt[static_cast<size_t>(s.last)])) = s;
+  }
+}
+
+void PointAdder::Index(int32_t entry) {
+  const T1pField& p = points_.pnt[static_cast<size_t>(entry)];
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  if (2 * (used_ + 1) > slots_.size()) Grow();
+  if (older_.size() <= static_cast<size_t>(entry)) older_.resize(static_cast<size_t>(entry) + 1);
+  const uint64_t hash = HashOf(p);
+  Slot& s = SlotOf(hash);
+  if (s.last < 0) {
+    s.tag = static_cast<uint32_t>(hash >> 32);
+    ++used_;
+  }
+  older_[static_cast<size_t>(entry)] = s.last;
+  s.last = entry;
+}
+
 void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& points) {
+  PointAdder adder(points);
   for (size_t n = 2; n <= 99 && n < JG.IPoints.size(); ++n) {
     const TJwwIndPoint& p = JG.IPoints[n];
     if (!p.flg) break;
     double x = 0, y = 0;
     ToWorkFrame(f, p.x, p.y, x, y);
-    AddPoint(points, x, y);
+    adder.Add(x, y);
   }
+}
+
+namespace {
+
+// At most how many points range selection picks.
+size_t CandidateCount(const DimOptions& o, const TJGdata& JG) {
+  const auto n = [](int32_t count) { return count > 0 ? static_cast<size_t>(count) : 0; };
+  size_t c = 0;
+  if (o.PickNearEnds || o.PickFarEnds) c += 2 * n(JG.EntLineN);
+  if (o.PickPoints) c += n(JG.EntPntN) + n(JG.EntMarkN);
+  if (o.PickArcCenters) c += n(JG.EntCircN);
+  if (o.PickArcCenters || o.PickArcEnds) c += 3 * n(JG.EntArcN);
+  return c;
+}
+
+}  // namespace
+
+void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
+                          const std::function<void(double, double)>& add) {
+  VisitSelectedPoints(options, JG, Framing(f), add);
 }
 
 void CollectSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFrame& f,
                            PointList& points) {
-  if (o.PickNearEnds || o.PickFarEnds) {
-    for (int32_t i = 0; i < JG.EntLineN; ++i) {
-      const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
-      AddLineEnds(o, f, GroupFactor(JG, f, e.att), e, points);
-    }
-  }
-  if (o.PickPoints) {
-    for (int32_t i = 0; i < JG.EntPntN; ++i) {
-      const TJwwEntPnt& e = JG.EntPnt[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
-      AddScaled(points, f, GroupFactor(JG, f, e.att), e.px, e.py);
-    }
-    for (int32_t i = 0; i < JG.EntMarkN; ++i) {
-      const TJwwEntMark& e = JG.EntMark[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
-      AddScaled(points, f, GroupFactor(JG, f, e.att), e.px, e.py);
-    }
-  }
-  if (o.PickArcCenters) {
-    for (int32_t i = 0; i < JG.EntCircN; ++i) {
-      const TJwwEntCircle& e = JG.EntCirc[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
-      AddScaled(points, f, GroupFactor(JG, f, e.att), e.cx, e.cy);
-    }
-  }
-  if (o.PickArcCenters || o.PickArcEnds) {
-    for (int32_t i = 0; i < JG.EntArcN; ++i) {
-      const TJwwEntArc& e = JG.EntArc[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
-      const double k = GroupFactor(JG, f, e.att);
-      if (o.PickArcCenters) AddScaled(points, f, k, e.cx, e.cy);
-      if (o.PickArcEnds) AddArcEnds(f, k, e, points);
-    }
-  }
+  std::vector<PointXY> all;
+  all.reserve(CandidateCount(o, JG));
+  auto add = [&all](double x, double y) { all.push_back({x, y}); };
+  VisitSelectedPoints(o, JG, Framing(f), add);
+  PointAdder adder(points);
+  adder.AddAll(all);
 }
 
 void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16string& firstArg,
@@ -159,26 +403,183 @@ void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16s
   }
 }
 
+namespace {
+
+// The selection sort's step: whether entry (x, y) replaces the running minimum.
+bool TakesOver(double bx, double by, double x, double y) {
+  return std::abs(bx - x) <= kTol ? by > y : bx > x;
+}
+
+// Entries whose x values chain together within 1e-10 (or are equal). Distinct
+// groups lie more than 1e-10 apart, so between groups the sort compares x
+// alone and a lower group always wins. A group is plain when every pair in it
+// is within 1e-10 and its y values are distinct numbers: then y alone orders
+// it strictly and its next entry is simply the one with the least y, wherever
+// it stands. In any other group (a chain longer than 1e-10, equal or NaN y,
+// infinite x) the outcome depends on where the entries stand, so there the
+// steps are taken literally, comparing only the group's own entries.
+struct XGroup {
+  size_t first = 0;  // members are byX[first .. first + count)
+  size_t count = 0;
+  bool plain = true;
+};
+
+struct Coords {
+  double x = 0, y = 0;
+};
+
+// A coordinate with its entry, sorted on directly for memory order.
+struct Keyed {
+  double key = 0;
+  int32_t entry = 0;
+};
+
+// Entries with a number as x, by ascending x. A radix sort on bit patterns
+// turned so that their order is that of the values (-0 before 0, which the
+// grouping treats alike); passes over bytes that every key shares are skipped.
+std::vector<Keyed> SortedByX(const std::vector<Coords>& c) {
+  struct Ordered {
+    uint64_t key = 0;
+    int32_t entry = 0;
+  };
+  std::vector<Ordered> v, other;
+  v.reserve(c.size());
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (std::isnan(c[i].x)) continue;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &c[i].x, sizeof bits);
+    v.push_back({bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63), static_cast<int32_t>(i)});
+  }
+  other.resize(v.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const Ordered& e : v) ++start[((e.key >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), v.size()) != start.end()) continue;
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const Ordered& e : v) other[start[(e.key >> shift) & 0xFF]++] = e;
+    v.swap(other);
+  }
+  std::vector<Keyed> sorted(v.size());
+  for (size_t k = 0; k < v.size(); ++k) {
+    sorted[k] = {c[static_cast<size_t>(v[k].entry)].x, v[k].entry};
+  }
+  return sorted;
+}
+
+// Groups of the entries with a number as x; order receives their entries by
+// x, and within a plain group by y.
+std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>& order) {
+  std::vector<Keyed> byX = SortedByX(c);
+  std::vector<XGroup> groups;
+  order.resize(byX.size());
+  for (size_t k = 0; k < byX.size(); ++k) {
+    order[k] = byX[k].entry;
+    const double x = byX[k].key;
+    if (k == 0 || !(x == byX[k - 1].key || std::abs(x - byX[k - 1].key) <= kTol)) {
+      groups.push_back({k, 0, true});
+    }
+    ++groups.back().count;
+  }
+  std::vector<Keyed> byY;
+  for (XGroup& g : groups) {
+    if (g.count == 1) continue;
+    const double lo = byX[g.first].key, hi = byX[g.first + g.count - 1].key;
+    g.plain = std::isfinite(lo) && std::isfinite(hi) && std::abs(hi - lo) <= kTol;
+    byY.clear();
+    for (size_t k = g.first; k < g.first + g.count && g.plain; ++k) {
+      const double y = c[static_cast<size_t>(byX[k].entry)].y;
+      g.plain = !std::isnan(y);
+      byY.push_back({y, byX[k].entry});
+    }
+    if (!g.plain) continue;
+    std::sort(byY.begin(), byY.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    for (size_t k = 0; k < g.count; ++k) {
+      if (k > 0 && !(byY[k - 1].key < byY[k].key)) g.plain = false;
+      order[g.first + k] = byY[k].entry;
+    }
+  }
+  return groups;
+}
+
+}  // namespace
+
+// The selection sort, step for step: at step i the running minimum always ends
+// in the lowest group that still has entries past i (entries with a NaN x are
+// never taken and, standing at i, take nothing), so each step only has to know
+// that group's next entry. Entries are moved exactly as the sort moves them.
 void SortPoints(PointList& points) {
-  for (int32_t i = 0; i + 1 < points.pnn; ++i) {
-    T1pField& a = points.pnt[static_cast<size_t>(i)];
-    double bx = a.x, by = a.y;
-    int32_t chosen = -1;
-    for (int32_t j = i + 1; j < points.pnn; ++j) {
-      const T1pField& b = points.pnt[static_cast<size_t>(j)];
-      // Compared with the running minimum, not with entry i.
-      const bool take = std::abs(bx - b.x) <= kTol ? by > b.y : bx > b.x;
-      if (take) {
-        bx = b.x;
-        by = b.y;
-        chosen = j;
+  const size_t n = points.pnn > 0 ? static_cast<size_t>(points.pnn) : 0;
+  if (n < 2) return;
+  std::vector<Coords> c(n);
+  for (size_t i = 0; i < n; ++i) c[i] = {points.pnt[i].x, points.pnt[i].y};
+  std::vector<int32_t> byX;
+  const std::vector<XGroup> groups = GroupByX(c, byX);
+  // With every entry in a plain group each step places the next entry of the
+  // lowest group, wherever the steps before have moved it: the order is known.
+  if (byX.size() == n &&
+      std::all_of(groups.begin(), groups.end(), [](const XGroup& g) { return g.plain; })) {
+    for (size_t i = 0; i < n; ++i) {
+      points.pnt[i].x = c[static_cast<size_t>(byX[i])].x;
+      points.pnt[i].y = c[static_cast<size_t>(byX[i])].y;
+    }
+    return;
+  }
+  std::vector<int32_t> groupOf(n, -1);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    for (size_t k = 0; k < groups[g].count; ++k) {
+      groupOf[static_cast<size_t>(byX[groups[g].first + k])] = static_cast<int32_t>(g);
+    }
+  }
+  std::vector<int32_t> at(n), where(n);  // entry at a position, position of an entry
+  for (size_t i = 0; i < n; ++i) at[i] = where[i] = static_cast<int32_t>(i);
+  size_t g = 0, taken = 0;    // current group, entries of it placed
+  std::vector<int32_t> live;  // a literal group's entries still to place, by position
+  bool liveFilled = false;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const int32_t front = at[i];
+    if (groupOf[static_cast<size_t>(front)] < 0) continue;
+    while (taken == groups[g].count) {
+      ++g;
+      taken = 0;
+      liveFilled = false;
+    }
+    int32_t chosen = 0;
+    if (groups[g].plain) {
+      chosen = byX[groups[g].first + taken];
+    } else {
+      if (!liveFilled) {
+        const auto begin = byX.begin() + static_cast<std::ptrdiff_t>(groups[g].first);
+        live.assign(begin, begin + static_cast<std::ptrdiff_t>(groups[g].count));
+        std::sort(live.begin(), live.end(),
+                  [&](int32_t a, int32_t b) { return where[a] < where[b]; });
+        liveFilled = true;
+      }
+      size_t best = 0;
+      for (size_t k = 1; k < live.size(); ++k) {
+        const Coords& b = c[static_cast<size_t>(live[best])];
+        const Coords& e = c[static_cast<size_t>(live[k])];
+        if (TakesOver(b.x, b.y, e.x, e.y)) best = k;
+      }
+      chosen = live[best];
+      if (front != chosen && groupOf[static_cast<size_t>(front)] == static_cast<int32_t>(g)) {
+        // The entry at i (the group's first by position) moves to where the chosen stood.
+        live[best] = front;
+        live.erase(live.begin());
+      } else {
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(best));
       }
     }
-    if (chosen >= 0) {
-      T1pField& c = points.pnt[static_cast<size_t>(chosen)];
-      MyFunc::SwapReal(a.x, c.x);
-      MyFunc::SwapReal(a.y, c.y);
+    ++taken;
+    if (chosen != front) {
+      const size_t p = static_cast<size_t>(where[static_cast<size_t>(chosen)]);
+      std::swap(at[i], at[p]);
+      where[static_cast<size_t>(at[i])] = static_cast<int32_t>(i);
+      where[static_cast<size_t>(at[p])] = static_cast<int32_t>(p);
     }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    points.pnt[i].x = c[static_cast<size_t>(at[i])].x;
+    points.pnt[i].y = c[static_cast<size_t>(at[i])].y;
   }
 }
 

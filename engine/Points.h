@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "DimOptions.h"
 #include "Engine.h"
@@ -37,8 +39,59 @@ void ToWorkFrame(const WorkFrame& f, double x, double y, double& ox, double& oy)
 void ToDrawing(const WorkFrame& f, double x, double y, double& ox, double& oy);
 
 // Appends (x, y) with mode 1 unless an entry lies within 1e-10 in both
-// coordinates; the capacity grows in steps of 100.
+// coordinates; the capacity grows in steps of 100. It looks at every entry, so
+// many points go in through a PointAdder instead.
 void AddPoint(PointList& points, double x, double y);
+
+// Adds points to a list with exactly the result of AddPoint, in constant time
+// per point: the entries are indexed by cells 2^-28 wide, and an entry within
+// 1e-10 of a point lies in the point's cell or a neighbouring one. Entries
+// already in the list are indexed first. The list must change only through
+// Add while the adder lives.
+struct PointXY {
+  double x = 0;
+  double y = 0;
+};
+
+class PointAdder {
+ public:
+  // expected: how many points may come, so the index need not grow.
+  explicit PointAdder(PointList& points, size_t expected = 0);
+  void Add(double x, double y);
+  // Adds the points in order, as Add would one by one. Points that no other
+  // point comes near are found first by sorting all of them by cell, and go
+  // in without touching the index.
+  void AddAll(const std::vector<PointXY>& all);
+
+ private:
+  // A cell's slot holds its newest entry. The tag is the hash's leading 32
+  // bits, which also choose the slot (at most 2^32 of them); cells whose tags
+  // agree share a slot, which only makes the search look at more entries.
+  struct Slot {
+    uint32_t tag = 0;
+    int32_t last = -1;  // -1: the slot is free
+  };
+  bool HasEntryNear(double x, double y) const;
+  void Append(double x, double y);
+  void Resize(size_t entries);
+  void Reindex();
+  void Index(int32_t entry);
+  void Grow();
+  Slot& SlotOf(uint64_t hash);
+  const Slot& SlotOf(uint64_t hash) const;
+
+  PointList& points_;
+  std::vector<Slot> slots_;  // open addressing, 2^bits_ long
+  int bits_ = 10;
+  std::vector<int32_t> older_;  // per entry: the previous entry of its slot, or -1
+  size_t used_ = 0;
+  bool unindexed_ = false;  // AddAll left entries out of the index
+};
+
+// Calls add(x, y) for every point range selection picks, in collection order,
+// before duplicates are dropped.
+void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
+                          const std::function<void(double, double)>& add);
 
 // Indicated-point mode: points 2, 3, ... up to the first one not given.
 void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& points);

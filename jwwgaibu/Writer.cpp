@@ -36,23 +36,34 @@ std::u16string HexText(int32_t v) {
 }
 
 // head followed by each value after one space; without a head the line
-// starts with the first value ("0 0 100 0").
-std::u16string RealLine(std::u16string_view head, std::initializer_list<double> values) {
-  std::u16string line;
-  line.reserve(head.size() + values.size() * 12 + 8);
-  line.append(head);
+// starts with the first value ("0 0 100 0"). The line is composed in a buffer
+// kept for the next one and handed out at its own length, so a queued line
+// holds no spare room.
+std::u16string RealLine(std::u16string_view head, std::initializer_list<double> values,
+                        std::u16string_view tail = {}) {
+  thread_local std::u16string scratch;
+  scratch.assign(head);
   bool first = head.empty();
   for (double v : values) {
-    if (!first) line.push_back(u' ');
+    if (!first) scratch.push_back(u' ');
     first = false;
-    line += MyFunc::FloatToText(v);
+    MyFunc::AppendFloatText(scratch, v);
   }
-  return line;
+  scratch.append(tail);
+  return std::u16string(scratch);
 }
 
 void AppendInt(std::u16string& line, int32_t v) {
   line.push_back(u' ');
   line += MyFunc::IntToText(v);
+}
+
+// A real line that ends with one integer.
+std::u16string RealIntLine(std::u16string_view head, std::initializer_list<double> values,
+                           int32_t last) {
+  std::u16string tail;
+  AppendInt(tail, last);
+  return RealLine(head, values, tail);
 }
 
 std::u16string HeadInt(std::u16string_view head, int32_t v) {
@@ -71,11 +82,10 @@ std::u16string_view TextHead(int32_t no) {
 // head x1 y1 x2 y2 "m: the text runs to the end of the line, with no closing quote.
 std::u16string TextLine(std::u16string_view head, double x1, double y1, double x2, double y2,
                         const std::u16string& m) {
-  std::u16string line = RealLine(head, {x1, y1, x2, y2});
-  line.reserve(line.size() + 2 + m.size());
-  line += u" \"";
-  line += m;
-  return line;
+  thread_local std::u16string tail;
+  tail.assign(u" \"");
+  tail += m;
+  return RealLine(head, {x1, y1, x2, y2}, tail);
 }
 
 void Queue(TJGdata& g, std::u16string&& line) { GrowAppend(g.t_Mem, g.t_MemN) = std::move(line); }
@@ -166,9 +176,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   if (mjs != 0) {
     Queue(*this, HeadInt(u"cn", mjs));
   } else {
-    std::u16string line = RealLine(u"cn0", {mw, mh, md});
-    AppendInt(line, col);
-    Queue(*this, std::move(line));
+    Queue(*this, RealIntLine(u"cn0", {mw, mh, md}, col));
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -256,9 +264,7 @@ void TJGdata::S_Ten(double x, double y) { Queue(*this, RealLine(u"pt", {x, y}));
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (IsZero(bai)) bai = 1.0;
-  std::u16string line = RealLine(u"pt", {x, y, bai, ang});
-  AppendInt(line, cod);
-  Queue(*this, std::move(line));
+  Queue(*this, RealIntLine(u"pt", {x, y, bai, ang}, cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
@@ -325,18 +331,14 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (!(r > kTol && NonZero(h))) return;
   if (cod != 100 && cod != 5 && cod != 0 && cod != -1) return;
-  std::u16string line = RealLine(u"sc", {x, y, r, h, ka, sa, da});
-  AppendInt(line, cod);
-  Queue(*this, std::move(line));
+  Queue(*this, RealIntLine(u"sc", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!(r > kTol && NonZero(h))) return;
   if (cod != 100 && cod != 0) return;
-  std::u16string line = RealLine(u"se", {x, y, r, h, ka, sa, da});
-  AppendInt(line, cod);
-  Queue(*this, std::move(line));
+  Queue(*this, RealIntLine(u"se", {x, y, r, h, ka, sa, da}, cod));
 }
 
 namespace {

@@ -17,21 +17,23 @@ namespace {
 std::atomic<std::size_t> saveByteLimit{std::numeric_limits<std::size_t>::max()};
 
 // Writes in pieces so that a byte limit set by a test fails part-way, as a
-// disk running full would, leaving a partial temporary file behind.
-bool WriteAll(platform::FileHandle file, std::string_view bytes) {
+// disk running full would, leaving a partial temporary file behind. written
+// counts the bytes of the file so far.
+bool WriteAll(platform::FileHandle file, std::string_view bytes, std::size_t limit,
+              std::size_t& written) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
-  const std::size_t limit = saveByteLimit.load();
   std::size_t done = 0;
   while (done < bytes.size()) {
     std::size_t n = bytes.size() - done;
     if (n > kPiece) n = kPiece;
-    if (done + n > limit) {
-      if (limit > done) platform::WriteBytes(file, bytes.data() + done, limit - done);
+    if (written + n > limit) {
+      if (limit > written) platform::WriteBytes(file, bytes.data() + done, limit - written);
       platform::SetDiskFullError();
       return false;
     }
     if (!platform::WriteBytes(file, bytes.data() + done, n)) return false;
     done += n;
+    written += n;
   }
   return true;
 }
@@ -109,6 +111,12 @@ void RemoveStaleTemporaries(const std::u16string& path) {
 std::size_t SetSaveByteLimit(std::size_t bytes) { return saveByteLimit.exchange(bytes); }
 
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::u16string* reason) {
+  return SaveFileReplacingPieces(
+      path, [bytes](const SavePut& put) { return put(bytes); }, reason);
+}
+
+bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
+                             std::u16string* reason) {
   if (path.empty()) return false;
   RemoveStaleTemporaries(path);
   std::u16string tempName;
@@ -121,7 +129,14 @@ bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::
   };
   if (!ok && reason) *reason = platform::LastErrorText();
   if (ok) {
-    step(WriteAll(file, bytes));
+    const std::size_t limit = saveByteLimit.load();
+    std::size_t written = 0;
+    bool wrote = true;
+    const bool produced = produce([&](std::string_view piece) {
+      wrote = wrote && WriteAll(file, piece, limit, written);
+      return wrote;
+    });
+    step(produced && wrote);
     if (ok) step(platform::FlushToDisk(file));
     step(platform::CloseFile(file));
     if (ok) step(platform::RenameReplacing(tempName, path));

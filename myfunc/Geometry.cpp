@@ -22,17 +22,16 @@ void SwapReal(double& a, double& b) {
   b = t;
 }
 
+Turn TurnRad(double a) { return Turn{Cos(a), Sin(a)}; }
+
+Turn TurnDeg(double a) { return TurnRad(a * kDegreeFactor); }
+
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a) {
-  const double c = Cos(a);
-  const double s = Sin(a);
-  const double dx = x - cx;
-  const double dy = y - cy;
-  ox = cx + dx * c - dy * s;
-  oy = cy + dx * s + dy * c;
+  TurnRad(a).Apply(ox, oy, x, y, cx, cy);
 }
 
 void RotateDeg(double& ox, double& oy, double x, double y, double cx, double cy, double a) {
-  RotateRad(ox, oy, x, y, cx, cy, a * kDegreeFactor);
+  TurnDeg(a).Apply(ox, oy, x, y, cx, cy);
 }
 
 double AngleRad(double dx, double dy) {

@@ -33,6 +33,8 @@ double StrToFloatZ(std::u16string_view s);
 // Shortest general form with at most 15 significant digits ("5E-5", "0.0001",
 // "1E15", "-0.25"); zero of either sign gives "0".
 std::u16string FloatToText(double v);
+// Appends FloatToText(v) to s without making a text of its own.
+void AppendFloatText(std::u16string& s, double v);
 
 class NonFiniteWatch;
 namespace detail {
@@ -191,6 +193,13 @@ std::u16string DecodeAnsi(std::string_view bytes);
 // first.
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes,
                        std::u16string* reason = nullptr);
+// The same with the bytes handed over in pieces: produce passes each piece to
+// put in order (put returns false once writing has failed) and returns false
+// to give the save up; the file then goes as on a failed write.
+using SavePut = std::function<bool(std::string_view)>;
+using SaveProducer = std::function<bool(const SavePut& put)>;
+bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
+                             std::u16string* reason = nullptr);
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
@@ -210,6 +219,20 @@ double Cos(double x);
 void SwapReal(double& a, double& b);
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a);
 void RotateDeg(double& ox, double& oy, double x, double y, double cx, double cy, double a);
+// A turn by one angle whose sine and cosine are worked out once: Apply gives
+// exactly what RotateDeg / RotateRad give for that angle.
+struct Turn {
+  double c = 1;
+  double s = 0;
+  void Apply(double& ox, double& oy, double x, double y, double cx, double cy) const {
+    const double dx = x - cx;
+    const double dy = y - cy;
+    ox = cx + dx * c - dy * s;
+    oy = cy + dx * s + dy * c;
+  }
+};
+Turn TurnRad(double a);
+Turn TurnDeg(double a);
 double AngleRad(double dx, double dy);
 double AngleDeg(double dx, double dy);
 double NormDeg(double a);

@@ -1,10 +1,12 @@
 // Number <-> text conversions. The exchange file and the dimension texts depend
 // on the exact digits, so all formatting works on decimal digit strings made by
 // std::to_chars (correctly rounded) and never on printf.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -310,47 +312,139 @@ NonFiniteWatch::NonFiniteWatch() : outer_(innermostWatch) { innermostWatch = thi
 
 NonFiniteWatch::~NonFiniteWatch() { innermostWatch = outer_; }
 
+namespace {
+
+// Significant digits of |v| rounded to at most 15, trailing zeros dropped, with
+// |v| = 0.d1d2... x 10^e. v must be finite and not zero.
+struct GeneralDigits {
+  char digits[18];
+  int count = 0;
+  int e = 0;
+};
+
+// The 18-digit image rounded half up at the 16th digit. When the shortest text
+// that reads back as v has at most 15 digits it is that rounding already: v
+// lies within a quarter unit of the 15th digit of those digits, and so does the
+// image, so rounding the image at the 15th digit gives the same digits. Below
+// the normal range doubles carry fewer digits and the image decides alone.
+//
+// Coordinates are mostly whole or short decimals: when |v| x 10^k rounds to a
+// whole m below 10^15 and m / 10^k gives v back (both exact but for the final
+// rounding), the decimal m x 10^-k reads back as v and has at most 15 digits,
+// so it is that rounding too, found without any digit generation.
+bool ShortDecimalDigits(double v, GeneralDigits& g) {
+  const double a = std::fabs(v);
+  double scale = 1;
+  for (int k = 0; k <= 6; ++k, scale *= 10) {
+    const double m = std::floor(a * scale + 0.5);
+    if (!(m < 1e15)) return false;
+    if (m == 0 || m / scale != a) continue;
+    char buf[20];
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(m)).ptr;
+    g.count = static_cast<int>(end - buf);
+    std::copy(buf, end, g.digits);
+    g.e = g.count - k;
+    while (g.count > 1 && g.digits[g.count - 1] == '0') --g.count;
+    return true;
+  }
+  return false;
+}
+
+GeneralDigits MakeGeneralDigits(double v) {
+  GeneralDigits g;
+  if (std::fabs(v) >= std::numeric_limits<double>::min() && ShortDecimalDigits(v, g)) return g;
+  char buf[40];
+  const auto shortest =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const char* p = buf;
+  const char* e = std::find(buf, shortest.ptr, 'e');
+  for (; p < e; ++p) {
+    if (*p != '.') g.digits[g.count++] = *p;
+  }
+  if (g.count <= 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
+    int exp = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, shortest.ptr, exp);
+    g.e = exp + 1;
+  } else {
+    const DecimalImage img = MakeImage(v);
+    std::copy(img.digits.begin(), img.digits.begin() + 15, g.digits);
+    g.count = 15;
+    g.e = img.exp10 + 1;
+    if (img.digits[15] >= '5') {
+      int i = 14;
+      while (i >= 0 && g.digits[i] == '9') g.digits[i--] = '0';
+      if (i >= 0) {
+        ++g.digits[i];
+      } else {
+        g.digits[0] = '1';  // all nines carried out of the front
+        ++g.e;
+      }
+    }
+  }
+  while (g.count > 1 && g.digits[g.count - 1] == '0') --g.count;
+  return g;
+}
+
+constexpr std::size_t kFloatTextMax = 32;
+
+// FloatToText into out (room for kFloatTextMax); returns the length.
+std::size_t FloatChars(double v, char* out) {
+  if (!std::isfinite(v) || v == 0) {
+    if (!std::isfinite(v)) detail::CountNonFinite();
+    const std::u16string_view t = !std::isfinite(v) ? (std::isnan(v) ? u"NAN"
+                                                       : v < 0       ? u"-INF"
+                                                                     : u"INF")
+                                                    : u"0";
+    for (std::size_t i = 0; i < t.size(); ++i) out[i] = static_cast<char>(t[i]);
+    return t.size();
+  }
+  const GeneralDigits g = MakeGeneralDigits(v);
+  const int count = g.count, e = g.e;
+  char* o = out;
+  if (v < 0) *o++ = '-';
+  if (e >= -3 && e <= 15) {
+    if (e <= 0) {
+      *o++ = '0';
+      *o++ = '.';
+      o = std::fill_n(o, -e, '0');
+      o = std::copy(g.digits, g.digits + count, o);
+    } else if (count <= e) {
+      o = std::copy(g.digits, g.digits + count, o);
+      o = std::fill_n(o, e - count, '0');
+    } else {
+      o = std::copy(g.digits, g.digits + e, o);
+      *o++ = '.';
+      o = std::copy(g.digits + e, g.digits + count, o);
+    }
+  } else {
+    *o++ = g.digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      o = std::copy(g.digits + 1, g.digits + count, o);
+    }
+    *o++ = 'E';
+    o = std::to_chars(o, out + kFloatTextMax, e - 1).ptr;
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+}  // namespace
+
 // General form with at most 15 significant digits: the value's 18-digit decimal
 // image is rounded half up at the 16th digit, trailing zeros dropped, and the
 // fixed form used for 0.0001 <= |v| < 10^15, else the scientific form.
 // Infinities and NaN, which the program never writes, give "INF", "-INF", "NAN".
 std::u16string FloatToText(double v) {
-  if (!std::isfinite(v)) return NonFiniteText(v);
-  if (v == 0) return u"0";
-  const DecimalImage img = MakeImage(v);
-  std::string digits(img.digits.begin(), img.digits.begin() + 15);
-  int e = img.exp10 + 1;  // |v| = 0.d1d2... x 10^e
-  if (img.digits[15] >= '5' && IncrementDigits(digits)) ++e;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int count = static_cast<int>(digits.size());
+  char buf[kFloatTextMax];
+  return Widen(std::string_view(buf, FloatChars(v, buf)));
+}
 
-  std::string out;
-  if (v < 0) out.push_back('-');
-  if (e >= -3 && e <= 15) {
-    if (e <= 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-e), '0');
-      out += digits;
-    } else if (count <= e) {
-      out += digits;
-      out.append(static_cast<std::size_t>(e - count), '0');
-    } else {
-      out.append(digits, 0, static_cast<std::size_t>(e));
-      out.push_back('.');
-      out.append(digits, static_cast<std::size_t>(e));
-    }
-  } else {
-    out.push_back(digits[0]);
-    if (count > 1) {
-      out.push_back('.');
-      out.append(digits, 1);
-    }
-    out.push_back('E');
-    char buf[8];
-    const auto res = std::to_chars(buf, buf + sizeof buf, e - 1);
-    out.append(buf, res.ptr);
-  }
-  return Widen(out);
+void AppendFloatText(std::u16string& s, double v) {
+  char buf[kFloatTextMax];
+  const std::size_t n = FloatChars(v, buf);
+  const std::size_t at = s.size();
+  s.resize(at + n);
+  for (std::size_t i = 0; i < n; ++i) s[at + i] = static_cast<char16_t>(buf[i]);
 }
 
 std::u16string FormatFixed(double x, int n) { return FormatFixedImpl(x, n, false); }

@@ -89,6 +89,8 @@ inline std::size_t WidenAscii(const unsigned char* in, std::size_t n, char16_t* 
 // return it. Decoding a text in pieces cut just after a CR or LF byte gives
 // the same text as decoding it whole.
 void AppendUtf8Decoded(std::string_view bytes, std::u16string& out);
+// Appends the UTF-8 bytes of text, as Utf16ToUtf8 returns them.
+void AppendUtf8Encoded(std::u16string_view text, std::string& out);
 void AppendAnsiDecoded(std::string_view bytes, std::u16string& out);
 
 }  // namespace MyFunc::detail

@@ -177,18 +177,37 @@ bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
   });
 }
 
+// The lines go out in pieces of whole lines, each encoded on its own, so that
+// neither the whole text nor all of its bytes are ever held at once. No
+// character spans a line break, so the bytes are those of the whole text.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                    bool utf8Bom, std::u16string* reason) {
-  std::size_t length = 0;
-  for (const auto& line : lines) length += line.size() + 2;
-  std::u16string text;
-  text.reserve(length);
-  for (const auto& line : lines) {
-    text += line;
-    text += u"\r\n";
-  }
-  const std::string bytes = utf8Bom ? "\xEF\xBB\xBF" + Utf16ToUtf8(text) : EncodeAnsi(text);
-  return SaveFileReplacing(path, bytes, reason);
+  constexpr std::size_t kPieceUnits = std::size_t{1} << 18;
+  return SaveFileReplacingPieces(
+      path,
+      [&](const SavePut& put) {
+        if (utf8Bom && !put("\xEF\xBB\xBF")) return false;
+        std::u16string text;
+        std::string bytes;
+        std::size_t next = 0;
+        while (next < lines.size()) {
+          text.clear();
+          while (next < lines.size() &&
+                 (text.empty() || text.size() + lines[next].size() <= kPieceUnits)) {
+            text += lines[next++];
+            text += u"\r\n";
+          }
+          bytes.clear();
+          if (utf8Bom) {
+            detail::AppendUtf8Encoded(text, bytes);
+          } else {
+            bytes = EncodeAnsi(text);
+          }
+          if (!put(bytes)) return false;
+        }
+        return true;
+      },
+      reason);
 }
 
 }  // namespace MyFunc

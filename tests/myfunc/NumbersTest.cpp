@@ -299,6 +299,74 @@ TEST(NonFiniteWatchTest, CountsWhatTheHelpersWrite) {
   EXPECT_EQ(later.Count(), 0);
 }
 
+// The general form made the plain way: the 18-digit image rounded half up at
+// the 16th digit, trailing zeros dropped.
+std::string PlainGeneralForm(double v) {
+  if (v == 0) return "0";
+  char buf[40];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+  std::string digits;
+  for (const char* p = buf; *p != 'e'; ++p) {
+    if (*p != '.') digits += *p;
+  }
+  int exp10 = 0;
+  const char* e = std::find(buf, res.ptr, 'e') + 1;
+  std::from_chars(*e == '+' ? e + 1 : e, res.ptr, exp10);
+  int point = exp10 + 1;
+  const bool up = digits[15] >= '5';
+  digits.resize(15);
+  if (up) {
+    int i = 14;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      digits = "1" + digits.substr(0, 14);
+      ++point;
+    } else {
+      ++digits[static_cast<size_t>(i)];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  std::string out = v < 0 ? "-" : "";
+  if (point >= -3 && point <= 15) {
+    if (point <= 0) return out + "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+    if (n <= point) return out + digits + std::string(static_cast<size_t>(point - n), '0');
+    return out + digits.substr(0, static_cast<size_t>(point)) + "." +
+           digits.substr(static_cast<size_t>(point));
+  }
+  out += digits.substr(0, 1);
+  if (n > 1) out += "." + digits.substr(1);
+  return out + "E" + std::to_string(point - 1);
+}
+
+// Short decimals take a shortcut through the shortest digits; every kind of
+// value gives what the 18-digit image gives.
+TEST(FloatToTextTest, SameAsThePlainRoundingOfTheImage) {
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 300000; ++i) {
+    double v = 0;
+    const uint64_t bits = rng();
+    switch (i % 4) {
+      case 0: std::memcpy(&v, &bits, sizeof v); break;
+      case 1:  // a short decimal at any scale
+        v = static_cast<double>(bits % 100000000) *
+            std::pow(10.0, static_cast<int>(rng() % 40) - 25);
+        break;
+      case 2:  // just beside a short decimal
+        v = std::nextafter(static_cast<double>(bits % 1000000) / 1000,
+                           (bits >> 40) % 2 ? 1e300 : -1e300);
+        break;
+      default:  // subnormal and near the normal limit
+        v = std::ldexp(static_cast<double>(bits % 10000000), -1074 + static_cast<int>(rng() % 60));
+        break;
+    }
+    if (!std::isfinite(v)) continue;
+    if (bits % 3 == 0) v = -v;
+    ASSERT_EQ(U8(FloatToText(v)), PlainGeneralForm(v)) << i;
+  }
+}
+
 // Any double written and read back comes within the 15-digit precision, the
 // text reads back to itself, it has at most 15 significant digits and never
 // a "+".

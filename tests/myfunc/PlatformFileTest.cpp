@@ -265,6 +265,29 @@ TEST_F(PlatformFileTest, SaveTextLinesEndsEveryLineWithCrLf) {
   }
 }
 
+// Many lines go out in pieces; the bytes are those of the whole text encoded
+// at once, and a write failing in a later piece still leaves no file.
+TEST_F(PlatformFileTest, SaveTextLinesInPiecesGivesTheWholeText) {
+  std::vector<std::u16string> lines;
+  std::u16string joined;
+  for (int i = 0; i < 60000; ++i) {
+    std::u16string line = u"cs " + MyFunc::IntToText(i) + (i % 7 == 0 ? u" \"寸法😀" : u" 0 10 0");
+    if (i % 1000 == 999) line += u"\xD83D";  // a lone high surrogate at the end
+    joined += line + u"\r\n";
+    lines.push_back(std::move(line));
+  }
+  for (bool utf8Bom : {true, false}) {
+    SCOPED_TRACE(utf8Bom ? "utf8" : "ansi");
+    ASSERT_TRUE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), lines, utf8Bom));
+    EXPECT_EQ(ReadBytes(Path("JWC_TEMP.TXT")),
+              utf8Bom ? "\xEF\xBB\xBF" + MyFunc::Utf16ToUtf8(joined) : MyFunc::EncodeAnsi(joined));
+    MyFunc::SetSaveByteLimit(700000);
+    EXPECT_FALSE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), lines, utf8Bom));
+    MyFunc::SetSaveByteLimit(std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{});
+  }
+}
+
 TEST_F(PlatformFileTest, SavedTextReadsBackInBothEncodings) {
   const std::vector<std::u16string> lines = {u"hk 0", u"cs 50 1.5 10 0 \"１，８００", u"ｶﾞ～①\\"};
   const std::u16string joined = u"hk 0\r\ncs 50 1.5 10 0 \"１，８００\r\nｶﾞ～①\\\r\n";

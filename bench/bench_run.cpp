@@ -1,0 +1,301 @@
+// Times whole confirmed runs on generated selections of three shapes and
+// 10,000 / 100,000 / 1,000,000 entities: read, collect, sort and thin, layout
+// and queue, save, and the whole run, with the peak memory of each case. The
+// plain procedures (duplicate scan, selection sort, row search over every row)
+// are timed on the same points where they finish in reasonable time, their
+// queue is checked to be the same, and the ratio is printed.
+// Usage: bench_run [max entities] [max entities for the plain procedures]
+//        bench_run --generate <shape 0..2> <entities> <file>  (writes one input)
+// Each case runs in a child process of its own (bench_run --case ...), so that
+// its peak memory is its own.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "DimOptions.h"
+#include "Engine.h"
+#include "JwwGaibu.h"
+#include "Layout.h"
+#include "MyFunc.h"
+#include "PeakMemory.h"
+#include "PlainProcedures.h"
+#include "Points.h"
+
+namespace {
+
+// ---- Generated selections ------------------------------------------------------
+
+void Lead(std::string& s, double v) {
+  char buf[32];
+  s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void Num(std::string& s, double v) {
+  s += ' ';
+  Lead(s, v);
+}
+
+std::string Header(double scale) {
+  std::string s = "hk 0\r\nhs";
+  for (int g = 0; g < 16; ++g) Num(s, scale);
+  s += "\r\nhcw 2 2.5 3 3.5 4 5 6 7 8 10\r\nhch 2 2.5 3 3.5 4 5 6 7 8 10\r\n";
+  s += "hcd 0 0 0 0 0 0 0 0 0 0\r\nhcc 1 2 3 4 5 6 7 8 9 10\r\n";
+  s += "lg0 2\r\nly0 2\r\nlc1\r\nlt1\r\nlw0\r\ncn3\r\ncn\"$ＭＳ ゴシック\r\ncc0\r\npn1\r\n";
+  return s;
+}
+
+// 60 % vertical lines on a grid of one x position per 200 entities, 10 % each
+// circles, quarter arcs (their ends on the grid too), points and texts, with
+// random heights; the height point lies above everything.
+std::string FloorPlan(int n, std::mt19937_64& r) {
+  std::string s = Header(100);
+  s += "hp1 0 600000\r\n";
+  const int positions = std::max(1, n / 200);
+  std::uniform_int_distribution<int> column(0, positions - 1), height(-100000, 100000);
+  for (int i = 0; i < n; ++i) {
+    const double x = 1000.0 * column(r), y = 5.0 * height(r);
+    switch (i % 10) {
+      case 0:
+        s += "ci";
+        Num(s, x);
+        Num(s, y);
+        Num(s, 500);
+        break;
+      case 1:
+        s += "ci";
+        for (double v : {x, y, 1000.0, 0.0, 90.0, 1.0, 0.0}) Num(s, v);
+        break;
+      case 2:
+        s += "pt";
+        Num(s, x);
+        Num(s, y);
+        break;
+      case 3:
+        s += "ch";
+        Num(s, x);
+        Num(s, y);
+        s += " 1 0 \"室名";
+        break;
+      default:
+        Lead(s, x);
+        Num(s, y);
+        Num(s, x);
+        Num(s, y + 5.0 * (1 + height(r) % 2000 + 2000));
+        break;
+    }
+    s += "\r\n";
+  }
+  return s;
+}
+
+// One vertical line per x, every near end measured: about ten output lines each.
+std::string Distinct(int n, std::mt19937_64& r) {
+  std::string s = Header(1);
+  s += "hp1 0 1000\r\n";
+  std::uniform_int_distribution<int> gap(8, 60), foot(-4000, -100);
+  double x = 0;
+  for (int i = 0; i < n; ++i) {
+    x += 0.5 * gap(r);
+    Lead(s, x);
+    Num(s, 0);
+    Num(s, x);
+    Num(s, 0.5 * foot(r));
+    s += "\r\n";
+  }
+  return s;
+}
+
+// Points 1 apart: with a long prefix every value needs a row, and rows pile up.
+std::string Rows(int n, std::mt19937_64&) {
+  std::string s = Header(1);
+  s += "hp1 0 10\r\n";
+  for (int i = 0; i < n; ++i) {
+    s += "pt";
+    Num(s, i);
+    Num(s, 0);
+    s += "\r\n";
+  }
+  return s;
+}
+
+struct Shape {
+  const char* name;
+  std::function<std::string(int, std::mt19937_64&)> make;
+  std::function<void(DimOptions&)> options;
+};
+
+const std::vector<Shape>& Shapes() {
+  static const std::vector<Shape> shapes = {
+      {"floor plan", FloorPlan,
+       [](DimOptions& o) {
+         o.PickNearEnds = o.PickPoints = o.PickArcCenters = o.PickArcEnds = true;
+       }},
+      {"distinct", Distinct, [](DimOptions& o) { o.PickNearEnds = true; }},
+      {"rows", Rows,
+       [](DimOptions& o) {
+         o.PickPoints = true;
+         o.Prefix = u"全角の前置き文字列全角の前置き文字列全角の前置き文字列全角の前置";
+       }},
+  };
+  return shapes;
+}
+
+// ---- One case, in its own process ---------------------------------------------
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Processor time of the step (std::clock: user and system time of the
+// process), which a machine shared with other work inflates far less than the
+// wall clock.
+template <class Step>
+double Time(Step step) {
+  const double start = CpuSeconds();
+  step();
+  return CpuSeconds() - start;
+}
+
+struct Stages {
+  double read = 0, collect = 0, sort = 0, layout = 0, save = 0;
+  double Points() const { return collect + sort; }
+  double Engine() const { return collect + sort + layout; }
+};
+
+std::vector<std::u16string> QueuedLines(const TJGdata& JG) {
+  return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN};
+}
+
+int RunCase(const Shape& shape, int n, const std::u16string& input, const std::u16string& output,
+            bool timePlain) {
+  DimOptions options;
+  shape.options(options);
+  Stages t;
+  TJGdata JG;
+  PointList points;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  t.read = Time([&] {
+    JG.OpenTempFile(input);
+    JG.S_Init();
+  });
+  const WorkFrame f = MakeWorkFrame(JG);
+  const DimOptions o = PrepareOptions(options, f.S);
+  t.collect = Time([&] { CollectPoints(o, JG, u"", f, points); });
+  int32_t measured = 0;
+  t.sort = Time([&] {
+    SortPoints(points);
+    KeepOnePointPerPosition(points, f.hy);
+    measured = CountMeasured(points);
+  });
+  if (measured < 2) {
+    std::fprintf(stderr, "fewer than two points measured\n");
+    return 1;
+  }
+  t.layout = Time([&] { QueueDimensionChain(o, JG, f, points, EngineUi{}); });
+  t.save = Time([&] { JG.SaveTempFile(output); });
+  const double whole = Seconds(start);
+  const double wholeCpu = CpuSeconds() - cpuStart;
+  const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
+
+  std::printf("%-10s %8d %8d %8d %9d  %6.3f %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f %6.0f", shape.name,
+              n, points.pnn, measured, JG.t_MemN, t.read, t.collect, t.sort, t.layout, t.save,
+              wholeCpu, whole, peakMb);
+  if (!timePlain) {
+    std::printf("\n");
+    return 0;
+  }
+  // The plain procedures on the same selection, collecting in the same order.
+  Stages p;
+  PointList plainPoints;
+  p.collect = Time([&] {
+    ForEachSelectedPoint(o, JG, f, [&](double x, double y) { plain::AddPoint(plainPoints, x, y); });
+  });
+  p.sort = Time([&] {
+    plain::SortPoints(plainPoints);
+    plain::KeepOnePointPerPosition(plainPoints, f.hy);
+  });
+  const std::vector<std::u16string> fastLines = QueuedLines(JG);
+  JG.t_MemN = 0;
+  JG.t_Mem.clear();
+  JG.S_Init();
+  p.layout = Time([&] { plain::QueueDimensionChain(o, JG, f, plainPoints); });
+  const bool same = QueuedLines(JG) == fastLines;
+  std::printf("  %7.2f %7.2f %6.0fx %6.0fx %s\n", p.Points(), p.Engine(), p.Points() / t.Points(),
+              p.Engine() / t.Engine(), same ? "same" : "DIFFERENT");
+  return same ? 0 : 1;
+}
+
+bool WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 7 && std::string(argv[1]) == "--case") {
+    const Shape& shape = Shapes()[static_cast<size_t>(std::atoi(argv[2]))];
+    return RunCase(shape, std::atoi(argv[3]), MyFunc::Utf8ToUtf16(argv[4]),
+                   MyFunc::Utf8ToUtf16(argv[5]), std::string(argv[6]) == "1");
+  }
+  if (argc == 5 && std::string(argv[1]) == "--generate") {
+    std::mt19937_64 random(42);
+    const Shape& shape = Shapes()[static_cast<size_t>(std::atoi(argv[2]))];
+    return WriteFile(argv[4], shape.make(std::atoi(argv[3]), random)) ? 0 : 1;
+  }
+  const int maxEntities = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const int maxPlain = argc > 2 ? std::atoi(argv[2]) : 100000;
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("kz47-bench-run-" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::cerr << "cannot create " << dir << "\n";
+    return 1;
+  }
+  std::printf(
+      "Processor seconds per stage and for the whole run (read + collect + sort and thin +\n"
+      "layout and queue + save), wall seconds of the whole run, peak memory in MiB. plain:\n"
+      "processor seconds of the plain procedures for collect + sort (points) and with the\n"
+      "layout (engine); x: how many times faster the engine's are; same: identical queue.\n");
+  std::printf("%-10s %8s %8s %8s %9s  %6s %6s %6s %6s %6s  %6s %6s %6s  %7s %7s %7s %7s\n", "shape",
+              "entities", "points", "measured", "lines", "read", "coll.", "sort", "layout", "save",
+              "whole", "wall", "peak", "points", "engine", "x pts", "x eng");
+  int status = 0;
+  for (size_t s = 0; s < Shapes().size(); ++s) {
+    for (const int n : {10000, 100000, 1000000}) {
+      if (n > maxEntities) continue;
+      std::mt19937_64 random(42);
+      const std::filesystem::path input = dir / "input.txt";
+      if (!WriteFile(input, Shapes()[s].make(n, random))) {
+        std::cerr << "cannot write " << input << "\n";
+        return 1;
+      }
+      std::fflush(stdout);
+      const std::string command = "\"" + std::string(argv[0]) + "\" --case " + std::to_string(s) +
+                                  " " + std::to_string(n) + " \"" + input.string() + "\" \"" +
+                                  (dir / "JWC_TEMP.TXT").string() + "\" " +
+                                  (n <= maxPlain ? "1" : "0");
+      if (std::system(command.c_str()) != 0) status = 1;
+    }
+  }
+  std::filesystem::remove_all(dir, ec);
+  return status;
+}
