@@ -100,7 +100,13 @@ class Painter {
            "\" stroke=\"" + stroke + "\" fill=\"" + fill + "\"/>\n";
   }
   void Arc(const PreviewArc& a) {
-    Poly("polyline", a.role, ArcOutline(a, 96), Colour(a.role, a.colour), "none");
+    // About 5 sqrt(r) segments for a radius of r pixels keep every chord within
+    // a fifth of a pixel of the curve; a large selection's file stays small.
+    const double px = std::fabs(a.r) * std::max(1.0, std::fabs(a.flatness)) * k_;
+    const double segments = std::clamp(std::ceil(5 * std::sqrt(px)), 8.0, 96.0);
+    Poly("polyline", a.role,
+         ArcOutline(a, std::isfinite(segments) ? static_cast<int>(segments) : 8),
+         Colour(a.role, a.colour), "none");
   }
   void Fill(const PreviewFill& f) {
     const std::string c = Colour(f.role, f.colour);
