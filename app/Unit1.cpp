@@ -87,7 +87,7 @@ void TForm1::RunGaibuProc() {
   if (!JG) return;
   const DimOptions options = DeriveOptions(dialog_.GetControls());
   EngineUi ui;
-  ui.SetStatus = [this](const std::u16string& text) { dialog_.SetStatus(text); };
+  ui.ShowStatus = [this](const std::u16string& text) { dialog_.SetStatus(text); };
   ui.ShowMessage = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Question);
   };

@@ -9,37 +9,9 @@
 #include <vector>
 
 #include "DimOptions.h"
+#include "EngineTypes.h"
 #include "JwwGaibu.h"
-
-// One measurement point in the working frame.
-struct T1pField {
-  double x = 0;
-  double y = 0;
-  int32_t mode = 0;  // 1 measured, 0 dropped (another point at this position is nearer)
-};
-
-// The two things the engine needs of the user interface. Either may be left
-// empty; the engine then skips that call.
-struct EngineUi {
-  // Sets the status line and repaints it at once.
-  std::function<void(const std::u16string&)> SetStatus;
-  // Shows the engine's one message (question icon, OK only) and waits.
-  std::function<void(const std::u16string&)> ShowMessage;
-  // Tells of a failure the user must know about (a message box with an error
-  // icon on Windows, standard error on Linux).
-  std::function<void(const std::u16string&)> ShowError;
-};
-
-// Sets the status line when the front end has one.
-inline void Status(const EngineUi& ui, const std::u16string& text) {
-  if (ui.SetStatus) ui.SetStatus(text);
-}
-
-// The point list of a run; kept filled after the run.
-struct PointList {
-  std::vector<T1pField> pnt;
-  int32_t pnn = 0;
-};
+#include "ValueText.h"
 
 // What queuing a chain came to.
 enum class ChainResult {
@@ -82,9 +54,3 @@ enum class EngineResult {
 // emptied first and keeps this run's points afterwards.
 EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                           const std::u16string& exePath, PointList& points, const EngineUi& ui);
-
-// The text drawn at a dimension line for one length.
-std::u16string DimValueText(const std::u16string& Prefix, const std::u16string& Suffix,
-                            double length, int32_t Precision, int32_t Rounding,
-                            int32_t ShowTrailingZeros, int32_t ValueUnit, bool ThousandsComma,
-                            bool AppendUnit, bool FullWidth);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MyFunc.h"
+#include "ValueText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "DimOptions.h"
-#include "Engine.h"
+#include "EngineTypes.h"
 #include "JwwGaibu.h"
 #include "Points.h"
 

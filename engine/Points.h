@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DimOptions.h"
-#include "Engine.h"
+#include "EngineTypes.h"
 #include "JwwGaibu.h"
 
 // The drawing turned clockwise by the axis angle, so that the dimension

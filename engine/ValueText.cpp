@@ -1,5 +1,6 @@
 // The value text drawn at a dimension line.
-#include "Engine.h"
+#include "ValueText.h"
+
 #include "MyFunc.h"
 
 std::u16string DimValueText(const std::u16string& Prefix, const std::u16string& Suffix,

@@ -85,14 +85,14 @@ class Painter {
     return s;
   }
 
-  static std::string Colour(PreviewRole role, int32_t colour) {
+  static std::string RoleColour(PreviewRole role, int32_t colour) {
     return role == PreviewRole::Selection ? kMuted : Hex(HostColour(colour));
   }
 
   void Segment(const PreviewSegment& s) {
     out += "<line class=\"" + std::string(RoleName(s.role)) + "\" x1=\"" + X(s.a.x) + "\" y1=\"" +
            Y(s.a.y) + "\" x2=\"" + X(s.b.x) + "\" y2=\"" + Y(s.b.y) + "\" stroke=\"" +
-           Colour(s.role, s.colour) + "\"/>\n";
+           RoleColour(s.role, s.colour) + "\"/>\n";
   }
   void Poly(const char* element, PreviewRole role, const std::vector<PreviewPoint>& pts,
             const std::string& stroke, const std::string& fill) {
@@ -106,14 +106,14 @@ class Painter {
     const double segments = std::clamp(std::ceil(5 * std::sqrt(px)), 8.0, 96.0);
     Poly("polyline", a.role,
          ArcOutline(a, std::isfinite(segments) ? static_cast<int>(segments) : 8),
-         Colour(a.role, a.colour), "none");
+         RoleColour(a.role, a.colour), "none");
   }
   void Fill(const PreviewFill& f) {
-    const std::string c = Colour(f.role, f.colour);
+    const std::string c = RoleColour(f.role, f.colour);
     Poly("polygon", f.role, f.outline, c, c);
   }
   void Marker(const PreviewMarker& m) {
-    const std::string c = Colour(m.role, m.colour);
+    const std::string c = RoleColour(m.role, m.colour);
     const MarkerShape shape = ShapeOfMarker(m);
     for (const auto& l : shape.lines) Poly("polyline", m.role, l, c, "none");
     for (const auto& l : shape.hollow) Poly("polygon", m.role, l, c, "none");
@@ -121,7 +121,7 @@ class Painter {
   }
   void Dot(const PreviewDot& d) {
     const bool measured = d.role == PreviewRole::MeasuredPoint;
-    const std::string c = measured ? kMeasured : Colour(d.role, d.colour);
+    const std::string c = measured ? kMeasured : RoleColour(d.role, d.colour);
     out += "<circle class=\"" + std::string(RoleName(d.role)) + "\" cx=\"" + X(d.at.x) +
            "\" cy=\"" + Y(d.at.y) + "\" r=\"" + (measured ? "3.5" : "1.5") + "\" stroke=\"" + c +
            "\" fill=\"" + (measured ? "none" : c) + "\"/>\n";
@@ -131,7 +131,7 @@ class Painter {
     const std::string family = "'" + Escape(FontFace(t.font)) + "', ";
     out += "<text class=\"" + std::string(RoleName(t.role)) + "\" x=\"" + x + "\" y=\"" + y +
            "\" font-size=\"" + Num(std::max(t.charHeight * k_, 0.01)) + "\" font-family=\"" +
-           family + kFontFallback + "\" fill=\"" + Colour(t.role, t.colour) + "\"";
+           family + kFontFallback + "\" fill=\"" + RoleColour(t.role, t.colour) + "\"";
     if (t.width * k_ >= 0.01) {
       out += " textLength=\"" + Num(t.width * k_) + "\" lengthAdjust=\"spacingAndGlyphs\"";
     }

@@ -147,7 +147,7 @@ TEST(FiniteOutputTest, RefusedChainShowsOneMessageAndSavesNothing) {
   o.TextGap = 1e308;
   std::vector<std::u16string> status, messages, errors;
   EngineUi ui;
-  ui.SetStatus = [&](const std::u16string& s) { status.push_back(s); };
+  ui.ShowStatus = [&](const std::u16string& s) { status.push_back(s); };
   ui.ShowMessage = [&](const std::u16string& s) { messages.push_back(s); };
   ui.ShowError = [&](const std::u16string& s) { errors.push_back(s); };
   PointList points;

@@ -718,7 +718,7 @@ TEST(GoldenTest, SavedCommandsMatch) {
     c.options(options);
     std::vector<std::u16string> status, messages;
     EngineUi ui;
-    ui.SetStatus = [&](const std::u16string& s) { status.push_back(s); };
+    ui.ShowStatus = [&](const std::u16string& s) { status.push_back(s); };
     ui.ShowMessage = [&](const std::u16string& s) { messages.push_back(s); };
     PointList points;
     RunGaibuProc(options, JG, c.firstArg, exePath, points, ui);
