@@ -128,7 +128,28 @@ void QueueNarrowMark(TJGdata& JG, const DimOptions& o, double slashScale, Pt at,
   }
 }
 
+MarkerExtent ScaledExtent(const DimOptions& o, double S, int32_t kind) {
+  MarkerExtent e = MarkerExtentOf(kind, o.ArrowLength, o.ArrowAngle);
+  if (kind > 0) {
+    e.along = e.along * o.MarkerScale;
+    e.across = e.across * o.MarkerScale;
+  }
+  e.along = e.along * S;
+  e.across = e.across * S;
+  return e;
+}
+
 }  // namespace
+
+ChainMarks MarksOf(const DimOptions& o, double S) {
+  const MarkerExtent start = ScaledExtent(o, S, o.StartMark);
+  const MarkerExtent end = ScaledExtent(o, S, o.EndMark);
+  const double across = start.across > end.across ? end.across : start.across;
+  ChainMarks m;
+  m.slashScale = across / (std::sqrt(2.0) * 1.25 * S);
+  m.room = start.along + end.along;
+  return m;
+}
 
 MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle) {
   const double diagonal = std::sqrt(2.0) * 1.25;
@@ -164,12 +185,6 @@ struct ChainSpan {
   std::u16string text;   // the value text as written
   double textWidth = 0;  // drawing units
   int32_t row = 0;       // 0: on the dimension line; r >= 1: moved to row r
-};
-
-// Marker room and the slash size of narrow spans, in drawing units.
-struct ChainMarks {
-  double room = 0;  // start and end marker together, along the line
-  double slashScale = 0;
 };
 
 struct ChainPlan {
@@ -257,27 +272,6 @@ void AssignTextRows(std::vector<ChainSpan>& spans, const TextKindValues& tk, dou
     rows.Set(static_cast<size_t>(r), left + s.textWidth + (tk.W + tk.D) * S);
     s.row = static_cast<int32_t>(r) + 1;
   }
-}
-
-MarkerExtent ScaledExtent(const DimOptions& o, double S, int32_t kind) {
-  MarkerExtent e = MarkerExtentOf(kind, o.ArrowLength, o.ArrowAngle);
-  if (kind > 0) {
-    e.along = e.along * o.MarkerScale;
-    e.across = e.across * o.MarkerScale;
-  }
-  e.along = e.along * S;
-  e.across = e.across * S;
-  return e;
-}
-
-ChainMarks MarksOf(const DimOptions& o, double S) {
-  const MarkerExtent start = ScaledExtent(o, S, o.StartMark);
-  const MarkerExtent end = ScaledExtent(o, S, o.EndMark);
-  const double across = start.across > end.across ? end.across : start.across;
-  ChainMarks m;
-  m.slashScale = across / (std::sqrt(2.0) * 1.25 * S);
-  m.room = start.along + end.along;
-  return m;
 }
 
 void QueueHeader(TJGdata& JG) {
@@ -399,7 +393,7 @@ void QueueEndMarks(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const 
                    const std::vector<ChainSpan>& spans) {
   const double S = c.work.S;
   BarbTrig trig;
-  const auto wide = [&](size_t i) { return marks.room < spans[i].length; };
+  const auto wide = [&](size_t i) { return SpanIsWide(marks, spans[i].length); };
   for (size_t i = 0; i < spans.size(); ++i) {
     const SpanLine l = LineOf(spans[i], c);
     const Pt &L1 = l.L1, &L2 = l.L2;

@@ -18,6 +18,17 @@ struct MarkerExtent {
 };
 MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle);
 
+// Marker room and the slash size of narrow spans, in drawing units.
+struct ChainMarks {
+  double room = 0;  // start and end marker together, along the line
+  double slashScale = 0;
+};
+// The marks of a chain drawn with the prepared options at scale S.
+ChainMarks MarksOf(const DimOptions& prepared, double S);
+// A span gets both its end markers only when they fit strictly inside it;
+// otherwise its points get one slash or dot.
+inline bool SpanIsWide(const ChainMarks& marks, double length) { return marks.room < length; }
+
 // Direction of the value texts for an axis angle: never upside down.
 double TextAngle(double jikukaku);
 

@@ -1,6 +1,6 @@
 // Puts the command writer's state aside while commands are queued only to be
-// looked at, and brings it back exactly: the working attributes (what the
-// writer last sent), the force flags, the queue and the polyline buffer.
+// looked at, and brings it back exactly: what the writer last sent and its
+// force flags (a WriterMark), the queue and the polyline buffer.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +21,7 @@ class WriteStateAside {
 
  private:
   TJGdata& JG_;
-  bool flgLGrp_, flgLay_, flgCol_, flgLtp_, flgWid_, flgMjs_, flgMbs_, flgFont_, flgPCol_, flgSCol_;
-  int32_t ipNo_, lGrp_, lay_, col_, ltp_, wid_, mjs_;
-  double mjsW_, mjsH_, mjsD_;
-  int32_t mjsC_, mbs_;
-  std::u16string font_;
-  int32_t attr_, crvNo_;
-  bool crvFl_, dimFl_;
-  int32_t ptCol_, slCol_;
+  TJGdata::WriterMark mark_;
   int32_t memN_;
   std::vector<std::u16string> mem_;
   int32_t pLineN_;

@@ -167,16 +167,10 @@ SpanPlaces PlaceSpans(const DimOptions& prepared, const WorkFrame& f, const Poin
   }
   // Queued numbers carry about 15 digits.
   s.tol = 1e-9 * (1 + extent);
-  auto along = [&](int32_t kind) {
-    MarkerExtent e = MarkerExtentOf(kind, prepared.ArrowLength, prepared.ArrowAngle);
-    if (kind > 0) e.along *= prepared.MarkerScale;
-    return e.along * f.S;
-  };
-  const double room = along(prepared.StartMark) + along(prepared.EndMark);
+  const ChainMarks marks = MarksOf(prepared, f.S);
   for (size_t i = 0; i + 1 < s.ends.size(); ++i) {
     s.middles.push_back((s.ends[i] + s.ends[i + 1]) / 2);
-    // The same test the layout makes before it draws end marks.
-    s.narrow.push_back(!(room < std::fabs(s.ends[i + 1] - s.ends[i])));
+    s.narrow.push_back(!SpanIsWide(marks, std::fabs(s.ends[i + 1] - s.ends[i])));
   }
   return s;
 }
