@@ -74,13 +74,22 @@ void TForm1::FormClose() {
   JG.reset();
 }
 
-PreviewPicture TForm1::Preview(const ControlState& controls) {
+PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
   // The same checks as OK; their message stands in for the picture.
   if (auto failed = FirstFailingCheck(controls)) {
     return MessagePicture(std::u16string(failed->message));
   }
   if (!JG) return {};
-  return BuildPreview(DeriveOptions(controls), *JG, firstArg_);
+  return BuildPreview(DeriveOptions(controls), *JG, firstArg_, PointShaping, show);
+}
+
+bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {
+  if (!JG) return false;
+  // The points come from the settings alone; a check that fails concerns the layout.
+  const ShapeReport report =
+      ReportPoints(DeriveOptions(controls), *JG, firstArg_, PointShaping, edit == ShapeEdit::Add);
+  const double reach = kShapePickReach * MakeWorkFrame(*JG).S;
+  return EditShaping(PointShaping, report.points, edit, {at.x, at.y}, reach);
 }
 
 void TForm1::RunGaibuProc() {
@@ -94,7 +103,7 @@ void TForm1::RunGaibuProc() {
   ui.ShowError = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Error);
   };
-  engineResult_ = ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui);
+  engineResult_ = ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui, PointShaping);
 }
 
 RunOutcome TForm1::Outcome() const {

@@ -30,4 +30,7 @@ struct DimOptions {
   bool PickPoints = false;
   bool PickArcCenters = false;
   bool PickArcEnds = false;
+  // Paper mm: a measured point nearer than this to the previous one kept is
+  // left out (the first and the last always stay); 0 off.
+  double MinimumSpan = 0;
 };

@@ -243,6 +243,23 @@ int32_t CountRows(std::vector<double> lengths, double tol) {
   return rows;
 }
 
+PreviewRole RoleOf(PointFate fate) {
+  switch (fate) {
+    case PointFate::Measured: return PreviewRole::MeasuredPoint;
+    case PointFate::Added: return PreviewRole::AddedPoint;
+    case PointFate::Dropped:
+    case PointFate::RuleDropped: return PreviewRole::DroppedPoint;
+    case PointFate::Offered: return PreviewRole::OfferedPoint;
+  }
+  return PreviewRole::OfferedPoint;
+}
+
+void AddPointDots(const ShapeReport& report, int32_t colour, DisplayList& out) {
+  for (const FatedPoint& p : report.points) {
+    out.dots.push_back({RoleOf(p.fate), colour, PreviewPoint{p.at.x, p.at.y}});
+  }
+}
+
 template <class T>
 void Append(std::vector<T>& to, std::vector<T>&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
@@ -250,17 +267,19 @@ void Append(std::vector<T>& to, std::vector<T>&& from) {
 
 }  // namespace
 
-PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
-                            const std::u16string& firstArg) {
+PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                            const Shaping& shaping, PreviewShow show) {
   PreviewPicture pic;
   AddSelection(JG, pic.list);
 
   PointList points;
+  ShapeReport report;
+  report.listOffered = show == PreviewShow::ChainAndOffered;
   std::u16string queued;
   ChainResult result;
   {
     WriteStateAside aside(JG);
-    result = QueueChain(options, JG, firstArg, points, EngineUi{});
+    result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping, &report);
     for (int32_t i = 0; i < JG.t_MemN; ++i) {
       queued += JG.t_Mem[static_cast<size_t>(i)];
       queued += u"\r\n";
@@ -269,16 +288,14 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
 
   const WorkFrame frame = MakeWorkFrame(JG);
   PreviewCounts& c = pic.counts;
-  c.pointsFound = points.pnn;
+  c.pointsFound = report.found;
+  c.merged = report.merged;
   c.measured = CountMeasured(points);
-  c.merged = c.pointsFound - c.measured;
-  for (int32_t i = 0; i < points.pnn; ++i) {
-    const T1pField& p = points.pnt[static_cast<size_t>(i)];
-    if (p.mode == 0) continue;
-    PreviewPoint d;
-    ToDrawing(frame, p.x, p.y, d.x, d.y);
-    pic.list.dots.push_back({PreviewRole::MeasuredPoint, JG.CurCol, d});
-  }
+  c.dropped = report.dropped;
+  c.ruleDropped = report.ruleDropped;
+  c.added = report.added;
+  c.offered = report.listOffered ? report.offered : -1;
+  AddPointDots(report, JG.CurCol, pic.list);
   if (result == ChainResult::TooFewPoints) {
     pic.notice = std::u16string(kTooFewPointsMessage);
     return pic;
@@ -322,7 +339,19 @@ std::u16string CountsLine(const PreviewCounts& c) {
   using MyFunc::IntToText;
   return u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）　計測点 " +
          IntToText(c.measured) + u"　寸法 " + IntToText(c.spans) + u"（狭い " +
-         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed);
+         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed) + ShapingCounts(c);
+}
+
+std::u16string ShapingCounts(const PreviewCounts& c) {
+  using MyFunc::IntToText;
+  std::u16string s;
+  if (c.dropped + c.ruleDropped > 0) {
+    s += u"　除外 " + IntToText(c.dropped + c.ruleDropped);
+    if (c.ruleDropped > 0) s += u"（最小寸法 " + IntToText(c.ruleDropped) + u"）";
+  }
+  if (c.added > 0) s += u"　追加 " + IntToText(c.added);
+  if (c.offered >= 0) s += u"　候補 " + IntToText(c.offered);
+  return s;
 }
 
 uint32_t HostColour(int32_t colour) {

@@ -13,6 +13,9 @@ constexpr double kMargin = 24;
 constexpr double kFooter = 30;
 constexpr char kMuted[] = "#b4b4b4";
 constexpr char kMeasured[] = "#ff7a00";
+constexpr char kAdded[] = "#00a040";
+constexpr char kDropped[] = "#d00000";
+constexpr char kOffered[] = "#2060c0";
 // The host's Japanese font first, then what Linux systems call it, then any.
 constexpr char kFontFallback[] = "'MS Gothic', 'IPAGothic', 'Noto Sans CJK JP', monospace";
 
@@ -65,6 +68,9 @@ const char* RoleName(PreviewRole role) {
     case PreviewRole::Leader: return "leader";
     case PreviewRole::EndMark: return "end-mark";
     case PreviewRole::NarrowMark: return "narrow-mark";
+    case PreviewRole::AddedPoint: return "added-point";
+    case PreviewRole::DroppedPoint: return "dropped-point";
+    case PreviewRole::OfferedPoint: return "offered-point";
   }
   return "item";
 }
@@ -74,8 +80,10 @@ class Painter {
   Painter(PreviewPoint low, PreviewPoint high, double k, double top)
       : low_(low), high_(high), k_(k), top_(top) {}
 
-  std::string X(double x) const { return Num(kMargin + (x - low_.x) * k_); }
-  std::string Y(double y) const { return Num(top_ + kMargin + (high_.y - y) * k_); }
+  double Sx(double x) const { return kMargin + (x - low_.x) * k_; }
+  double Sy(double y) const { return top_ + kMargin + (high_.y - y) * k_; }
+  std::string X(double x) const { return Num(Sx(x)); }
+  std::string Y(double y) const { return Num(Sy(y)); }
   std::string Pts(const std::vector<PreviewPoint>& pts) const {
     std::string s;
     for (const PreviewPoint& p : pts) {
@@ -120,12 +128,35 @@ class Painter {
     for (const auto& l : shape.filled) Poly("polygon", m.role, l, c, c);
   }
   void Dot(const PreviewDot& d) {
+    if (ShapingDot(d)) return;
     const bool measured = d.role == PreviewRole::MeasuredPoint;
     const std::string c = measured ? kMeasured : RoleColour(d.role, d.colour);
     out += "<circle class=\"" + std::string(RoleName(d.role)) + "\" cx=\"" + X(d.at.x) +
            "\" cy=\"" + Y(d.at.y) + "\" r=\"" + (measured ? "3.5" : "1.5") + "\" stroke=\"" + c +
            "\" fill=\"" + (measured ? "none" : c) + "\"/>\n";
   }
+  // The points the user changed or may change: added ones filled, dropped
+  // ones crossed out, offered ones as small squares.
+  bool ShapingDot(const PreviewDot& d) {
+    const double x = Sx(d.at.x), y = Sy(d.at.y);
+    switch (d.role) {
+      case PreviewRole::AddedPoint:
+        out += "<circle class=\"added-point\" cx=\"" + Num(x) + "\" cy=\"" + Num(y) +
+               "\" r=\"3.5\" stroke=\"" + kAdded + "\" fill=\"" + kAdded + "\"/>\n";
+        return true;
+      case PreviewRole::DroppedPoint:
+        out += "<path class=\"dropped-point\" d=\"M" + Num(x - 3) + " " + Num(y - 3) + "L" +
+               Num(x + 3) + " " + Num(y + 3) + "M" + Num(x - 3) + " " + Num(y + 3) + "L" +
+               Num(x + 3) + " " + Num(y - 3) + "\" stroke=\"" + kDropped + "\" fill=\"none\"/>\n";
+        return true;
+      case PreviewRole::OfferedPoint:
+        out += "<rect class=\"offered-point\" x=\"" + Num(x - 2) + "\" y=\"" + Num(y - 2) +
+               "\" width=\"4\" height=\"4\" stroke=\"" + kOffered + "\" fill=\"none\"/>\n";
+        return true;
+      default: return false;
+    }
+  }
+
   void Text(const PreviewText& t) {
     const std::string x = X(t.base.x), y = Y(t.base.y);
     const std::string family = "'" + Escape(FontFace(t.font)) + "', ";
