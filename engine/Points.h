@@ -51,6 +51,7 @@ void AddPoint(PointList& points, double x, double y);
 struct PointXY {
   double x = 0;
   double y = 0;
+  bool operator==(const PointXY&) const = default;
 };
 
 class PointAdder {
