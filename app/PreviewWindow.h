@@ -24,10 +24,21 @@ class PreviewWindow {
   virtual void Close() = 0;
 };
 
-// source gives the picture of the settings as they stand; placeFile keeps the
-// window's size and place between runs (empty: not kept).
-std::unique_ptr<PreviewWindow> MakePreviewWindow(std::function<PreviewPicture()> source,
-                                                 std::u16string placeFile);
+// What the window asks of the run.
+struct PreviewSource {
+  // The picture of the settings as they stand.
+  std::function<PreviewPicture(PreviewShow)> picture;
+  // A drop or an add at a drawing position; true when the point set changed.
+  std::function<bool(ShapeEdit, PreviewPoint)> shape;
+  // Takes back every change of the point set.
+  std::function<void()> undoShaping;
+};
+
+// placeFile keeps the window's size and place between runs (empty: not kept).
+// A click on a measured point drops it, a click on a dropped or offered point
+// adds it; the keys below (and the context menu) show the offered points and
+// take every change back.
+std::unique_ptr<PreviewWindow> MakePreviewWindow(PreviewSource source, std::u16string placeFile);
 
 // For code that drives the real window (tests, automation).
 namespace previewwindow {
@@ -37,5 +48,9 @@ inline constexpr std::u16string_view kCaption = u"kz47 プレビュー";
 // The line along the bottom: the counts, or the message that stands in for
 // the picture.
 inline constexpr int kCountsLineId = 1;
+// Keys of the window (virtual-key codes): show or hide the offered points,
+// take back every drop and add.
+inline constexpr unsigned kShowOfferedKey = 'O';
+inline constexpr unsigned kUndoShapingKey = 'U';
 
 }  // namespace previewwindow

@@ -25,10 +25,18 @@ constexpr int kCountsHeight = 20;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr int kMinimumSide = 160;
+constexpr int kClickSlop = 3;     // a press moving less than this many design pixels is a click
+constexpr int kPickRadius = 7;    // design pixels around a point that a click on it may miss by
+constexpr UINT kMenuOffered = 1;  // context menu items
+constexpr UINT kMenuUndo = 2;
+constexpr UINT kMenuFit = 3;
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kMuted = RGB(180, 180, 180);
 constexpr COLORREF kMeasured = RGB(255, 122, 0);
+constexpr COLORREF kAdded = RGB(0, 160, 64);
+constexpr COLORREF kDropped = RGB(208, 0, 0);
+constexpr COLORREF kOffered = RGB(32, 96, 192);
 constexpr COLORREF kMessage = RGB(192, 0, 0);
 
 std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
@@ -76,7 +84,7 @@ class GdiCache {
 
 class Win32PreviewWindow final : public PreviewWindow {
  public:
-  Win32PreviewWindow(std::function<PreviewPicture()> source, std::u16string placeFile)
+  Win32PreviewWindow(PreviewSource source, std::u16string placeFile)
       : source_(std::move(source)), placeFile_(std::move(placeFile)) {}
   ~Win32PreviewWindow() override { Close(); }
 
@@ -178,12 +186,19 @@ class Win32PreviewWindow final : public PreviewWindow {
       }
       case WM_LBUTTONDOWN:
         dragging_ = true;
+        moved_ = false;
         dragFrom_ = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ::SetCapture(hwnd);
         return 0;
       case WM_MOUSEMOVE:
         if (dragging_) {
           const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+          // A press that stays put is a click; the picture moves once it is a drag.
+          if (!moved_ && std::max(std::abs(at.x - dragFrom_.x), std::abs(at.y - dragFrom_.y)) <=
+                             Scale(kClickSlop)) {
+            return 0;
+          }
+          moved_ = true;
           ox_ += at.x - dragFrom_.x;
           oy_ += at.y - dragFrom_.y;
           dragFrom_ = at;
@@ -195,13 +210,23 @@ class Win32PreviewWindow final : public PreviewWindow {
       case WM_CAPTURECHANGED:
         if (dragging_) {
           dragging_ = false;
-          if (msg == WM_LBUTTONUP) ::ReleaseCapture();
+          if (msg == WM_LBUTTONUP) {
+            ::ReleaseCapture();
+            if (!moved_) ClickAt(dragFrom_);
+          }
         }
         return 0;
-      case WM_LBUTTONDBLCLK:
-        Fit();
-        ::InvalidateRect(hwnd, nullptr, FALSE);
+      case WM_LBUTTONDBLCLK: {
+        // The second click of a double click on a point takes the first one back.
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (!ClickAt(at)) FitAndShow();
         return 0;
+      }
+      case WM_KEYDOWN:
+        if (wParam == kShowOfferedKey) ToggleOffered();
+        if (wParam == kUndoShapingKey) UndoShaping();
+        return 0;
+      case WM_CONTEXTMENU: ShowShapingMenu(lParam); return 0;
       case WM_CTLCOLORSTATIC: {
         const HDC dc = reinterpret_cast<HDC>(wParam);
         ::SetTextColor(dc, picture_.message.empty() && picture_.notice.empty()
@@ -313,7 +338,9 @@ class Win32PreviewWindow final : public PreviewWindow {
   // ---- View ------------------------------------------------------------------
 
   void Refresh() {
-    picture_ = source_ ? source_() : PreviewPicture{};
+    picture_ = source_.picture ? source_.picture(showOffered_ ? PreviewShow::ChainAndOffered
+                                                              : PreviewShow::Chain)
+                               : PreviewPicture{};
     std::u16string line;
     if (!picture_.message.empty()) {
       line = picture_.message;
@@ -342,6 +369,11 @@ class Win32PreviewWindow final : public PreviewWindow {
     oy_ = (r.top + r.bottom) / 2.0 + (low.y + high.y) / 2 * k_;
   }
 
+  void FitAndShow() {
+    Fit();
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
   void Zoom(POINT at, double factor) {
     const double k = std::clamp(k_ * factor, 1e-12, 1e12);
     const double x = (at.x - ox_) / k_, y = (oy_ - at.y) / k_;
@@ -354,6 +386,80 @@ class Win32PreviewWindow final : public PreviewWindow {
 
   double Px(double x) const { return ox_ + x * k_; }
   double Py(double y) const { return oy_ - y * k_; }
+
+  // ---- Shaping the point set ------------------------------------------------
+
+  static bool InChain(PreviewRole role) {
+    return role == PreviewRole::MeasuredPoint || role == PreviewRole::AddedPoint;
+  }
+  static bool Pickable(PreviewRole role) {
+    return InChain(role) || role == PreviewRole::DroppedPoint || role == PreviewRole::OfferedPoint;
+  }
+
+  // The point nearest to a place in the window, within a few pixels.
+  const PreviewDot* PointAt(POINT at) const {
+    if (!picture_.message.empty()) return nullptr;
+    const double reach = Scale(kPickRadius);
+    const PreviewDot* best = nullptr;
+    double bestSquare = reach * reach;
+    for (const PreviewDot& d : picture_.list.dots) {
+      if (!Pickable(d.role)) continue;
+      const double dx = Px(d.at.x) - at.x, dy = Py(d.at.y) - at.y;
+      if (dx * dx + dy * dy <= bestSquare) {
+        best = &d;
+        bestSquare = dx * dx + dy * dy;
+      }
+    }
+    return best;
+  }
+
+  // A click on a point of the chain drops it, one on any other point adds
+  // it; false when no point is there.
+  bool ClickAt(POINT at) {
+    const PreviewDot* d = PointAt(at);
+    if (!d || !source_.shape) return false;
+    if (source_.shape(InChain(d->role) ? ShapeEdit::Drop : ShapeEdit::Add, d->at)) Reshow();
+    return true;
+  }
+
+  // The picture again at once, for a change made in this window.
+  void Reshow() {
+    ::KillTimer(hwnd_, kRefreshTimer);
+    Refresh();
+    if (fitted_) Fit();
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
+  void ToggleOffered() {
+    showOffered_ = !showOffered_;
+    Reshow();
+  }
+
+  void UndoShaping() {
+    if (source_.undoShaping) source_.undoShaping();
+    Reshow();
+  }
+
+  void ShowShapingMenu(LPARAM lParam) {
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: at the picture's corner
+      at = POINT{Scale(kMargin), Scale(kMargin)};
+      ::ClientToScreen(hwnd_, &at);
+    }
+    const HMENU menu = ::CreatePopupMenu();
+    if (!menu) return;
+    ::AppendMenuW(menu, MF_STRING | (showOffered_ ? MF_CHECKED : 0), kMenuOffered,
+                  W(u"候補点を表示(&O)").c_str());
+    ::AppendMenuW(menu, MF_STRING, kMenuUndo, W(u"除外・追加をすべて元に戻す(&U)").c_str());
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_STRING, kMenuFit, W(u"全体表示(&F)").c_str());
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == kMenuOffered) ToggleOffered();
+    if (chosen == kMenuUndo) UndoShaping();
+    if (chosen == kMenuFit) FitAndShow();
+  }
 
   // ---- Painting --------------------------------------------------------------
 
@@ -506,6 +612,7 @@ class Win32PreviewWindow final : public PreviewWindow {
       return;
     }
     const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
+    if (PaintShapingDot(dc, gdi, d.role, ix, iy)) return;
     if (d.role == PreviewRole::MeasuredPoint) {
       const int r = Scale(4);
       gdi.Pen(kMeasured);
@@ -519,6 +626,32 @@ class Win32PreviewWindow final : public PreviewWindow {
     gdi.Brush(c);
     ::Ellipse(dc, ix - r, iy - r, ix + r + 1, iy + r + 1);
     gdi.NoBrush();
+  }
+
+  // Added points filled, dropped ones crossed out, offered ones as small squares.
+  bool PaintShapingDot(HDC dc, GdiCache& gdi, PreviewRole role, int ix, int iy) {
+    const int r = Scale(4), q = Scale(3), h = Scale(2);
+    switch (role) {
+      case PreviewRole::AddedPoint:
+        gdi.Pen(kAdded);
+        gdi.Brush(kAdded);
+        ::Ellipse(dc, ix - r, iy - r, ix + r + 1, iy + r + 1);
+        gdi.NoBrush();
+        return true;
+      case PreviewRole::DroppedPoint:
+        gdi.Pen(kDropped);
+        ::MoveToEx(dc, ix - q, iy - q, nullptr);
+        ::LineTo(dc, ix + q + 1, iy + q + 1);
+        ::MoveToEx(dc, ix - q, iy + q, nullptr);
+        ::LineTo(dc, ix + q + 1, iy - q - 1);
+        return true;
+      case PreviewRole::OfferedPoint:
+        gdi.Pen(kOffered);
+        gdi.NoBrush();
+        ::Rectangle(dc, ix - h, iy - h, ix + h + 1, iy + h + 1);
+        return true;
+      default: return false;
+    }
   }
 
   void PaintText(HDC dc, GdiCache& gdi, const PreviewText& t) {
@@ -570,7 +703,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     textFont_ = nullptr;
   }
 
-  std::function<PreviewPicture()> source_;
+  PreviewSource source_;
   std::u16string placeFile_;
   HWND hwnd_ = nullptr;
   HWND counts_ = nullptr;
@@ -581,6 +714,8 @@ class Win32PreviewWindow final : public PreviewWindow {
   double k_ = 1, ox_ = 0, oy_ = 0;
   bool fitted_ = true;  // refit on resize and on new settings until the user zooms or pans
   bool dragging_ = false;
+  bool moved_ = false;  // the press became a drag
+  bool showOffered_ = false;
   POINT dragFrom_{};
   RECT view_{};
   HFONT textFont_ = nullptr;
@@ -589,7 +724,6 @@ class Win32PreviewWindow final : public PreviewWindow {
 
 }  // namespace
 
-std::unique_ptr<PreviewWindow> MakePreviewWindow(std::function<PreviewPicture()> source,
-                                                 std::u16string placeFile) {
+std::unique_ptr<PreviewWindow> MakePreviewWindow(PreviewSource source, std::u16string placeFile) {
   return std::make_unique<Win32PreviewWindow>(std::move(source), std::move(placeFile));
 }

@@ -86,10 +86,7 @@ PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
 bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {
   if (!JG) return false;
   // The points come from the settings alone; a check that fails concerns the layout.
-  const ShapeReport report =
-      ReportPoints(DeriveOptions(controls), *JG, firstArg_, PointShaping, edit == ShapeEdit::Add);
-  const double reach = kShapePickReach * MakeWorkFrame(*JG).S;
-  return EditShaping(PointShaping, report.points, edit, {at.x, at.y}, reach);
+  return ShapeAt(PointShaping, DeriveOptions(controls), *JG, firstArg_, edit, {at.x, at.y});
 }
 
 void TForm1::RunGaibuProc() {

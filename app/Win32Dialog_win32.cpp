@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PreviewWindow.h"
@@ -413,9 +414,17 @@ class Win32Dialog final : public Dialog {
   // The preview reads the controls as they stand each time it redraws.
   void OpenPreview() {
     if (!preview_) {
-      preview_ = MakePreviewWindow(
-          [this] { return events_ && hwnd_ ? events_->Preview(ReadControls()) : PreviewPicture{}; },
-          events_->PreviewPlaceFile());
+      PreviewSource source;
+      source.picture = [this](PreviewShow show) {
+        return events_ && hwnd_ ? events_->Preview(ReadControls(), show) : PreviewPicture{};
+      };
+      source.shape = [this](ShapeEdit edit, PreviewPoint at) {
+        return events_ && hwnd_ && !ended_ && events_->Shape(ReadControls(), edit, at);
+      };
+      source.undoShaping = [this] {
+        if (events_ && !ended_) events_->UndoShaping();
+      };
+      preview_ = MakePreviewWindow(std::move(source), events_->PreviewPlaceFile());
     }
     preview_->Open(hwnd_);
     // A click leaves the focus on this button, which would then take Enter from OK.

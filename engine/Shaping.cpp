@@ -313,3 +313,9 @@ bool EditShaping(Shaping& shaping, const std::vector<FatedPoint>& points, ShapeE
   }
   return true;
 }
+
+bool ShapeAt(Shaping& shaping, const DimOptions& options, const TJGdata& JG,
+             const std::u16string& firstArg, ShapeEdit edit, PointXY at) {
+  const ShapeReport report = ReportPoints(options, JG, firstArg, shaping, edit == ShapeEdit::Add);
+  return EditShaping(shaping, report.points, edit, at, kShapePickReach * MakeWorkFrame(JG).S);
+}

@@ -86,6 +86,12 @@ ShapeReport ReportPoints(const DimOptions& options, const TJGdata& JG,
 // picks.
 inline constexpr double kShapePickReach = 1.0;
 
+// One edit of the user at a drawing position on the points that options (as
+// the dialog derives them) give this run: EditShaping within kShapePickReach
+// paper mm.
+bool ShapeAt(Shaping& shaping, const DimOptions& options, const TJGdata& JG,
+             const std::u16string& firstArg, ShapeEdit edit, PointXY at);
+
 // Applies one edit of the user at a drawing position: Drop picks the nearest
 // measured or added point, Add the nearest offered or dropped one, each within
 // reach (drawing units) of at. Dropping an added point takes back its add;
