@@ -76,8 +76,12 @@ class GdiCache {
 
 class Win32PreviewWindow final : public PreviewWindow {
  public:
-  Win32PreviewWindow(std::function<PreviewPicture()> source, std::u16string placeFile)
-      : source_(std::move(source)), placeFile_(std::move(placeFile)) {}
+  Win32PreviewWindow(std::function<PreviewPicture()> source,
+                     std::function<std::optional<WindowPlace>()> loadPlace,
+                     std::function<void(const WindowPlace&)> savePlace)
+      : source_(std::move(source)),
+        loadPlace_(std::move(loadPlace)),
+        savePlace_(std::move(savePlace)) {}
   ~Win32PreviewWindow() override { Close(); }
 
   void Open(void* owner) override {
@@ -284,30 +288,25 @@ class Win32PreviewWindow final : public PreviewWindow {
 
   // The remembered place, when it is sane and on a screen.
   void LoadPlace(RECT& place) const {
-    if (placeFile_.empty()) return;
-    MyFunc::LoadedText loaded;
-    if (!MyFunc::FileExistsS(placeFile_) || !MyFunc::ReadTextFile(placeFile_, loaded)) return;
-    const std::vector<std::u16string> lines = MyFunc::SplitLines(loaded.text);
-    if (lines.size() < 4) return;
-    int v[4];
-    for (int i = 0; i < 4; ++i) v[i] = MyFunc::StrToIntZ(lines[static_cast<size_t>(i)]);
-    const RECT r{v[0], v[1], v[0] + v[2], v[1] + v[3]};
-    if (v[2] < kMinimumSide || v[3] < kMinimumSide || v[2] > 20000 || v[3] > 20000) return;
+    if (!loadPlace_) return;
+    const std::optional<WindowPlace> p = loadPlace_();
+    if (!p) return;
+    if (p->width < kMinimumSide || p->height < kMinimumSide || p->width > 20000 ||
+        p->height > 20000) {
+      return;
+    }
+    const RECT r{p->left, p->top, p->left + p->width, p->top + p->height};
     if (!::MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
     place = r;
   }
 
   void SavePlace(HWND hwnd) const {
-    if (placeFile_.empty()) return;
+    if (!savePlace_) return;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     if (!::GetWindowPlacement(hwnd, &wp)) return;
     const RECT& r = wp.rcNormalPosition;
-    using MyFunc::IntToText;
-    MyFunc::SaveTextLines(placeFile_,
-                          {IntToText(r.left), IntToText(r.top), IntToText(r.right - r.left),
-                           IntToText(r.bottom - r.top)},
-                          true);
+    savePlace_(WindowPlace{r.left, r.top, r.right - r.left, r.bottom - r.top});
   }
 
   // ---- View ------------------------------------------------------------------
@@ -571,7 +570,8 @@ class Win32PreviewWindow final : public PreviewWindow {
   }
 
   std::function<PreviewPicture()> source_;
-  std::u16string placeFile_;
+  std::function<std::optional<WindowPlace>()> loadPlace_;
+  std::function<void(const WindowPlace&)> savePlace_;
   HWND hwnd_ = nullptr;
   HWND counts_ = nullptr;
   HFONT font_ = nullptr;
@@ -589,7 +589,9 @@ class Win32PreviewWindow final : public PreviewWindow {
 
 }  // namespace
 
-std::unique_ptr<PreviewWindow> MakePreviewWindow(std::function<PreviewPicture()> source,
-                                                 std::u16string placeFile) {
-  return std::make_unique<Win32PreviewWindow>(std::move(source), std::move(placeFile));
+std::unique_ptr<PreviewWindow> MakePreviewWindow(
+    std::function<PreviewPicture()> source, std::function<std::optional<WindowPlace>()> loadPlace,
+    std::function<void(const WindowPlace&)> savePlace) {
+  return std::make_unique<Win32PreviewWindow>(std::move(source), std::move(loadPlace),
+                                              std::move(savePlace));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "IniFile.h"
 #include "PreviewWindow.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
@@ -166,10 +167,11 @@ RECT ClientRectOf(HWND dialog, HWND child) {
   return r;
 }
 
-// The controls' states as the settings file's lines: readable when a check fails.
+// The controls' states as the settings files' lines: readable when a check fails.
 std::string Describe(const ControlState& s) {
   std::string text;
   for (const std::u16string& line : SettingsLines(0, 0, s)) text += U8(line) + "|";
+  for (const std::u16string& line : IniLines(s, IniExtras{})) text += U8(line) + "|";
   return text;
 }
 
@@ -239,6 +241,8 @@ TEST_F(Win32DialogTest, ControlsComeBackAsTheyWereSet) {
   changed.RadioGroup1 = 1;
   changed.RadioGroup2 = 1;
   changed.RadioGroup3 = 1;
+  changed.Edit9 = u"0";
+  changed.Edit10 = u"2.5";
   for (int n = 0; n < kControlCount; ++n) {
     if (bool* check = CheckField(changed, static_cast<ControlId>(n))) *check = true;
   }
@@ -368,7 +372,8 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
               auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
               RECT client{};
               ::GetClientRect(hwnd, &client);
-              EXPECT_EQ(client.right, px(518));
+              // The original 518 and a panel of the further options to its right.
+              EXPECT_EQ(client.right, px(518 + 240));
               EXPECT_EQ(client.bottom, px(456));
 
               for (const auto& p : places) {
@@ -395,6 +400,24 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
               EXPECT_EQ(r.bottom - r.top, px(16));
               EXPECT_GE(r.right - r.left, px(510));
               EXPECT_EQ(::GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
+
+              // The further options: in their frame right of the original
+              // controls, one below the other in the keyboard order.
+              const RECT more = ClientRectOf(hwnd, Child(kMoreOptionsId));
+              EXPECT_EQ(WindowText(Child(kMoreOptionsId)), kMoreOptionsCaption);
+              EXPECT_GE(more.left, px(518));
+              EXPECT_LE(more.right, client.right);
+              LONG below = more.top;
+              for (const ControlId id : kTabOrder) {
+                if (!IsMoreOption(id)) continue;
+                SCOPED_TRACE(U8(Info(id).name));
+                const RECT c = ClientRectOf(hwnd, Control(id));
+                EXPECT_GT(c.left, more.left);
+                EXPECT_LT(c.right, more.right);
+                EXPECT_GE(c.top, below);
+                EXPECT_LT(c.bottom, more.bottom);
+                below = c.bottom;
+              }
               return true;
             },
             End()});
@@ -947,9 +970,11 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   EXPECT_TRUE(countsAtBottom);
   EXPECT_EQ(Exchange(), sample);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
-  // Its own file keeps the size and place it was closed with.
-  const std::string place = ReadBytes(folder.path() / "kz47.preview");
-  EXPECT_NE(place.find("\r\n520\r\n380\r\n"), std::string::npos) << place;
+  // The program's own settings file keeps the size and place it was closed
+  // with, even after Cancel; the settings themselves are not saved.
+  const std::string ini = ReadBytes(folder.path() / "kz47.ini");
+  EXPECT_NE(ini.find(",520,380\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nCheckBox10=0\r\n"), std::string::npos) << ini;
 }
 
 // The preview's picture area as its pixels.
