@@ -382,14 +382,16 @@ TEST(PreviewSvgTest, RolesTellTheChainFromTheSelection) {
     for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("<line class=\"selection\""), 1u);
+  // The selection, beneath, is one path per style.
+  EXPECT_EQ(count("<path class=\"selection\""), 1u);
+  EXPECT_EQ(count("<line class=\"selection\""), 0u);
   EXPECT_EQ(count("<line class=\"extension-line\""), 2u);
   EXPECT_EQ(count("<line class=\"dimension-line\""), 1u);
   EXPECT_EQ(count("<line class=\"end-mark\""), 4u);
   EXPECT_EQ(count("<circle class=\"measured-point\""), 2u);
   EXPECT_EQ(count("<text class=\"value-text\""), 1u);
   // The selection is muted; the chain has the drawing's line colour 5.
-  EXPECT_NE(svg.find("class=\"selection\" x1=\"24\""), std::string::npos);
+  EXPECT_NE(svg.find("class=\"selection\" d=\"M24 "), std::string::npos);
   EXPECT_EQ(count("stroke=\"#e000e0\""), 7u);
 }
 
