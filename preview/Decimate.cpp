@@ -144,8 +144,8 @@ class LayerBuilder {
     out_.points.insert(out_.points.end(), outline.begin(), outline.end());
   }
 
-  void Finish(bool quietDenseLines) {
-    MergeStrokes(quietDenseLines);
+  void Finish(bool thinDenseLines) {
+    MergeStrokes(thinDenseLines);
     WriteSpecks();
   }
 
@@ -174,7 +174,7 @@ class LayerBuilder {
     return it->second;
   }
 
-  void MergeStrokes(bool quietDenseLines) {
+  void MergeStrokes(bool thinDenseLines) {
     std::sort(strokes_.begin(), strokes_.end(), [](const Stroke& a, const Stroke& b) {
       return a.key != b.key ? a.key < b.key : a.t1 < b.t1;
     });
@@ -188,7 +188,7 @@ class LayerBuilder {
     }
     std::vector<Stroke>().swap(strokes_);
     std::vector<bool> dense(merged.size(), false);
-    if (quietDenseLines) MarkDense(merged, dense);
+    if (thinDenseLines) ThinDense(merged, dense);
     for (size_t i = 0; i < merged.size(); ++i) {
       const Stroke& s = merged[i];
       const double a = static_cast<double>((s.key >> 32) & 0xFFFF) * std::numbers::pi / kAngleSteps;
@@ -208,23 +208,42 @@ class LayerBuilder {
     }
   }
 
-  // Extension lines and leaders with a parallel neighbour closer than
-  // kDensePx alongside them.
-  void MarkDense(const std::vector<Stroke>& merged, std::vector<bool>& dense) const {
+  // Extension lines and leaders closer than kDensePx to a parallel neighbour
+  // alongside them are a hatch: each joins the nearest kept one before it,
+  // which then reaches as far as both and is drawn quietly, so that the
+  // selection beneath shows between them.
+  void ThinDense(std::vector<Stroke>& merged, std::vector<bool>& dense) const {
     const int64_t reach = static_cast<int64_t>(kDensePx / kOffsetStep);
-    for (size_t i = 0; i < merged.size(); ++i) {
-      const PreviewRole role = styles_[StyleOf(merged[i].key)].role;
-      if (role != PreviewRole::ExtensionLine && role != PreviewRole::Leader) continue;
-      const int64_t line = LineOf(merged[i].key);
-      for (size_t j = i + 1; j < merged.size(); ++j) {
-        if (FamilyOf(merged[j].key) != FamilyOf(merged[i].key)) break;
-        const int64_t gap = LineOf(merged[j].key) - line;
-        if (gap > reach) break;
-        if (gap > 0 && merged[j].t1 <= merged[i].t2 && merged[i].t1 <= merged[j].t2) {
-          dense[i] = dense[j] = true;
+    std::vector<Stroke> kept;
+    std::vector<bool> keptDense;
+    size_t familyStart = 0;
+    for (const Stroke& s : merged) {
+      if (!kept.empty() && FamilyOf(kept.back().key) != FamilyOf(s.key)) {
+        familyStart = kept.size();
+      }
+      const PreviewRole role = styles_[StyleOf(s.key)].role;
+      bool joined = false;
+      if (role == PreviewRole::ExtensionLine || role == PreviewRole::Leader) {
+        for (size_t j = kept.size(); j-- > familyStart;) {
+          Stroke& k = kept[j];
+          const int64_t gap = LineOf(s.key) - LineOf(k.key);
+          if (gap > reach) break;
+          if (gap > 0 && StyleOf(k.key) == StyleOf(s.key) && s.t1 <= k.t2 && k.t1 <= s.t2) {
+            k.t1 = std::min(k.t1, s.t1);
+            k.t2 = std::max(k.t2, s.t2);
+            keptDense[j] = true;
+            joined = true;
+            break;
+          }
         }
       }
+      if (!joined) {
+        kept.push_back(s);
+        keptDense.push_back(false);
+      }
     }
+    merged = std::move(kept);
+    dense = std::move(keptDense);
   }
 
   // Each row's runs of speck pixels as strokes through their centres.
