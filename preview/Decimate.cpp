@@ -487,9 +487,13 @@ class Decimator {
     }
     const double largest = kRingRadiusPx * v_.scale;
     double r = largest;
+    // Points packed closer than the smallest ring are pixels of a quiet tint,
+    // so that rings do not cover what lies around them.
+    bool packed = false;
     if (!gaps.empty()) {
       auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
       std::nth_element(gaps.begin(), middle, gaps.end());
+      packed = 0.4 * *middle < kSmallestRingPx * v_.scale;
       r = std::clamp(0.4 * *middle, kSmallestRingPx * v_.scale, largest);
     }
     std::vector<RingMerger> mergers;
@@ -499,6 +503,10 @@ class Decimator {
       if (!Finite(x, y) || !Visible(x - r, y - r, x + r, y + r)) continue;
       if (d.role == PreviewRole::Selection) {
         selection_.Speck(Style(d.role, d.colour), x, y);
+        continue;
+      }
+      if (packed) {
+        chain_.Speck(Style(d.role, d.colour, Tone::Quiet), x, y);
         continue;
       }
       const bool filled = d.role != PreviewRole::MeasuredPoint;
