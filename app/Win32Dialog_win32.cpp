@@ -441,7 +441,10 @@ class Win32Dialog final : public Dialog {
       ::SendMessageW(target, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                      reinterpret_cast<LPARAM>(&end));
     }
-    // Through the dialog manager, so that OK is the default button again.
+    // The button that took the focus looks like the default one now: OK is
+    // made the default again, and the focus moves through the dialog manager.
+    ::SendMessageW(::GetDlgItem(hwnd_, kPreviewId), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    ::SendMessageW(hwnd_, DM_SETDEFID, kOkId, 0);
     ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
     if (edit) ::SendMessageW(target, EM_SETSEL, start, end);
   }
