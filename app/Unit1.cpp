@@ -80,9 +80,10 @@ void TForm1::FormClose() {
 }
 
 PreviewPicture TForm1::Preview(const ControlState& controls) {
-  // The same checks as OK; their message stands in for the picture.
+  // The same checks as OK; their message stands over the selection.
   if (auto failed = FirstFailingCheck(controls)) {
-    return MessagePicture(std::u16string(failed->message));
+    std::u16string message(failed->message);
+    return JG ? SelectionPicture(*JG, std::move(message)) : MessagePicture(std::move(message));
   }
   if (!JG) return {};
   return BuildPreview(DeriveOptions(controls), *JG, firstArg_);

@@ -918,8 +918,9 @@ void SaveScreenshot(HWND dialog, HWND preview, const std::filesystem::path& file
 
 TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   HWND preview = nullptr;
-  std::u16string caption, before, after;
-  bool beside = false, countsAtBottom = false;
+  std::u16string caption, before, after, narrowText;
+  bool beside = false, countsAtBottom = false, wrappedAtBottom = false;
+  int oneLine = 0, wrapped = 0;
   // Alt+P, the button's access key.
   std::vector<Script::Step> steps = {[] {
                                        PostAltKey(L'p');
@@ -949,8 +950,22 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
     ::GetWindowRect(::GetDlgItem(preview, previewwindow::kCountsLineId), &line);
     ::MapWindowPoints(nullptr, preview, reinterpret_cast<POINT*>(&line), 2);
     countsAtBottom = line.bottom == client.bottom;
+    oneLine = line.bottom - line.top;
     SaveScreenshot(SettingsWindow(), preview,
                    std::filesystem::path(KZ47_ARTIFACT_DIR) / "dialog-and-preview.bmp");
+    // Narrow, the counts line wraps rather than losing its end.
+    ::SetWindowPos(preview, nullptr, 0, 0, 240, 380, SWP_NOMOVE | SWP_NOZORDER);
+    return true;
+  });
+  steps.push_back([&] {
+    RECT client{}, line{};
+    ::GetClientRect(preview, &client);
+    ::GetWindowRect(::GetDlgItem(preview, previewwindow::kCountsLineId), &line);
+    ::MapWindowPoints(nullptr, preview, reinterpret_cast<POINT*>(&line), 2);
+    wrapped = line.bottom - line.top;
+    wrappedAtBottom = line.bottom == client.bottom;
+    narrowText = CountsLineText();
+    ::SetWindowPos(preview, nullptr, 0, 0, 520, 380, SWP_NOMOVE | SWP_NOZORDER);
     ::PostMessageW(preview, WM_CLOSE, 0, 0);
     return true;
   });
@@ -968,6 +983,9 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   EXPECT_EQ(before, u"寸法値の文字種類を指定して下さい");
   EXPECT_EQ(after, u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0");
   EXPECT_TRUE(countsAtBottom);
+  EXPECT_GE(wrapped, 2 * oneLine - 8) << "one line " << oneLine;
+  EXPECT_TRUE(wrappedAtBottom);
+  EXPECT_EQ(narrowText, after);
   EXPECT_EQ(Exchange(), sample);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
   // The program's own settings file keeps the size and place it was closed
@@ -1053,6 +1071,60 @@ TEST_F(Win32RunTest, OkWithThePreviewOpenDrawsAsWithout) {
   EXPECT_EQ(Exchange(), drawn);
   EXPECT_EQ(ReadBytes(Settings()), settings);
   EXPECT_EQ(PreviewWindowHandle(), nullptr);
+}
+
+TEST_F(Win32DialogTest, ThePreviewButtonLeavesTheFocusWhereItWas) {
+  const struct {
+    const char* name;
+    ControlId focus;
+    bool accessKey;  // Alt+P, else a click
+  } cases[] = {
+      {"Alt+P in an edit", ControlId::Edit2, true},
+      {"Alt+P on a check box", ControlId::CheckBox5, true},
+      {"a click, from a list", ControlId::ComboBox1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool edit = Info(c.focus).kind == ControlKind::Edit;
+    int focused = 0;
+    DWORD start = 0, end = 0;
+    bool okDefault = false;
+    const bool shown =
+        Show({[&] {
+                dialog->FocusControl(c.focus);
+                if (edit) {
+                  ::SetWindowTextW(Control(c.focus), L"abcd");
+                  ::SendMessageW(Control(c.focus), EM_SETSEL, 1, 3);
+                }
+                return true;
+              },
+              [&] {
+                if (c.accessKey) {
+                  PostAltKey(L'p');
+                } else {
+                  ::PostMessageW(Child(kPreviewId), BM_CLICK, 0, 0);
+                }
+                return true;
+              },
+              [&] {
+                if (!PreviewWindowHandle()) return false;
+                focused = ::GetDlgCtrlID(::GetFocus());
+                okDefault =
+                    (::GetWindowLongW(Child(kOkId), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0 &&
+                    (::GetWindowLongW(Child(kPreviewId), GWL_STYLE) & BS_DEFPUSHBUTTON) == 0;
+                ::SendMessageW(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                return true;
+              },
+              End()});
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(focused, ControlWindowId(c.focus));
+    if (edit) {
+      EXPECT_EQ(start, 1u);
+      EXPECT_EQ(end, 3u);
+    }
+    EXPECT_TRUE(okDefault) << "OK is the default button again";
+  }
 }
 
 }  // namespace
