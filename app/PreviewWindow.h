@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "IniFile.h"
 #include "Preview.h"
 
 class PreviewWindow {
@@ -32,13 +34,16 @@ struct PreviewSource {
   std::function<bool(ShapeEdit, PreviewPoint)> shape;
   // Takes back every change of the point set.
   std::function<void()> undoShaping;
+  // The size and place to open with (none: beside the dialog).
+  std::function<std::optional<WindowPlace>()> loadPlace;
+  // Keeps them when the window closes.
+  std::function<void(const WindowPlace&)> savePlace;
 };
 
-// placeFile keeps the window's size and place between runs (empty: not kept).
-// A click on a measured point drops it, a click on a dropped or offered point
-// adds it; the keys below (and the context menu) show the offered points and
-// take every change back.
-std::unique_ptr<PreviewWindow> MakePreviewWindow(PreviewSource source, std::u16string placeFile);
+// Any member of source may be empty. A click on a measured point drops it, a
+// click on a dropped or offered point adds it; the keys below (and the context
+// menu) show the offered points and take every change back.
+std::unique_ptr<PreviewWindow> MakePreviewWindow(PreviewSource source);
 
 // For code that drives the real window (tests, automation).
 namespace previewwindow {

@@ -127,7 +127,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
        "set ComboBox3 0\nset Edit7 0\ny\n",
        {"矢印の長さを入力して下さい"},
        0},
-      {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit9 1\nn\n", {}, 1},
+      {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit11 1\nn\n", {}, 1},
       {"a drop that finds no point ends the run",
        "set ComboBox3 0\nset CheckBox5 1\ndrop 900 0\ny\n",
        {},
@@ -197,6 +197,30 @@ TEST_F(EndToEndTest, ScriptedDropAndAddDrawTheShapedChain) {
   EXPECT_NE(svg.find("class=\"dropped-point\""), std::string::npos);
   EXPECT_NE(svg.find("class=\"added-point\""), std::string::npos);
   EXPECT_NE(svg.find("除外 1　追加 1</text>"), std::string::npos);
+}
+
+// The minimum span from the script: 10 mm on paper is 1000 at the sample's
+// 1:100, so (4550, 0), 910 after (3640, 0), is left out; the option is kept
+// in the program's own file, and the 27 lines of the settings file stay.
+TEST_F(EndToEndTest, MinimumSpanLeavesOutNarrowPoints) {
+  const std::string picture = (io.path() / "minimum.svg").string();
+  const std::string pick = "set ComboBox3 0\nset CheckBox5 1\n";
+  WriteBytes(Exchange(), sample);
+  Run(pick + "y\n");
+  const std::string plainSettings = ReadBytes(Settings());
+
+  WriteBytes(Exchange(), sample);
+  std::filesystem::remove(Settings());
+  EXPECT_EQ(Run(pick + "set Edit10 10\npreview " + picture + "\ny\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  std::vector<std::string> values;
+  for (const std::string& line : SplitAt(ReadBytes(Exchange()), "\r\n")) {
+    if (line.rfind("cs ", 0) == 0) values.push_back(line.substr(line.find('"')));
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"\"1820", "\"1820", "\"1820", "\"1820"}));
+  EXPECT_NE(ReadBytes(picture).find("除外 1（最小寸法 1）</text>"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Settings()), plainSettings);
+  EXPECT_NE(ReadBytes(folder.path() / "kz47.ini").find("Edit10=10\r\n"), std::string::npos);
 }
 
 TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
@@ -443,7 +467,7 @@ TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
     const char* script;
   } cases[] = {
       {"invalid index", "set ComboBox3 0\nset CheckBox5 1\nset ComboBox4 99\ny\n"},
-      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit9 1\ny\n"},
+      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit11 1\ny\n"},
       {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
       {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
   };
