@@ -92,8 +92,7 @@ struct PaintList {
 
 // The colour (0xRRGGBB) items of a style are painted in on a white sheet: the
 // selection muted, measured points and those the user changed or may change
-// in colours of their own, the chain in the
-// host's colours; quiet items paler.
+// in colours of their own, the chain in the host's colours; quiet items paler.
 uint32_t PaintColour(const PaintStyle& style);
 
 // Texts lower than this many design pixels are not read but shown as a bar.
