@@ -448,11 +448,12 @@ class Win32PreviewWindow final : public PreviewWindow {
     return true;
   }
 
-  // The picture again at once, for a change made in this window.
+  // The picture again at once, for a change made in this window. The view
+  // stays as it is (even when the counts line takes another line), so that
+  // the next point is where the user saw it.
   void Reshow() {
     ::KillTimer(hwnd_, kRefreshTimer);
     Refresh();
-    if (fitted_) Fit();
     ::InvalidateRect(hwnd_, nullptr, FALSE);
   }
 
