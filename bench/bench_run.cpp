@@ -8,6 +8,9 @@
 //        bench_run --generate <shape 0..2> <entities> <file>  (writes one input)
 //        bench_run --preview [max entities]  (times the preview instead: its
 //          picture as SVG, and the window's redraw after a setting change)
+//        bench_run --shaping [max entities]  (times shaping the point set: the
+//          minimum span, a click that drops and one that adds, the shaped run,
+//          the window's picture with the offered points)
 // Each case runs in a child process of its own (bench_run --case ...), so that
 // its peak memory is its own.
 #include <algorithm>
@@ -36,6 +39,7 @@
 #include "PlainProcedures.h"
 #include "Points.h"
 #include "Preview.h"
+#include "Shaping.h"
 #include "Svg.h"
 
 namespace {
@@ -285,6 +289,66 @@ int RunPreviewCase(const Shape& shape, int n, const std::u16string& input,
   return 0;
 }
 
+// Shaping the point set on the same selection: the run without shaping, with a
+// minimum span of 5 paper mm, a click that drops the middle measured point and
+// one that adds an offered point (each finds its point as the program does),
+// the run with both, and the window's picture with the offered points shown.
+int RunShapingCase(const Shape& shape, int n, const std::u16string& input) {
+  DimOptions options;
+  shape.options(options);
+  options.TextKind = 0;
+  TJGdata JG;
+  const double read = Time([&] {
+    JG.OpenTempFile(input);
+    JG.S_Init();
+  });
+  const auto run = [&](const DimOptions& o, const Shaping& shaping) {
+    PointList points;
+    const double t = Time([&] {
+      const TJGdata::WriterMark mark = JG.MarkWriter();
+      QueueChain(o, JG, u"", points, EngineUi{}, shaping);
+      JG.RewindWriter(mark);
+    });
+    return std::make_pair(t, CountMeasured(points));
+  };
+  const auto [plain, measured] = run(options, {});
+  DimOptions rule = options;
+  rule.MinimumSpan = 5;
+  const auto [ruled, ruleMeasured] = run(rule, {});
+
+  const ShapeReport report = ReportPoints(options, JG, u"", {}, true);
+  const FatedPoint* middle = nullptr;
+  const FatedPoint* offered = nullptr;
+  int32_t seen = 0;
+  for (const FatedPoint& p : report.points) {
+    if (p.fate == PointFate::Measured && seen++ == measured / 2) middle = &p;
+    if (p.fate == PointFate::Offered && !offered) offered = &p;
+  }
+  Shaping shaping;
+  bool dropped = false, added = false;
+  const double drop = Time(
+      [&] { dropped = middle && ShapeAt(shaping, options, JG, u"", ShapeEdit::Drop, middle->at); });
+  const double add = Time(
+      [&] { added = offered && ShapeAt(shaping, options, JG, u"", ShapeEdit::Add, offered->at); });
+  const double shaped = run(options, shaping).first;
+  size_t painted = 0;
+  const double picture = Time([&] {
+    const PreviewPicture pic =
+        BuildPreview(options, JG, u"", shaping, PreviewShow::ChainAndOffered);
+    const PaintList paint = Decimate(pic.list, FitView(pic.list, 1200, 800, 16));
+    painted = paint.selection.Items() + paint.chain.Items();
+  });
+  const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
+  std::printf("%-10s %8d %8d %8d %7d  %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f %7zu  %6.0f %s\n",
+              shape.name, n, measured, ruleMeasured, report.offered, read, plain, ruled, drop, add,
+              shaped, picture, painted, peakMb,
+              !dropped   ? "(the drop found nothing)"
+              : !offered ? "(nothing offered)"
+              : !added   ? "(the add found nothing)"
+                         : "");
+  return 0;
+}
+
 bool WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -304,13 +368,18 @@ int main(int argc, char** argv) {
     const Shape& shape = Shapes()[static_cast<size_t>(std::atoi(argv[2]))];
     return WriteFile(argv[4], shape.make(std::atoi(argv[3]), random)) ? 0 : 1;
   }
+  if (argc == 5 && std::string(argv[1]) == "--shaping-case") {
+    const Shape& shape = Shapes()[static_cast<size_t>(std::atoi(argv[2]))];
+    return RunShapingCase(shape, std::atoi(argv[3]), MyFunc::Utf8ToUtf16(argv[4]));
+  }
   if (argc == 6 && std::string(argv[1]) == "--preview-case") {
     const Shape& shape = Shapes()[static_cast<size_t>(std::atoi(argv[2]))];
     return RunPreviewCase(shape, std::atoi(argv[3]), MyFunc::Utf8ToUtf16(argv[4]),
                           MyFunc::Utf8ToUtf16(argv[5]));
   }
   const bool preview = argc > 1 && std::string(argv[1]) == "--preview";
-  if (preview) {
+  const bool shaping = argc > 1 && std::string(argv[1]) == "--shaping";
+  if (preview || shaping) {
     --argc;
     ++argv;
   }
@@ -325,7 +394,17 @@ int main(int argc, char** argv) {
     std::cerr << "cannot create " << dir << "\n";
     return 1;
   }
-  if (preview) {
+  if (shaping) {
+    std::printf(
+        "Shaping the point set: processor seconds to read; to run without shaping (measured\n"
+        "points), with a minimum span of 5 mm (points left); of a click that drops a point and\n"
+        "one that adds an offered one (offered: how many there are); of the run with both; of\n"
+        "the window's picture with the offered points shown (build and decimate for 1200 x\n"
+        "800, with the items it paints); peak memory in MiB.\n");
+    std::printf("%-10s %8s %8s %8s %7s  %6s %6s %6s %6s %6s %6s %6s %7s  %6s\n", "shape",
+                "entities", "measured", "left", "offered", "read", "run", "min.", "drop", "add",
+                "shaped", "window", "painted", "peak");
+  } else if (preview) {
     std::printf(
         "The preview: processor seconds to read, build the display list (engine included),\n"
         "decimate and paint the SVG, and write it; preview = build + SVG + write, wall: wall\n"
@@ -357,12 +436,14 @@ int main(int argc, char** argv) {
       }
       std::fflush(stdout);
       const std::string command =
-          preview ? "\"" + std::string(argv[-1]) + "\" --preview-case " + std::to_string(s) + " " +
-                        std::to_string(n) + " \"" + input.string() + "\" \"" +
-                        (dir / "preview.svg").string() + "\""
-                  : "\"" + std::string(argv[0]) + "\" --case " + std::to_string(s) + " " +
-                        std::to_string(n) + " \"" + input.string() + "\" \"" +
-                        (dir / "JWC_TEMP.TXT").string() + "\" " + (n <= maxPlain ? "1" : "0");
+          shaping ? "\"" + std::string(argv[-1]) + "\" --shaping-case " + std::to_string(s) + " " +
+                        std::to_string(n) + " \"" + input.string() + "\""
+          : preview ? "\"" + std::string(argv[-1]) + "\" --preview-case " + std::to_string(s) +
+                          " " + std::to_string(n) + " \"" + input.string() + "\" \"" +
+                          (dir / "preview.svg").string() + "\""
+                    : "\"" + std::string(argv[0]) + "\" --case " + std::to_string(s) + " " +
+                          std::to_string(n) + " \"" + input.string() + "\" \"" +
+                          (dir / "JWC_TEMP.TXT").string() + "\" " + (n <= maxPlain ? "1" : "0");
       if (std::system(command.c_str()) != 0) status = 1;
     }
   }

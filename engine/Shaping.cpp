@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <optional>
 
 #include "MyFunc.h"
 
@@ -146,18 +148,47 @@ class ChainShaper {
   std::vector<ChainPoint> added_;
 };
 
-// The offered point nearest to the place; false when none is there.
-bool FindOffered(const std::vector<PointXY>& offered, PointXY place, PointXY& found) {
-  const double tol = PlaceTolerance(place);
-  auto it = std::lower_bound(offered.begin(), offered.end(), place.x - tol,
-                             [](PointXY p, double v) { return p.x < v; });
-  bool any = false;
-  for (; it != offered.end() && it->x <= place.x + tol; ++it) {
-    if (!Within(*it, place, tol)) continue;
-    if (!any || Distance2(*it, place) < Distance2(found, place)) found = *it;
-    any = true;
+DimOptions EveryPick() {
+  DimOptions all;
+  all.PickNearEnds = all.PickFarEnds = all.PickPoints = true;
+  all.PickArcCenters = all.PickArcEnds = true;
+  return all;
+}
+
+// Calls visit(x, y) for every point the selection offers (working frame), in
+// collection order, the same position as often as it is offered.
+void ForEachOffered(const TJGdata& JG, const std::u16string& firstArg, const WorkFrame& f,
+                    const std::function<void(double, double)>& visit) {
+  if (firstArg != u"1") {
+    ForEachSelectedPoint(EveryPick(), JG, f, visit);
+    return;
   }
-  return any;
+  for (size_t n = 2; n <= 99 && n < JG.IPoints.size() && JG.IPoints[n].flg; ++n) {
+    double x = 0, y = 0;
+    ToWorkFrame(f, JG.IPoints[n].x, JG.IPoints[n].y, x, y);
+    visit(x, y);
+  }
+}
+
+// For each place (working frame), the offered point nearest to it within its
+// tolerance; one pass over the selection, whatever the number of places.
+std::vector<std::optional<PointXY>> NearestOffered(const TJGdata& JG,
+                                                   const std::u16string& firstArg,
+                                                   const WorkFrame& f,
+                                                   const std::vector<PointXY>& places) {
+  std::vector<std::optional<PointXY>> found(places.size());
+  double widest = 0;
+  for (const PointXY& p : places) widest = std::max(widest, PlaceTolerance(p));
+  const auto x = [&](size_t i) { return places[i].x; };
+  const std::vector<size_t> order = OrderByX(places.size(), x);
+  ForEachOffered(JG, firstArg, f, [&](double px, double py) {
+    const PointXY p{px, py};
+    ForEachInRange(order, x, px - widest, px + widest, [&](size_t i) {
+      if (!Within(p, places[i], PlaceTolerance(places[i]))) return;
+      if (!found[i] || Distance2(p, places[i]) < Distance2(*found[i], places[i])) found[i] = p;
+    });
+  });
+  return found;
 }
 
 PointXY ToWork(const WorkFrame& f, PointXY p) {
@@ -194,11 +225,8 @@ void ListOffered(const std::vector<PointXY>& offered, const std::vector<ChainPoi
 
 std::vector<PointXY> OfferedPoints(const TJGdata& JG, const std::u16string& firstArg,
                                    const WorkFrame& f) {
-  DimOptions all;
-  all.PickNearEnds = all.PickFarEnds = all.PickPoints = true;
-  all.PickArcCenters = all.PickArcEnds = true;
   PointList list;
-  CollectPoints(all, JG, firstArg, f, list);
+  CollectPoints(EveryPick(), JG, firstArg, f, list);
   std::vector<PointXY> out;
   out.reserve(static_cast<size_t>(list.pnn));
   for (int32_t i = 0; i < list.pnn; ++i) {
@@ -224,15 +252,16 @@ void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u1
   const int32_t found = points.pnn;
   if (rule) ApplyMinimumSpan(chain, prepared.MinimumSpan);
 
-  std::vector<PointXY> offered;
-  if (!shaping.adds.empty() || listOffered) offered = OfferedPoints(JG, firstArg, f);
   std::vector<ChainPoint> extra;
   if (!shaping.Empty()) {
     ChainShaper shaper(chain, f.hy);
     for (const PointXY& d : shaping.drops) shaper.Drop(ToWork(f, d));
-    for (const PointXY& a : shaping.adds) {
-      PointXY p;
-      if (FindOffered(offered, ToWork(f, a), p)) shaper.Add(p);
+    std::vector<PointXY> places;
+    for (const PointXY& a : shaping.adds) places.push_back(ToWork(f, a));
+    if (!places.empty()) {
+      for (const std::optional<PointXY>& p : NearestOffered(JG, firstArg, f, places)) {
+        if (p) shaper.Add(*p);
+      }
     }
     extra = shaper.Place();
   }
@@ -267,7 +296,7 @@ void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u1
       report->points.push_back({ToDrawingXY(f, c.at), c.fate});
     }
   }
-  if (listOffered) ListOffered(offered, shown, f, *report);
+  if (listOffered) ListOffered(OfferedPoints(JG, firstArg, f), shown, f, *report);
 }
 
 ShapeReport ReportPoints(const DimOptions& options, const TJGdata& JG,
@@ -316,6 +345,33 @@ bool EditShaping(Shaping& shaping, const std::vector<FatedPoint>& points, ShapeE
 
 bool ShapeAt(Shaping& shaping, const DimOptions& options, const TJGdata& JG,
              const std::u16string& firstArg, ShapeEdit edit, PointXY at) {
-  const ShapeReport report = ReportPoints(options, JG, firstArg, shaping, edit == ShapeEdit::Add);
-  return EditShaping(shaping, report.points, edit, at, kShapePickReach * MakeWorkFrame(JG).S);
+  ShapeReport report = ReportPoints(options, JG, firstArg, shaping, false);
+  const WorkFrame f = MakeWorkFrame(JG);
+  const double reach = kShapePickReach * f.S;
+  if (edit == ShapeEdit::Add) {
+    // Only the offered points within reach can be picked: one pass over the
+    // selection finds them, and those the chain shows are no offer.
+    const PointXY w = ToWork(f, at);
+    std::vector<PointXY> near;
+    ForEachOffered(JG, firstArg, f, [&](double x, double y) {
+      if (Distance2({x, y}, w) <= reach * reach) near.push_back({x, y});
+    });
+    std::sort(near.begin(), near.end(),
+              [](PointXY a, PointXY b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    const std::vector<FatedPoint>& shown = report.points;
+    const auto x = [&](size_t i) { return shown[i].at.x; };
+    const std::vector<size_t> order = OrderByX(shown.size(), x);
+    std::vector<FatedPoint> offered;
+    for (const PointXY& p : near) {
+      const PointXY d = ToDrawingXY(f, p);
+      const double tol = PlaceTolerance(d);
+      bool taken = false;
+      ForEachInRange(order, x, d.x - tol, d.x + tol,
+                     [&](size_t i) { taken = taken || Within(shown[i].at, d, tol); });
+      if (!taken) offered.push_back({d, PointFate::Offered});
+    }
+    report.points.insert(report.points.end(), offered.begin(), offered.end());
+  }
+  return EditShaping(shaping, report.points, edit, at, reach);
 }
