@@ -266,7 +266,12 @@ void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u1
     extra = shaper.Place();
   }
 
-  if (rule || !shaping.Empty()) {
+  // A rule or change that leaves every point as it was leaves the list as it was.
+  const bool changed =
+      !extra.empty() || std::any_of(chain.begin(), chain.end(), [](const ChainPoint& c) {
+        return c.fate != PointFate::Measured;
+      });
+  if (changed) {
     PointList shaped;
     for (const std::vector<ChainPoint>* from : {&chain, &extra}) {
       for (const ChainPoint& c : *from) {

@@ -69,8 +69,9 @@ std::vector<PointXY> OfferedPoints(const TJGdata& JG, const std::u16string& firs
 // chain from a measured point there (within 1e-10), and of two added points at
 // one position the one nearer to the height hy is measured. An added point is
 // never left out by the rule.
-// With the rule off and no change the list stays exactly as it is; otherwise
-// it afterwards holds only the measured points, sorted, each with mode 1.
+// When that leaves every measured point as it was, the list stays exactly as
+// it is; otherwise it afterwards holds only the measured points, sorted, each
+// with mode 1.
 // report, when given, is filled; the offered points cost a further pass over
 // the selection, as does any add.
 void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u16string& firstArg,

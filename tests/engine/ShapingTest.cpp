@@ -79,11 +79,12 @@ std::vector<std::u16string> Queue(const TJGdata& JG) {
   return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN};
 }
 
+// The measured points of a list, in the drawing.
 std::vector<P> InDrawing(const WorkFrame& f, const PointList& l) {
   std::vector<P> out;
   for (int32_t i = 0; i < l.pnn; ++i) {
     const T1pField& p = l.pnt[static_cast<size_t>(i)];
-    EXPECT_EQ(p.mode, 1);
+    if (p.mode == 0) continue;
     P d{};
     ToDrawing(f, p.x, p.y, d.x, d.y);
     out.push_back(d);
@@ -254,6 +255,46 @@ TEST(ShapingTest, ShapedRunQueuesWhatTheLayoutQueuesForTheShapedList) {
     list.pnn = static_cast<int32_t>(list.pnt.size());
     QueueDimensionChain(PrepareOptions(options, frame.S), direct, frame, list, EngineUi{});
     EXPECT_EQ(Queue(shaped), Queue(direct));
+  }
+}
+
+// Shaping that changes no measured point leaves the list as the point stage
+// made it, merged entries and all, so that its run is today's run.
+TEST(ShapingTest, ShapingThatChangesNothingLeavesTheList) {
+  const struct {
+    const char* name;
+    double minimumSpan;
+    Shaping shaping;
+  } cases[] = {
+      {"a rule that leaves out nothing", 9.1, {}},
+      {"a drop where no point stands", 0, ShapingOf({{1000, 0}}, {})},
+      {"an add of a point already measured", 0, ShapingOf({}, {{3640, 0}})},
+      {"an add where nothing is offered", 5, ShapingOf({}, {{1000, 1}})},
+  };
+  TJGdata JG;
+  Load(JG);
+  const WorkFrame f = MakeWorkFrame(JG);
+  PointList before;
+  CollectPoints(PrepareOptions(NearEnds(), f.S), JG, u"", f, before);
+  SortPoints(before);
+  KeepOnePointPerPosition(before, f.hy);
+  ASSERT_EQ(before.pnn, 8);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DimOptions o = NearEnds();
+    o.MinimumSpan = c.minimumSpan;
+    PointList points = before;
+    ShapeReport report;
+    ShapePointList(PrepareOptions(o, f.S), JG, u"", f, c.shaping, points, &report);
+    ASSERT_EQ(points.pnn, before.pnn);
+    for (int32_t i = 0; i < points.pnn; ++i) {
+      const T1pField &a = points.pnt[static_cast<size_t>(i)],
+                     &b = before.pnt[static_cast<size_t>(i)];
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
+      EXPECT_EQ(a.mode, b.mode);
+    }
+    EXPECT_EQ(report.dropped + report.ruleDropped + report.added, 0);
   }
 }
 
