@@ -6,6 +6,19 @@
 
 std::u16string ExePath;
 
+std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason) {
+  return u"ファイルを読み込めませんでした。寸法線は作図されません。\n" + file + u"\n" + reason;
+}
+
+std::u16string DatSaveFailedMessage(const std::u16string& file, const std::u16string& reason) {
+  return u"設定ファイルを保存できませんでした。前回の設定はそのまま残ります。\n" + file + u"\n" +
+         reason;
+}
+
+std::u16string MissingExchangeNote(const std::u16string& file) {
+  return u"\nファイルがありません: " + file;
+}
+
 TForm1::TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath)
     : dialog_(dialog), firstArg_(std::move(firstArg)), programPath_(std::move(programPath)) {}
 
@@ -27,7 +40,16 @@ void TForm1::FormShow() {
   dialog_.SetStatus(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ExePath + std::u16string(kExchangeFileName));
+  const std::u16string exchange = ExePath + std::u16string(kExchangeFileName);
+  std::u16string reason;
+  if (!JG->OpenTempFileChecked(exchange, reason) && !reason.empty()) {
+    // The host's selection is there but out of reach: no run could use it.
+    ExchangeReadError = exchange + u": " + reason;
+    dialog_.ShowMessage(ReadFailedMessage(exchange, reason), MessageKind::Error);
+    Close();
+    return;
+  }
+  exchangeMissing_ = !MyFunc::FileExistsS(exchange);
   JG->S_Init();
   // The list must be filled before the settings pick an item of it.
   dialog_.SetTextKindItems(BuildTextKindItems(*JG));
@@ -88,8 +110,12 @@ void TForm1::RunGaibuProc() {
   const DimOptions options = DeriveOptions(dialog_.GetControls());
   EngineUi ui;
   ui.ShowStatus = [this](const std::u16string& text) { dialog_.SetStatus(text); };
-  ui.ShowMessage = [this](const std::u16string& text) {
-    dialog_.ShowMessage(text, MessageKind::Question);
+  // Without an exchange file there was nothing to measure; the message says
+  // which file the run looked for.
+  const std::u16string note =
+      exchangeMissing_ ? MissingExchangeNote(ExePath + std::u16string(kExchangeFileName)) : u"";
+  ui.ShowMessage = [this, note](const std::u16string& text) {
+    dialog_.ShowMessage(text + note, MessageKind::Question);
   };
   ui.ShowError = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Error);
@@ -98,9 +124,12 @@ void TForm1::RunGaibuProc() {
 }
 
 RunOutcome TForm1::Outcome() const {
-  if (engineResult_ == EngineResult::SaveFailed || !DatSaveError.empty()) return RunOutcome::Failed;
-  if (engineResult_ == EngineResult::Written) return RunOutcome::Drawn;
-  return RunOutcome::NothingDrawn;
+  const bool drawn = engineResult_ == EngineResult::Written;
+  if (!DatSaveError.empty()) return drawn ? RunOutcome::DrawnSettingsNotSaved : RunOutcome::Failed;
+  if (engineResult_ == EngineResult::SaveFailed || !ExchangeReadError.empty()) {
+    return RunOutcome::Failed;
+  }
+  return drawn ? RunOutcome::Drawn : RunOutcome::NothingDrawn;
 }
 
 void TForm1::OpenDatFile() {
@@ -115,11 +144,12 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
-  // SaveTextLines deletes the file when the write fails, so a later run starts
-  // from the defaults instead of a half-written file.
+  // The file is replaced only once the new one is whole: a failed save keeps
+  // the last good settings for the next run, and the user is told.
   std::u16string reason;
   if (!MyFunc::SaveTextLines(DatFile, SettingsLines(Fmx, Fmy, dialog_.GetControls()), true,
                              &reason)) {
     DatSaveError = DatFile + u": " + reason;
+    dialog_.ShowMessage(DatSaveFailedMessage(DatFile, reason), MessageKind::Error);
   }
 }

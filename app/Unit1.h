@@ -22,10 +22,18 @@ inline constexpr std::u16string_view kExchangeFileName = u"JWC_TEMP.TXT";
 
 // What a run came to, for a caller that reports it (the Linux exit status).
 enum class RunOutcome {
-  Drawn,         // the chain was written into the exchange file
-  NothingDrawn,  // Cancel, the close box, or the engine's message
-  Failed,        // the exchange file or the settings file could not be saved
+  Drawn,                  // the chain was written into the exchange file
+  NothingDrawn,           // Cancel, the close box, or the engine's message
+  Failed,                 // nothing drawn, and an error: the exchange file could not be read or
+                          // saved, or the settings file could not be saved
+  DrawnSettingsNotSaved,  // the chain was written, but the settings file could not be saved
 };
+
+// The messages of a run's own failures: what failed, the file, the system's reason.
+std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason);
+std::u16string DatSaveFailedMessage(const std::u16string& file, const std::u16string& reason);
+// Added to the engine's message when there was no exchange file to read.
+std::u16string MissingExchangeNote(const std::u16string& file);
 
 class TForm1 : public DialogEvents {
  public:
@@ -56,8 +64,11 @@ class TForm1 : public DialogEvents {
 
   RunOutcome Outcome() const;
   // Why the settings file could not be saved; empty when it was (or was not
-  // due). The file is gone then, so the next run starts from the defaults.
+  // due). The old file then stays as it was.
   std::u16string DatSaveError;
+  // Why the exchange file, which is there, could not be read; empty when it
+  // was read or is missing. The run then ends at once: nothing is drawn or saved.
+  std::u16string ExchangeReadError;
 
   std::u16string DatFile;
   std::u16string PreviewFile;  // the preview window's size and place, beside DatFile
@@ -72,5 +83,6 @@ class TForm1 : public DialogEvents {
   std::u16string firstArg_;
   std::u16string programPath_;
   bool closed_ = false;
+  bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;
 };
