@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "Svg.h"
 #include "TerminalDialog.h"
 #include "TerminalScript.h"
+#include "TerminalText.h"
 #include "TerminalUi.h"
 
 namespace {
@@ -30,8 +32,16 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// One line per line of text, each quoted, as texts may carry file names and
+// the system's words. A failed write (nobody reads) changes nothing.
 void PrintLine(FILE* f, std::u16string_view text) {
-  const std::string bytes = MyFunc::Utf16ToUtf8(text) + "\n";
+  std::string bytes;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(text.find(u'\n', start), text.size());
+    bytes += TerminalText(text.substr(start, end - start)) + "\n";
+    if (end == text.size()) break;
+    start = end + 1;
+  }
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fflush(f);
 }
@@ -55,6 +65,11 @@ class ScriptedDialog final : public TerminalDialog {
     if (!text.empty()) PrintLine(stdout, text);
   }
   void ShowMessage(const std::u16string& text, MessageKind kind) override {
+    // A check's prompt during OK is the script's mistake; Run reports it.
+    if (kind == MessageKind::Plain && pressingOk_) {
+      refusal_ = text;
+      return;
+    }
     PrintLine(kind == MessageKind::Error ? stderr : stdout, text);
   }
   void FocusControl(ControlId) override {}
@@ -64,12 +79,17 @@ class ScriptedDialog final : public TerminalDialog {
   void Run(DialogEvents& events) override {
     events.FormShow();
     std::string line;
+    bool first = true;
     while (!ended_ && std::getline(std::cin, line)) {
+      // A script saved with a byte-order mark reads as one without.
+      if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+      first = false;
       std::u16string error;
-      std::u16string picture;
-      const ScriptAction action = ParsePreviewCommand(MyFunc::Utf8ToUtf16(line), picture)
+      std::string picture;
+      const ScriptAction action = ParsePreviewCommand(line, picture)
                                       ? WritePreview(events, picture, error)
-                                      : RunScriptLine(MyFunc::Utf8ToUtf16(line), state_, error);
+                                      : RunScriptBytes(line, state_, error);
+      if (error.empty() && action == ScriptAction::Ok) PressOk(events, error);
       if (!error.empty()) {
         // Automation must not go on with a setting it did not ask for.
         PrintLine(stderr, u"kz47: " + error);
@@ -77,7 +97,6 @@ class ScriptedDialog final : public TerminalDialog {
         events.Button2Click();
         break;
       }
-      if (action == ScriptAction::Ok) events.Button1Click();
       if (action == ScriptAction::Cancel) events.Button2Click();
     }
     // The end of the script closes the window as its close box would.
@@ -85,11 +104,27 @@ class ScriptedDialog final : public TerminalDialog {
   }
 
  private:
-  // A picture that cannot be written is a script error like any other.
-  ScriptAction WritePreview(DialogEvents& events, const std::u16string& file,
-                            std::u16string& error) {
-    if (!MyFunc::SaveFileReplacing(file, PreviewSvg(events.Preview(state_)))) {
-      error = u"cannot write the preview to " + file;
+  // OK as the script asked; when a check refuses it, error says why.
+  void PressOk(DialogEvents& events, std::u16string& error) {
+    refusal_.clear();
+    pressingOk_ = true;
+    events.Button1Click();
+    pressingOk_ = false;
+    if (!ended_) error = refusal_.empty() ? std::u16string(u"OK was refused") : refusal_;
+  }
+
+  // The picture goes through a temporary file renamed over the target, so a
+  // failure leaves an existing picture as it was; what is not a plain file
+  // (a link, a device, a folder) is never replaced. file is the line's bytes.
+  ScriptAction WritePreview(DialogEvents& events, const std::string& file, std::u16string& error) {
+    const std::u16string path = MyFunc::PathFromSystemBytes(file);
+    if (MyFunc::KindOfPath(path) == MyFunc::PathKind::Other) {
+      error = u"the preview would replace something that is not a file: " + path;
+      return ScriptAction::None;
+    }
+    std::u16string reason;
+    if (!MyFunc::SaveFileReplacing(path, PreviewSvg(events.Preview(state_)), &reason)) {
+      error = u"cannot write the preview to " + path + u": " + reason;
     }
     return ScriptAction::None;
   }
@@ -99,6 +134,8 @@ class ScriptedDialog final : public TerminalDialog {
   int32_t top_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool pressingOk_ = false;
+  std::u16string refusal_;
 };
 
 // ---- Interactive -----------------------------------------------------------
@@ -108,8 +145,10 @@ termios g_saved;
 volatile sig_atomic_t g_rawActive = 0;
 volatile sig_atomic_t g_resized = 0;
 
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-constexpr char kLeaveScreen[] = "\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Besides the screen, the terminal is asked to bracket pasted text, so that
+// a paste is never taken for keys.
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h";
+constexpr char kLeaveScreen[] = "\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 void RestoreTerminal() {
   if (!g_rawActive) return;

@@ -1,6 +1,7 @@
 #include "TerminalScript.h"
 
 #include "MyFunc.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -16,23 +17,29 @@ bool ParseIndex(std::u16string_view s, int32_t& out) {
   return true;
 }
 
-std::u16string_view TrimLeading(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
+template <class View>
+View TrimLeading(View s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return s;
 }
 
-std::u16string_view TrimSpaces(std::u16string_view s) {
+template <class View>
+View TrimSpaces(View s) {
   s = TrimLeading(s);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
+
+// A part of the script line repeated in a message: quoted, and cut so that a
+// huge value does not flood the screen.
+std::u16string Echo(std::u16string_view text) { return QuoteForTerminal(text, 80); }
 
 // Why an edit does not take value; empty when it does.
 std::u16string EditRefusal(ControlId id, std::u16string_view value) {
   const ControlInfo& info = Info(id);
   if (const auto at = FindControlCharacter(value)) return ControlCharacterMessage(id, value[*at]);
   if (value.size() > static_cast<size_t>(info.maxLength)) {
-    return u"value too long for " + std::u16string(info.name) + u": \"" + std::u16string(value) +
+    return u"value too long for " + std::u16string(info.name) + u": \"" + Echo(value) +
            u"\" (at most " + MyFunc::IntToText(info.maxLength) + u" characters)";
   }
   return {};
@@ -77,8 +84,7 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
 
   constexpr std::u16string_view kSet = u"set ";
   if (line.substr(0, kSet.size()) != kSet) {
-    error = u"unknown command: " + std::u16string(line) +
-            u" (use y, n, set NAME VALUE or preview FILE)";
+    error = u"unknown command: " + Echo(line) + u" (use y, n, set NAME VALUE or preview FILE)";
     return ScriptAction::None;
   }
   std::u16string_view rest = line.substr(kSet.size());
@@ -90,7 +96,7 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
       space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
   const auto id = ControlByName(name);
   if (!id) {
-    error = u"unknown control: " + std::u16string(name);
+    error = u"unknown control: " + Echo(name);
     return ScriptAction::None;
   }
   if (!SetControlFromText(state, *id, value)) {
@@ -103,16 +109,25 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
         info.kind == ControlKind::Check
             ? u"0 or 1"
             : u"an index from 0 to " + MyFunc::IntToText(info.itemCount - 1);
-    error = u"invalid value for " + std::u16string(info.name) + u": \"" + std::u16string(value) +
+    error = u"invalid value for " + std::u16string(info.name) + u": \"" + Echo(value) +
             u"\" (expected " + expected + u")";
   }
   return ScriptAction::None;
 }
 
-bool ParsePreviewCommand(std::u16string_view line, std::u16string& file) {
-  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+ScriptAction RunScriptBytes(std::string_view line, ControlState& state, std::u16string& error) {
+  // Read leniently, an invalid byte would become U+FFFD: a value nobody wrote.
+  if (!MyFunc::IsValidUtf8(line)) {
+    error = u"a line that is not UTF-8: " + Echo(MyFunc::Utf8ToUtf16(line));
+    return ScriptAction::None;
+  }
+  return RunScriptLine(MyFunc::Utf8ToUtf16(line), state, error);
+}
+
+bool ParsePreviewCommand(std::string_view line, std::string& file) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   line = TrimLeading(line);
-  constexpr std::u16string_view kPreview = u"preview ";
+  constexpr std::string_view kPreview = "preview ";
   if (line.substr(0, kPreview.size()) != kPreview) return false;
   file = TrimSpaces(line.substr(kPreview.size()));
   return !file.empty();

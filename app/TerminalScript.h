@@ -7,8 +7,11 @@
 //                     than the edit's input limit)
 //   preview FILE      writes the picture of the current settings to FILE (SVG)
 //   # ...             a comment; blank lines are ignored too
-// Blanks before a command are ignored. A script is automation: the first
-// line in error ends the run as Cancel does.
+// Blanks before a command are ignored. A script is UTF-8 (a byte-order mark
+// at its start is ignored); only the FILE of a preview line is bytes, handed
+// to the file system as they stand, since a file name need not be UTF-8. A
+// script is automation: the first line in error, and an OK that a check
+// refuses, end the run as Cancel does.
 #pragma once
 
 #include <string>
@@ -20,13 +23,16 @@ enum class ScriptAction { None, Ok, Cancel };
 
 // Carries out one line on the controls. An invalid line changes nothing,
 // returns None and sets error to a one-line explanation (error is emptied
-// otherwise).
+// otherwise). Echoed parts of the line are quoted for a terminal and cut.
 ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u16string& error);
+// The same for a line as read (bytes): one that is not UTF-8 is an error.
+ScriptAction RunScriptBytes(std::string_view line, ControlState& state, std::u16string& error);
 
 // Sets one control from a value text, within the limits the dialog gives the
 // user; false (and nothing changed) for a value the control does not take.
 bool SetControlFromText(ControlState& state, ControlId id, std::u16string_view value);
 
-// The file of a "preview FILE" line (the rest of the line after one space);
-// false for any other line.
-bool ParsePreviewCommand(std::u16string_view line, std::u16string& file);
+// The file of a "preview FILE" line (the rest of the line after one space,
+// blanks around it dropped), as the bytes the line gives; false for any
+// other line.
+bool ParsePreviewCommand(std::string_view line, std::string& file);
