@@ -11,6 +11,7 @@
 #include "Dialog.h"
 #include "DimOptions.h"
 #include "Engine.h"
+#include "IniFile.h"
 #include "JwwGaibu.h"
 #include "SettingsFile.h"
 
@@ -25,13 +26,13 @@ enum class RunOutcome {
   Drawn,                  // the chain was written into the exchange file
   NothingDrawn,           // Cancel, the close box, or the engine's message
   Failed,                 // nothing drawn, and an error: the exchange file could not be read or
-                          // saved, or the settings file could not be saved
-  DrawnSettingsNotSaved,  // the chain was written, but the settings file could not be saved
+                          // saved, or a settings file (.dat, .ini) could not be saved
+  DrawnSettingsNotSaved,  // the chain was written, but a settings file could not be saved
 };
 
 // The messages of a run's own failures: what failed, the file, the system's reason.
 std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason);
-std::u16string DatSaveFailedMessage(const std::u16string& file, const std::u16string& reason);
+std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::u16string& reason);
 // Added to the engine's message when there was no exchange file to read.
 std::u16string MissingExchangeNote(const std::u16string& file);
 
@@ -54,24 +55,34 @@ class TForm1 : public DialogEvents {
   // Closes the dialog once: FormClose, then the window goes.
   void Close() override;
   PreviewPicture Preview(const ControlState& controls) override;
-  std::u16string PreviewPlaceFile() const override { return PreviewFile; }
+  std::optional<WindowPlace> PreviewPlace() const override { return iniExtras_.previewPlace; }
+  void SavePreviewPlace(const WindowPlace& place) override;
 
   void FormClose();
   // Gathers the options from the controls and runs the engine on JG.
   void RunGaibuProc();
   void OpenDatFile();
   void SaveDatFile();
+  // The program's own settings file: the further options and the preview
+  // window's place. Read after the .dat file, saved after it.
+  void OpenIniFile();
+  void SaveIniFile();
 
   RunOutcome Outcome() const;
   // Why the settings file could not be saved; empty when it was (or was not
   // due). The old file then stays as it was.
   std::u16string DatSaveError;
+  // The same for the program's own settings file, which then stays as it was.
+  std::u16string IniSaveError;
   // Why the exchange file, which is there, could not be read; empty when it
   // was read or is missing. The run then ends at once: nothing is drawn or saved.
   std::u16string ExchangeReadError;
 
   std::u16string DatFile;
-  std::u16string PreviewFile;  // the preview window's size and place, beside DatFile
+  std::u16string IniFile;
+  // Where older builds kept the preview window's place; read once, when the
+  // ini file has none.
+  std::u16string PreviewFile;
   bool OKflag = false;
   int32_t Fmx = kDefaultWindowPos;
   int32_t Fmy = kDefaultWindowPos;
@@ -85,4 +96,8 @@ class TForm1 : public DialogEvents {
   bool closed_ = false;
   bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;
+  // The ini file's options as saved there: a preview closed before OK keeps
+  // them, since only a confirmed OK saves what the controls hold.
+  ControlState iniControls_;
+  IniExtras iniExtras_;
 };

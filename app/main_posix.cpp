@@ -12,7 +12,8 @@
 constexpr int kExitDrawn = 0;         // the chain was written into JWC_TEMP.TXT
 constexpr int kExitNothingDrawn = 1;  // Cancel, end of input, the engine's message
 constexpr int kExitFailed = 2;        // nothing drawn, and an error (its message on stderr)
-constexpr int kExitDrawnSettingsNotSaved = 3;  // the chain was written, kz47.dat was not saved
+constexpr int kExitDrawnSettingsNotSaved =
+    3;  // the chain was written, a settings file was not saved
 
 int main(int argc, char** argv) {
   // Whether anyone reads the messages must not decide the run: a closed

@@ -30,4 +30,7 @@ struct DimOptions {
   bool PickPoints = false;
   bool PickArcCenters = false;
   bool PickArcEnds = false;
+  // One more dimension from the first to the last measured point, outside the chain.
+  bool OverallDimension = false;
+  double OverallGap = 10;  // paper mm, beyond the chain's dimension line
 };

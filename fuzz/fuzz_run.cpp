@@ -130,7 +130,7 @@ void CheckQueue(const TJGdata& JG, const DimOptions& o) {
 // The picture the scripted preview would write for these controls.
 void CheckPicture(const ControlState& s, TJGdata& JG, const std::u16string& firstArg) {
   const auto failed = FirstFailingCheck(s);
-  const PreviewPicture picture = failed ? MessagePicture(std::u16string(failed->message))
+  const PreviewPicture picture = failed ? SelectionPicture(JG, std::u16string(failed->message))
                                         : BuildPreview(DeriveOptions(s), JG, firstArg);
   Require(xmlcheck::XmlFault(PreviewSvg(picture)).empty());
 }

@@ -210,7 +210,7 @@ bool SaveFileReplacing(const std::u16string& path, std::string_view bytes,
                        std::u16string* reason = nullptr);
 // The same with the bytes handed over in pieces: produce passes each piece to
 // put in order (put returns false once writing has failed) and returns false
-// to give the save up; the file then goes as on a failed write.
+// to give the save up; the target then stays as on a failed write.
 using SavePut = std::function<bool(std::string_view)>;
 using SaveProducer = std::function<bool(const SavePut& put)>;
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,

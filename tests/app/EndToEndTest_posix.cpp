@@ -161,7 +161,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
       {"end of input", "", {}, 0},
       {"end of input after changes", "set ComboBox3 0\nset CheckBox5 1", {}, 0},
       {"OK refused by a check", "set ComboBox3 0\nset Edit7 0\ny\nset Edit7 3\ny\n", {}, 1},
-      {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit9 1\nn\n", {}, 1},
+      {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit11 1\nn\n", {}, 1},
   };
   const std::string settings = SettingsBytes(kFirstRun);
   for (const auto& c : cases) {
@@ -558,7 +558,7 @@ TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
     const char* script;
   } cases[] = {
       {"invalid index", "set ComboBox3 0\nset CheckBox5 1\nset ComboBox4 99\ny\n"},
-      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit9 1\ny\n"},
+      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit11 1\ny\n"},
       {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
       {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
   };
@@ -621,10 +621,10 @@ TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
   EXPECT_EQ(status, kFailed);
   EXPECT_EQ(ReadBytes(Settings()), settings);
   EXPECT_EQ(ReadBytes(Exchange()), sample);
-  ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors[0], "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。");
-  EXPECT_EQ(errors[1], Settings().string());
-  EXPECT_EQ(errors[2], std::strerror(EFBIG));
+  const std::string failed = "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。";
+  EXPECT_EQ(errors, (std::vector<std::string>{failed, Settings().string(), std::strerror(EFBIG),
+                                              failed, (folder.path() / "kz47.ini").string(),
+                                              std::strerror(EFBIG)}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),
             3);  // the program, the exchange file and the settings: no temporary
