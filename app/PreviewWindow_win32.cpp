@@ -27,6 +27,11 @@ constexpr int kCountsHeight = 20;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 constexpr int kMinimumSide = 160;
+constexpr int kClickSlop = 3;     // a press moving less than this many design pixels is a click
+constexpr int kPickRadius = 7;    // design pixels around a point that a click on it may miss by
+constexpr UINT kMenuOffered = 1;  // context menu items
+constexpr UINT kMenuUndo = 2;
+constexpr UINT kMenuFit = 3;
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kMessage = RGB(192, 0, 0);
@@ -76,12 +81,7 @@ class GdiCache {
 
 class Win32PreviewWindow final : public PreviewWindow {
  public:
-  Win32PreviewWindow(std::function<PreviewPicture()> source,
-                     std::function<std::optional<WindowPlace>()> loadPlace,
-                     std::function<void(const WindowPlace&)> savePlace)
-      : source_(std::move(source)),
-        loadPlace_(std::move(loadPlace)),
-        savePlace_(std::move(savePlace)) {}
+  explicit Win32PreviewWindow(PreviewSource source) : source_(std::move(source)) {}
   ~Win32PreviewWindow() override { Close(); }
 
   void Open(void* owner) override {
@@ -182,12 +182,19 @@ class Win32PreviewWindow final : public PreviewWindow {
       }
       case WM_LBUTTONDOWN:
         dragging_ = true;
+        moved_ = false;
         dragFrom_ = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ::SetCapture(hwnd);
         return 0;
       case WM_MOUSEMOVE:
         if (dragging_) {
           const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+          // A press that stays put is a click; the picture moves once it is a drag.
+          if (!moved_ && std::max(std::abs(at.x - dragFrom_.x), std::abs(at.y - dragFrom_.y)) <=
+                             Scale(kClickSlop)) {
+            return 0;
+          }
+          moved_ = true;
           ox_ += at.x - dragFrom_.x;
           oy_ += at.y - dragFrom_.y;
           dragFrom_ = at;
@@ -199,13 +206,23 @@ class Win32PreviewWindow final : public PreviewWindow {
       case WM_CAPTURECHANGED:
         if (dragging_) {
           dragging_ = false;
-          if (msg == WM_LBUTTONUP) ::ReleaseCapture();
+          if (msg == WM_LBUTTONUP) {
+            ::ReleaseCapture();
+            if (!moved_) ClickAt(dragFrom_);
+          }
         }
         return 0;
-      case WM_LBUTTONDBLCLK:
-        Fit();
-        ::InvalidateRect(hwnd, nullptr, FALSE);
+      case WM_LBUTTONDBLCLK: {
+        // The second click of a double click on a point takes the first one back.
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (!ClickAt(at)) FitAndShow();
         return 0;
+      }
+      case WM_KEYDOWN:
+        if (wParam == kShowOfferedKey) ToggleOffered();
+        if (wParam == kUndoShapingKey) UndoShaping();
+        return 0;
+      case WM_CONTEXTMENU: ShowShapingMenu(lParam); return 0;
       case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->hwndItem != counts_) return FALSE;
@@ -331,8 +348,8 @@ class Win32PreviewWindow final : public PreviewWindow {
 
   // The remembered place, when it is sane and on a screen.
   void LoadPlace(RECT& place) const {
-    if (!loadPlace_) return;
-    const std::optional<WindowPlace> p = loadPlace_();
+    if (!source_.loadPlace) return;
+    const std::optional<WindowPlace> p = source_.loadPlace();
     if (!p) return;
     if (p->width < kMinimumSide || p->height < kMinimumSide || p->width > 20000 ||
         p->height > 20000) {
@@ -344,18 +361,20 @@ class Win32PreviewWindow final : public PreviewWindow {
   }
 
   void SavePlace(HWND hwnd) const {
-    if (!savePlace_) return;
+    if (!source_.savePlace) return;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     if (!::GetWindowPlacement(hwnd, &wp)) return;
     const RECT& r = wp.rcNormalPosition;
-    savePlace_(WindowPlace{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    source_.savePlace(WindowPlace{r.left, r.top, r.right - r.left, r.bottom - r.top});
   }
 
   // ---- View ------------------------------------------------------------------
 
   void Refresh() {
-    picture_ = source_ ? source_() : PreviewPicture{};
+    picture_ = source_.picture ? source_.picture(showOffered_ ? PreviewShow::ChainAndOffered
+                                                              : PreviewShow::Chain)
+                               : PreviewPicture{};
     std::u16string line;
     if (!picture_.message.empty()) {
       line = picture_.message;
@@ -379,6 +398,11 @@ class Win32PreviewWindow final : public PreviewWindow {
     oy_ = r.top + v.oy;
   }
 
+  void FitAndShow() {
+    Fit();
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
   void Zoom(POINT at, double factor) {
     const double k = std::clamp(k_ * factor, 1e-12, 1e12);
     const double x = (at.x - ox_) / k_, y = (oy_ - at.y) / k_;
@@ -387,6 +411,80 @@ class Win32PreviewWindow final : public PreviewWindow {
     oy_ = at.y + y * k_;
     fitted_ = false;
     ::InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
+  // ---- Shaping the point set ------------------------------------------------
+
+  static bool InChain(PreviewRole role) {
+    return role == PreviewRole::MeasuredPoint || role == PreviewRole::AddedPoint;
+  }
+  static bool Pickable(PreviewRole role) {
+    return InChain(role) || role == PreviewRole::DroppedPoint || role == PreviewRole::OfferedPoint;
+  }
+
+  // The point nearest to a place in the window, within a few pixels.
+  const PreviewDot* PointAt(POINT at) const {
+    if (!picture_.message.empty()) return nullptr;
+    const double reach = Scale(kPickRadius);
+    const PreviewDot* best = nullptr;
+    double bestSquare = reach * reach;
+    for (const PreviewDot& d : picture_.list.dots) {
+      if (!Pickable(d.role)) continue;
+      const double dx = ox_ + d.at.x * k_ - at.x, dy = oy_ - d.at.y * k_ - at.y;
+      if (dx * dx + dy * dy <= bestSquare) {
+        best = &d;
+        bestSquare = dx * dx + dy * dy;
+      }
+    }
+    return best;
+  }
+
+  // A click on a point of the chain drops it, one on any other point adds
+  // it; false when no point is there.
+  bool ClickAt(POINT at) {
+    const PreviewDot* d = PointAt(at);
+    if (!d || !source_.shape) return false;
+    if (source_.shape(InChain(d->role) ? ShapeEdit::Drop : ShapeEdit::Add, d->at)) Reshow();
+    return true;
+  }
+
+  // The picture again at once, for a change made in this window.
+  void Reshow() {
+    ::KillTimer(hwnd_, kRefreshTimer);
+    Refresh();
+    if (fitted_) Fit();
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+  }
+
+  void ToggleOffered() {
+    showOffered_ = !showOffered_;
+    Reshow();
+  }
+
+  void UndoShaping() {
+    if (source_.undoShaping) source_.undoShaping();
+    Reshow();
+  }
+
+  void ShowShapingMenu(LPARAM lParam) {
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: at the picture's corner
+      at = POINT{Scale(kMargin), Scale(kMargin)};
+      ::ClientToScreen(hwnd_, &at);
+    }
+    const HMENU menu = ::CreatePopupMenu();
+    if (!menu) return;
+    ::AppendMenuW(menu, MF_STRING | (showOffered_ ? MF_CHECKED : 0), kMenuOffered,
+                  W(u"候補点を表示(&O)").c_str());
+    ::AppendMenuW(menu, MF_STRING, kMenuUndo, W(u"除外・追加をすべて元に戻す(&U)").c_str());
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_STRING, kMenuFit, W(u"全体表示(&F)").c_str());
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == kMenuOffered) ToggleOffered();
+    if (chosen == kMenuUndo) UndoShaping();
+    if (chosen == kMenuFit) FitAndShow();
   }
 
   // ---- Painting --------------------------------------------------------------
@@ -572,9 +670,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     textFont_ = nullptr;
   }
 
-  std::function<PreviewPicture()> source_;
-  std::function<std::optional<WindowPlace>()> loadPlace_;
-  std::function<void(const WindowPlace&)> savePlace_;
+  PreviewSource source_;
   HWND hwnd_ = nullptr;
   HWND counts_ = nullptr;
   std::u16string countsText_;
@@ -586,6 +682,8 @@ class Win32PreviewWindow final : public PreviewWindow {
   double k_ = 1, ox_ = 0, oy_ = 0;
   bool fitted_ = true;  // refit on resize and on new settings until the user zooms or pans
   bool dragging_ = false;
+  bool moved_ = false;  // the press became a drag
+  bool showOffered_ = false;
   POINT dragFrom_{};
   HFONT textFont_ = nullptr;
   LOGFONTW textFontKey_{};
@@ -593,9 +691,6 @@ class Win32PreviewWindow final : public PreviewWindow {
 
 }  // namespace
 
-std::unique_ptr<PreviewWindow> MakePreviewWindow(
-    std::function<PreviewPicture()> source, std::function<std::optional<WindowPlace>()> loadPlace,
-    std::function<void(const WindowPlace&)> savePlace) {
-  return std::make_unique<Win32PreviewWindow>(std::move(source), std::move(loadPlace),
-                                              std::move(savePlace));
+std::unique_ptr<PreviewWindow> MakePreviewWindow(PreviewSource source) {
+  return std::make_unique<Win32PreviewWindow>(std::move(source));
 }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "MyFunc.h"
-#include "Svg.h"
 #include "TerminalDialog.h"
 #include "TerminalScript.h"
 #include "TerminalText.h"
@@ -85,10 +84,7 @@ class ScriptedDialog final : public TerminalDialog {
       if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
       first = false;
       std::u16string error;
-      std::string picture;
-      const ScriptAction action = ParsePreviewCommand(line, picture)
-                                      ? WritePreview(events, picture, error)
-                                      : RunScriptBytes(line, state_, error);
+      const ScriptAction action = RunScriptCommand(line, state_, events, error);
       if (error.empty() && action == ScriptAction::Ok) PressOk(events, error);
       if (!error.empty()) {
         // Automation must not go on with a setting it did not ask for.
@@ -111,22 +107,6 @@ class ScriptedDialog final : public TerminalDialog {
     events.Button1Click();
     pressingOk_ = false;
     if (!ended_) error = refusal_.empty() ? std::u16string(u"OK was refused") : refusal_;
-  }
-
-  // The picture goes through a temporary file renamed over the target, so a
-  // failure leaves an existing picture as it was; what is not a plain file
-  // (a link, a device, a folder) is never replaced. file is the line's bytes.
-  ScriptAction WritePreview(DialogEvents& events, const std::string& file, std::u16string& error) {
-    const std::u16string path = MyFunc::PathFromSystemBytes(file);
-    if (MyFunc::KindOfPath(path) == MyFunc::PathKind::Other) {
-      error = u"the preview would replace something that is not a file: " + path;
-      return ScriptAction::None;
-    }
-    std::u16string reason;
-    if (!MyFunc::SaveFileReplacing(path, PreviewSvg(events.Preview(state_)), &reason)) {
-      error = u"cannot write the preview to " + path + u": " + reason;
-    }
-    return ScriptAction::None;
   }
 
   ControlState state_;

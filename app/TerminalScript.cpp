@@ -1,6 +1,11 @@
 #include "TerminalScript.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "MyFunc.h"
+#include "Svg.h"
 #include "TerminalText.h"
 
 namespace {
@@ -84,7 +89,8 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
 
   constexpr std::u16string_view kSet = u"set ";
   if (line.substr(0, kSet.size()) != kSet) {
-    error = u"unknown command: " + Echo(line) + u" (use y, n, set NAME VALUE or preview FILE)";
+    error = u"unknown command: " + Echo(line) +
+            u" (use y, n, set NAME VALUE, preview FILE, drop X Y or add X Y)";
     return ScriptAction::None;
   }
   std::u16string_view rest = line.substr(kSet.size());
@@ -115,13 +121,44 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
   return ScriptAction::None;
 }
 
-ScriptAction RunScriptBytes(std::string_view line, ControlState& state, std::u16string& error) {
-  // Read leniently, an invalid byte would become U+FFFD: a value nobody wrote.
+namespace {
+
+// The text of a script line; false, with error set, for one that is not
+// UTF-8. Read leniently, an invalid byte would become U+FFFD: a value nobody
+// wrote.
+bool DecodeLine(std::string_view line, std::u16string& text, std::u16string& error) {
   if (!MyFunc::IsValidUtf8(line)) {
     error = u"a line that is not UTF-8: " + Echo(MyFunc::Utf8ToUtf16(line));
-    return ScriptAction::None;
+    return false;
   }
-  return RunScriptLine(MyFunc::Utf8ToUtf16(line), state, error);
+  text = MyFunc::Utf8ToUtf16(line);
+  return true;
+}
+
+// The picture goes through a temporary file renamed over the target, so a
+// failure leaves an existing picture as it was; what is not a plain file (a
+// link, a device, a folder) is never replaced. file is the line's bytes.
+void WritePreview(const std::string& file, const ControlState& state, DialogEvents& events,
+                  std::u16string& error) {
+  const std::u16string path = MyFunc::PathFromSystemBytes(file);
+  if (MyFunc::KindOfPath(path) == MyFunc::PathKind::Other) {
+    error = u"the preview would replace something that is not a file: " + path;
+    return;
+  }
+  std::u16string reason;
+  if (!MyFunc::SaveFileReplacing(path, PreviewSvg(events.Preview(state, PreviewShow::Chain)),
+                                 &reason)) {
+    error = u"cannot write the preview to " + path + u": " + reason;
+  }
+}
+
+}  // namespace
+
+ScriptAction RunScriptBytes(std::string_view line, ControlState& state, std::u16string& error) {
+  error.clear();
+  std::u16string text;
+  if (!DecodeLine(line, text, error)) return ScriptAction::None;
+  return RunScriptLine(text, state, error);
 }
 
 bool ParsePreviewCommand(std::string_view line, std::string& file) {
@@ -131,4 +168,66 @@ bool ParsePreviewCommand(std::string_view line, std::string& file) {
   if (line.substr(0, kPreview.size()) != kPreview) return false;
   file = TrimSpaces(line.substr(kPreview.size()));
   return !file.empty();
+}
+
+namespace {
+
+// A number as the script gives it: plain decimal or exponent form, nothing else.
+bool ParseNumber(std::u16string_view text, double& out) {
+  std::string ascii;
+  for (const char16_t c : text) {
+    if (c > 0x7F) return false;
+    ascii += static_cast<char>(c);
+  }
+  if (ascii.empty() || ascii.front() == '+') return false;
+  const char* end = ascii.data() + ascii.size();
+  const auto r = std::from_chars(ascii.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+bool ParseShapeCommand(std::u16string_view line, ShapeEdit& edit, PreviewPoint& at,
+                       std::u16string& error) {
+  error.clear();
+  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  line = TrimLeading(line);
+  const size_t blank = line.find_first_of(u" \t");
+  const std::u16string_view word = line.substr(0, blank);
+  if (blank == std::u16string_view::npos || (word != u"drop" && word != u"add")) return false;
+  edit = word == u"drop" ? ShapeEdit::Drop : ShapeEdit::Add;
+  const std::u16string_view rest = TrimSpaces(line.substr(blank));
+  const size_t gap = rest.find_first_of(u" \t");
+  const std::u16string_view xs = rest.substr(0, gap);
+  const std::u16string_view ys =
+      gap == std::u16string_view::npos ? std::u16string_view() : TrimLeading(rest.substr(gap));
+  if (!ParseNumber(xs, at.x) || !ParseNumber(ys, at.y)) {
+    error = u"invalid position for " + std::u16string(word) + u": \"" + Echo(rest) +
+            u"\" (expected two numbers X Y, drawing coordinates)";
+  }
+  return true;
+}
+
+ScriptAction RunScriptCommand(std::string_view line, ControlState& state, DialogEvents& events,
+                              std::u16string& error) {
+  error.clear();
+  std::string file;
+  if (ParsePreviewCommand(line, file)) {
+    // A picture that cannot be written is a script error like any other.
+    WritePreview(file, state, events, error);
+    return ScriptAction::None;
+  }
+  std::u16string text;
+  if (!DecodeLine(line, text, error)) return ScriptAction::None;
+  ShapeEdit edit = ShapeEdit::Drop;
+  PreviewPoint at;
+  if (ParseShapeCommand(text, edit, at, error)) {
+    if (error.empty() && !events.Shape(state, edit, at)) {
+      error = std::u16string(edit == ShapeEdit::Drop ? u"no measured point" : u"no offered point") +
+              u" within " + MyFunc::FloatToText(kShapePickReach) + u" mm (paper) of " +
+              MyFunc::FloatToText(at.x) + u" " + MyFunc::FloatToText(at.y);
+    }
+    return ScriptAction::None;
+  }
+  return RunScriptLine(text, state, error);
 }

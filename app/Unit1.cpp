@@ -101,14 +101,20 @@ void TForm1::FormClose() {
   JG.reset();
 }
 
-PreviewPicture TForm1::Preview(const ControlState& controls) {
+PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
   // The same checks as OK; their message stands over the selection.
   if (auto failed = FirstFailingCheck(controls)) {
     std::u16string message(failed->message);
     return JG ? SelectionPicture(*JG, std::move(message)) : MessagePicture(std::move(message));
   }
   if (!JG) return {};
-  return BuildPreview(DeriveOptions(controls), *JG, firstArg_);
+  return BuildPreview(DeriveOptions(controls), *JG, firstArg_, PointShaping, show);
+}
+
+bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {
+  if (!JG) return false;
+  // The points come from the settings alone; a check that fails concerns the layout.
+  return ShapeAt(PointShaping, DeriveOptions(controls), *JG, firstArg_, edit, {at.x, at.y});
 }
 
 void TForm1::RunGaibuProc() {
@@ -126,7 +132,7 @@ void TForm1::RunGaibuProc() {
   ui.ShowError = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Error);
   };
-  engineResult_ = ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui);
+  engineResult_ = ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui, PointShaping);
 }
 
 RunOutcome TForm1::Outcome() const {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MyFunc.h"
@@ -482,12 +483,21 @@ class Win32Dialog final : public Dialog {
   // The preview reads the controls as they stand each time it redraws.
   void OpenPreview() {
     if (!preview_) {
-      preview_ = MakePreviewWindow(
-          [this] { return events_ && hwnd_ ? events_->Preview(ReadControls()) : PreviewPicture{}; },
-          [this] { return events_ ? events_->PreviewPlace() : std::nullopt; },
-          [this](const WindowPlace& place) {
-            if (events_) events_->SavePreviewPlace(place);
-          });
+      PreviewSource source;
+      source.picture = [this](PreviewShow show) {
+        return events_ && hwnd_ ? events_->Preview(ReadControls(), show) : PreviewPicture{};
+      };
+      source.shape = [this](ShapeEdit edit, PreviewPoint at) {
+        return events_ && hwnd_ && !ended_ && events_->Shape(ReadControls(), edit, at);
+      };
+      source.undoShaping = [this] {
+        if (events_ && !ended_) events_->UndoShaping();
+      };
+      source.loadPlace = [this] { return events_ ? events_->PreviewPlace() : std::nullopt; };
+      source.savePlace = [this](const WindowPlace& place) {
+        if (events_) events_->SavePreviewPlace(place);
+      };
+      preview_ = MakePreviewWindow(std::move(source));
     }
     preview_->Open(hwnd_);
     const HWND button = ::GetDlgItem(hwnd_, kPreviewId);

@@ -33,4 +33,7 @@ struct DimOptions {
   // One more dimension from the first to the last measured point, outside the chain.
   bool OverallDimension = false;
   double OverallGap = 10;  // paper mm, beyond the chain's dimension line
+  // Paper mm: a measured point nearer than this to the previous one kept is
+  // left out (the first and the last always stay); 0 off.
+  double MinimumSpan = 0;
 };

@@ -3,6 +3,7 @@
 // OK checks and the engine, and the queued lines are checked as the host
 // would get them. The input is the three texts (UTF-8) separated by lines
 // "=====", after one byte whose lowest bit selects indicated-point mode.
+// The script may shape the point set with drop and add, as the program's does.
 // Checks: the one refusal rule finds exactly the characters it must; no
 // such character in any queued line (but in the host's own font name,
 // handed back as given); every number of every queued line reads back
@@ -128,10 +129,11 @@ void CheckQueue(const TJGdata& JG, const DimOptions& o) {
 }
 
 // The picture the scripted preview would write for these controls.
-void CheckPicture(const ControlState& s, TJGdata& JG, const std::u16string& firstArg) {
+void CheckPicture(const ControlState& s, TJGdata& JG, const std::u16string& firstArg,
+                  const Shaping& shaping) {
   const auto failed = FirstFailingCheck(s);
   const PreviewPicture picture = failed ? SelectionPicture(JG, std::u16string(failed->message))
-                                        : BuildPreview(DeriveOptions(s), JG, firstArg);
+                                        : BuildPreview(DeriveOptions(s), JG, firstArg, shaping);
   Require(xmlcheck::XmlFault(PreviewSvg(picture)).empty());
 }
 
@@ -155,17 +157,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string_view script = parts[1];
   if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);
+  Shaping shaping;
   while (!script.empty()) {
     const size_t end = std::min(script.find('\n'), script.size());
     const std::string_view line = script.substr(0, end);
     script.remove_prefix(std::min(end + 1, script.size()));
     std::string file;
     if (ParsePreviewCommand(line, file)) {
-      CheckPicture(s, JG, firstArg);
+      CheckPicture(s, JG, firstArg, shaping);
       Require(JG.t_MemN == 0);
       continue;
     }
     std::u16string error;
+    if (!MyFunc::IsValidUtf8(line)) {
+      RunScriptBytes(line, s, error);
+      Require(!error.empty());
+      return 0;
+    }
+    ShapeEdit edit = ShapeEdit::Drop;
+    PreviewPoint at;
+    if (ParseShapeCommand(MyFunc::Utf8ToUtf16(line), edit, at, error)) {
+      // As the run carries out drop and add; a line that finds no point ends it.
+      if (!error.empty()) return 0;
+      const Shaping before = shaping;
+      if (!ShapeAt(shaping, DeriveOptions(s), JG, firstArg, edit, {at.x, at.y})) {
+        Require(shaping == before);
+        return 0;
+      }
+      continue;
+    }
     const ScriptAction action = RunScriptBytes(line, s, error);
     fuzzsupport::CheckControls(s);
     if (!error.empty() || action == ScriptAction::Cancel) return 0;
@@ -174,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (FindControlCharacter(s) || FirstFailingCheck(s)) return 0;
     const DimOptions options = DeriveOptions(s);
     PointList points;
-    const ChainResult result = QueueChain(options, JG, firstArg, points, EngineUi{});
+    const ChainResult result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping);
     if (result != ChainResult::Queued) Require(JG.t_MemN == 0);
     CheckQueue(JG, options);
     fuzzsupport::CheckSettingsRoundTrip(fmx, fmy, s);

@@ -285,11 +285,14 @@ class LayerBuilder {
   std::vector<uint32_t> speckOrder_;
 };
 
-// Points that would overlap on screen share one ring at their mean position.
+// How a point is marked: a ring, a dot, or a cross (a point left out).
+enum class PointMark { Ring, Dot, Cross };
+
+// Points that would overlap on screen share one mark at their mean position.
 class RingMerger {
  public:
-  RingMerger(uint32_t style, double radius, bool filled)
-      : style_(style), r_(radius), cell_(2 * radius + 1), filled_(filled) {}
+  RingMerger(uint32_t style, double radius, PointMark mark)
+      : style_(style), r_(radius), cell_(2 * radius + 1), mark_(mark) {}
 
   void Add(double x, double y) {
     const int64_t cx = static_cast<int64_t>(std::floor(x / cell_));
@@ -305,10 +308,14 @@ class RingMerger {
 
   void WriteTo(PaintLayer& out) const {
     for (const Sum& s : sums_) {
-      out.rings.push_back({style_,
-                           {static_cast<float>(s.x / s.n), static_cast<float>(s.y / s.n)},
-                           static_cast<float>(r_),
-                           filled_});
+      const auto x = static_cast<float>(s.x / s.n), y = static_cast<float>(s.y / s.n);
+      if (mark_ != PointMark::Cross) {
+        out.rings.push_back({style_, {x, y}, static_cast<float>(r_), mark_ == PointMark::Dot});
+        continue;
+      }
+      const auto d = static_cast<float>(r_ * 0.8);
+      out.lines.push_back({style_, {x - d, y - d}, {x + d, y + d}});
+      out.lines.push_back({style_, {x - d, y + d}, {x + d, y - d}});
     }
   }
 
@@ -318,7 +325,7 @@ class RingMerger {
   };
   uint32_t style_;
   double r_, cell_;
-  bool filled_;
+  PointMark mark_;
   std::unordered_map<uint64_t, size_t> cells_;
   std::vector<Sum> sums_;  // in the order the cells were first met
 };
@@ -471,7 +478,9 @@ class Decimator {
   }
 
   // Measured points get rings as large as their spacing on screen allows;
-  // the dots of narrow spans follow them; the selection's points are pixels.
+  // added ones the same as dots, dropped ones a cross; offered points and
+  // the dots of narrow spans are small dots and rings; the selection's points
+  // are pixels.
   void Dots(const std::vector<PreviewDot>& dots) {
     std::vector<double> gaps;
     bool have = false;
@@ -497,7 +506,7 @@ class Decimator {
       r = std::clamp(0.4 * *middle, kSmallestRingPx * v_.scale, largest);
     }
     std::vector<RingMerger> mergers;
-    std::vector<std::pair<int32_t, bool>> kinds;  // colour, filled
+    std::vector<std::pair<PreviewRole, int32_t>> kinds;  // role, colour
     for (const PreviewDot& d : dots) {
       const double x = Px(d.at.x), y = Py(d.at.y);
       if (!Finite(x, y) || !Visible(x - r, y - r, x + r, y + r)) continue;
@@ -509,13 +518,18 @@ class Decimator {
         chain_.Speck(Style(d.role, d.colour, Tone::Quiet), x, y);
         continue;
       }
-      const bool filled = d.role != PreviewRole::MeasuredPoint;
       size_t i = 0;
-      while (i < kinds.size() && kinds[i] != std::make_pair(d.colour, filled)) ++i;
+      while (i < kinds.size() && kinds[i] != std::make_pair(d.role, d.colour)) ++i;
       if (i == kinds.size()) {
-        kinds.emplace_back(d.colour, filled);
-        const double radius = filled ? std::min(kDotRadiusPx * v_.scale, r) : r;
-        mergers.emplace_back(Style(d.role, d.colour), radius, filled);
+        kinds.emplace_back(d.role, d.colour);
+        const bool full = d.role == PreviewRole::MeasuredPoint ||
+                          d.role == PreviewRole::AddedPoint || d.role == PreviewRole::DroppedPoint;
+        const double radius = full ? r : std::min(kDotRadiusPx * v_.scale, r);
+        const PointMark mark = d.role == PreviewRole::MeasuredPoint  ? PointMark::Ring
+                               : d.role == PreviewRole::DroppedPoint ? PointMark::Cross
+                               : d.role == PreviewRole::OfferedPoint ? PointMark::Ring
+                                                                     : PointMark::Dot;
+        mergers.emplace_back(Style(d.role, d.colour), radius, mark);
       }
       mergers[i].Add(x, y);
     }
@@ -533,6 +547,9 @@ class Decimator {
 uint32_t PaintColour(const PaintStyle& s) {
   uint32_t rgb = s.role == PreviewRole::Selection       ? 0xB4B4B4
                  : s.role == PreviewRole::MeasuredPoint ? 0xFF7A00
+                 : s.role == PreviewRole::AddedPoint    ? 0x00A040
+                 : s.role == PreviewRole::DroppedPoint  ? 0xD00000
+                 : s.role == PreviewRole::OfferedPoint  ? 0x2060C0
                                                         : HostColour(s.colour);
   if (s.tone == Tone::Quiet) {
     // Two fifths of the colour on white.

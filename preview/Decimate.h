@@ -91,7 +91,8 @@ struct PaintList {
 };
 
 // The colour (0xRRGGBB) items of a style are painted in on a white sheet: the
-// selection muted, measured points in a colour of their own, the chain in the
+// selection muted, measured points and those the user changed or may change
+// in colours of their own, the chain in the
 // host's colours; quiet items paler.
 uint32_t PaintColour(const PaintStyle& style);
 

@@ -243,6 +243,23 @@ int32_t CountRows(std::vector<double> lengths, double tol) {
   return rows;
 }
 
+PreviewRole RoleOf(PointFate fate) {
+  switch (fate) {
+    case PointFate::Measured: return PreviewRole::MeasuredPoint;
+    case PointFate::Added: return PreviewRole::AddedPoint;
+    case PointFate::Dropped:
+    case PointFate::RuleDropped: return PreviewRole::DroppedPoint;
+    case PointFate::Offered: return PreviewRole::OfferedPoint;
+  }
+  return PreviewRole::OfferedPoint;
+}
+
+void AddPointDots(const ShapeReport& report, int32_t colour, DisplayList& out) {
+  for (const FatedPoint& p : report.points) {
+    out.dots.push_back({RoleOf(p.fate), colour, PreviewPoint{p.at.x, p.at.y}});
+  }
+}
+
 // Parses JG's queue into chain a piece of lines at a time, so that a huge
 // queue is never copied whole; each line's storage is given back once read,
 // as the queue is dropped afterwards anyway.
@@ -268,8 +285,8 @@ void Append(std::vector<T>& to, std::vector<T>&& from) {
 
 }  // namespace
 
-PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
-                            const std::u16string& firstArg) {
+PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                            const Shaping& shaping, PreviewShow show) {
   PreviewPicture pic;
   AddSelection(JG, pic.list);
 
@@ -278,25 +295,25 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
   for (int k = 1; k <= 10; ++k) chain.Mojisyu[k] = JG.Mojisyu[k];
   for (int g = 0; g < 16; ++g) chain.LGrpScale[g] = JG.LGrpScale[g];
   PointList points;
+  ShapeReport report;
+  report.listOffered = show == PreviewShow::ChainAndOffered;
   ChainResult result;
   {
     WriteStateAside aside(JG);
-    result = QueueChain(options, JG, firstArg, points, EngineUi{});
+    result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping, &report);
     if (result == ChainResult::Queued) ReadQueueBack(JG, chain);
   }
 
   const WorkFrame frame = MakeWorkFrame(JG);
   PreviewCounts& c = pic.counts;
-  c.pointsFound = points.pnn;
+  c.pointsFound = report.found;
+  c.merged = report.merged;
   c.measured = CountMeasured(points);
-  c.merged = c.pointsFound - c.measured;
-  for (int32_t i = 0; i < points.pnn; ++i) {
-    const T1pField& p = points.pnt[static_cast<size_t>(i)];
-    if (p.mode == 0) continue;
-    PreviewPoint d;
-    ToDrawing(frame, p.x, p.y, d.x, d.y);
-    pic.list.dots.push_back({PreviewRole::MeasuredPoint, JG.CurCol, d});
-  }
+  c.dropped = report.dropped;
+  c.ruleDropped = report.ruleDropped;
+  c.added = report.added;
+  c.offered = report.listOffered ? report.offered : -1;
+  AddPointDots(report, JG.CurCol, pic.list);
   if (result == ChainResult::TooFewPoints) {
     pic.notice = std::u16string(kTooFewPointsMessage);
     return pic;
@@ -341,7 +358,19 @@ std::u16string CountsLine(const PreviewCounts& c) {
   using MyFunc::IntToText;
   return u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）　計測点 " +
          IntToText(c.measured) + u"　寸法 " + IntToText(c.spans) + u"（狭い " +
-         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed);
+         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed) + ShapingCounts(c);
+}
+
+std::u16string ShapingCounts(const PreviewCounts& c) {
+  using MyFunc::IntToText;
+  std::u16string s;
+  if (c.dropped + c.ruleDropped > 0) {
+    s += u"　除外 " + IntToText(c.dropped + c.ruleDropped);
+    if (c.ruleDropped > 0) s += u"（最小寸法 " + IntToText(c.ruleDropped) + u"）";
+  }
+  if (c.added > 0) s += u"　追加 " + IntToText(c.added);
+  if (c.offered >= 0) s += u"　候補 " + IntToText(c.offered);
+  return s;
 }
 
 uint32_t HostColour(int32_t colour) {

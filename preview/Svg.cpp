@@ -73,6 +73,9 @@ const char* RoleName(PreviewRole role) {
     case PreviewRole::Leader: return "leader";
     case PreviewRole::EndMark: return "end-mark";
     case PreviewRole::NarrowMark: return "narrow-mark";
+    case PreviewRole::AddedPoint: return "added-point";
+    case PreviewRole::DroppedPoint: return "dropped-point";
+    case PreviewRole::OfferedPoint: return "offered-point";
   }
   return "item";
 }

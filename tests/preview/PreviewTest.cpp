@@ -297,6 +297,73 @@ TEST(XmlCheckTest, FindsWhatIsNotWellFormed) {
   }
 }
 
+// Points measured at x 0, 10, 20 and 30; (0, 5), (40, 0) and (40, 5) offered.
+TEST(PreviewTest, ShapedPictureMarksWhatChanged) {
+  struct Case {
+    const char* name;
+    double minimumSpan;
+    Shaping shaping;
+    PreviewShow show;
+    int measured, added, dropped, offered, spans;
+    const char* countsEnd;  // the end of the counts line
+  };
+  Shaping dropAndAdd;
+  dropAndAdd.drops = {{10, 0}};
+  dropAndAdd.adds = {{40, 5}};
+  Shaping addAtZero;
+  addAtZero.adds = {{0, 5}};
+  const Case cases[] = {
+      {"unshaped, offered shown",
+       0,
+       {},
+       PreviewShow::ChainAndOffered,
+       4,
+       0,
+       0,
+       3,
+       3,
+       "段 0　候補 3"},
+      {"a drop and an add", 0, dropAndAdd, PreviewShow::Chain, 3, 1, 1, 0, 3,
+       "段 0　除外 1　追加 1"},
+      {"minimum span and an add in place of a point, offered shown", 15, addAtZero,
+       PreviewShow::ChainAndOffered, 2, 1, 1, 3, 2, "段 0　除外 1（最小寸法 1）　追加 1　候補 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    JG.ParseTempText(u"hp1 0 -10\npt 0 0\npt 10 0\npt 20 0\npt 30 0\n0 0 0 5\n40 0 40 5\n");
+    JG.S_Init();
+    DimOptions o;
+    o.TextKind = 1;
+    o.PickPoints = true;
+    o.MinimumSpan = c.minimumSpan;
+    const PreviewPicture pic = BuildPreview(o, JG, u"", c.shaping, c.show);
+    const auto dots = [&](PreviewRole role) {
+      return std::count_if(pic.list.dots.begin(), pic.list.dots.end(),
+                           [role](const PreviewDot& d) { return d.role == role; });
+    };
+    EXPECT_EQ(dots(PreviewRole::MeasuredPoint), c.measured);
+    EXPECT_EQ(dots(PreviewRole::AddedPoint), c.added);
+    EXPECT_EQ(dots(PreviewRole::DroppedPoint), c.dropped);
+    EXPECT_EQ(dots(PreviewRole::OfferedPoint), c.offered);
+    EXPECT_EQ(pic.counts.spans, c.spans);
+    EXPECT_EQ(pic.counts.measured, c.measured + c.added);
+    EXPECT_TRUE(CountsLine(pic.counts).ends_with(U16(c.countsEnd))) << U8(CountsLine(pic.counts));
+    const std::string svg = PreviewSvg(pic);
+    EXPECT_TRUE(WellFormed(svg));
+    auto count = [&svg](std::string_view what) {
+      long n = 0;
+      for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+      return n;
+    };
+    // Added points filled, dropped ones crossed out, offered ones small rings.
+    EXPECT_EQ(count("<circle class=\"added-point\""), c.added);
+    EXPECT_EQ(count("<line class=\"dropped-point\""), 2 * c.dropped);
+    EXPECT_EQ(count("<circle class=\"offered-point\""), c.offered);
+    EXPECT_EQ(count("fill=\"#00a040\""), c.added);
+  }
+}
+
 TEST(PreviewSvgTest, IsWellFormedAndHoldsEveryValueText) {
   for (const PreviewCase& c : kCases) {
     SCOPED_TRACE(c.name);
