@@ -184,10 +184,18 @@ bool* CheckField(ControlState& s, ControlId id) {
   return const_cast<bool*>(CheckField(static_cast<const ControlState&>(s), id));
 }
 
-bool IsControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool IsControlCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF ||
+         c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF);
+}
 
 std::optional<size_t> FindControlCharacter(std::u16string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
+    if (MyFunc::PairAt(text, i)) {
+      ++i;
+      continue;
+    }
     if (IsControlCharacter(text[i])) return i;
   }
   return std::nullopt;
@@ -195,9 +203,8 @@ std::optional<size_t> FindControlCharacter(std::u16string_view text) {
 
 std::u16string ControlCharacterMessage(ControlId id, char16_t c) {
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  std::u16string code = u"U+00";
-  code += kHex[(c >> 4) & 0xF];
-  code += kHex[c & 0xF];
+  std::u16string code = u"U+";
+  for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(c >> shift) & 0xF];
   const ControlInfo& info = Info(id);
   return u"「" + std::u16string(info.caption) + u"」(" + std::u16string(info.name) +
          u") に制御文字 " + code + u" は入力できません";

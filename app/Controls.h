@@ -136,14 +136,21 @@ const std::u16string* TextField(const ControlState& s, ControlId id);
 bool* CheckField(ControlState& s, ControlId id);  // check boxes
 const bool* CheckField(const ControlState& s, ControlId id);
 
-// Edit values never hold control characters (U+0000..U+001F, U+007F): the
-// settings file keeps one value a line and the exchange file one command a
-// line, so a line break would split them, and the others have no business
-// in a drawing. Every way into an edit refuses them.
+// Edit values never hold control characters: the settings file keeps one
+// value a line and the exchange file one command a line, so a line break
+// would split them, and the others have no business in a drawing, where
+// they would move a terminal's cursor, turn text around or hide in it.
+// Refused are C0 (U+0000..U+001F), DEL, C1 (U+0080..U+009F), the line and
+// paragraph separators, the bidirectional controls (U+202A..U+202E,
+// U+2066..U+2069), U+FEFF, the noncharacters U+FFFE and U+FFFF, and a
+// surrogate that is not half of a pair. This is the one rule: every way into
+// an edit (each front end, the script, the settings file) refuses by it.
+// c is a code point; a lone surrogate comes as its own value.
 bool IsControlCharacter(char32_t c);
-// Index of the first control character in text; none when it has none.
+// Index of the first refused character in text (a whole pair is one
+// character and never refused); none when it has none.
 std::optional<size_t> FindControlCharacter(std::u16string_view text);
-// The refusal: names the control and the character ("U+000D").
+// The refusal: names the control and the character ("U+000D", "U+2028").
 std::u16string ControlCharacterMessage(ControlId id, char16_t c);
 // The first edit (in the keyboard order) whose text holds a control
 // character, and that character.

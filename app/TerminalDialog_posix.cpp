@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "MyFunc.h"
 #include "TerminalDialog.h"
 #include "TerminalScript.h"
+#include "TerminalText.h"
 #include "TerminalUi.h"
 
 namespace {
@@ -29,8 +31,16 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// One line per line of text, each quoted, as texts may carry file names and
+// the system's words. A failed write (nobody reads) changes nothing.
 void PrintLine(FILE* f, std::u16string_view text) {
-  const std::string bytes = MyFunc::Utf16ToUtf8(text) + "\n";
+  std::string bytes;
+  for (size_t start = 0;;) {
+    const size_t end = std::min(text.find(u'\n', start), text.size());
+    bytes += TerminalText(text.substr(start, end - start)) + "\n";
+    if (end == text.size()) break;
+    start = end + 1;
+  }
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fflush(f);
 }
@@ -54,6 +64,11 @@ class ScriptedDialog final : public TerminalDialog {
     if (!text.empty()) PrintLine(stdout, text);
   }
   void ShowMessage(const std::u16string& text, MessageKind kind) override {
+    // A check's prompt during OK is the script's mistake; Run reports it.
+    if (kind == MessageKind::Plain && pressingOk_) {
+      refusal_ = text;
+      return;
+    }
     PrintLine(kind == MessageKind::Error ? stderr : stdout, text);
   }
   void FocusControl(ControlId) override {}
@@ -63,10 +78,14 @@ class ScriptedDialog final : public TerminalDialog {
   void Run(DialogEvents& events) override {
     events.FormShow();
     std::string line;
+    bool first = true;
     while (!ended_ && std::getline(std::cin, line)) {
+      // A script saved with a byte-order mark reads as one without.
+      if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+      first = false;
       std::u16string error;
-      const ScriptAction action =
-          RunScriptCommand(MyFunc::Utf8ToUtf16(line), state_, events, error);
+      const ScriptAction action = RunScriptCommand(line, state_, events, error);
+      if (error.empty() && action == ScriptAction::Ok) PressOk(events, error);
       if (!error.empty()) {
         // Automation must not go on with a setting it did not ask for.
         PrintLine(stderr, u"kz47: " + error);
@@ -74,7 +93,6 @@ class ScriptedDialog final : public TerminalDialog {
         events.Button2Click();
         break;
       }
-      if (action == ScriptAction::Ok) events.Button1Click();
       if (action == ScriptAction::Cancel) events.Button2Click();
     }
     // The end of the script closes the window as its close box would.
@@ -82,11 +100,22 @@ class ScriptedDialog final : public TerminalDialog {
   }
 
  private:
+  // OK as the script asked; when a check refuses it, error says why.
+  void PressOk(DialogEvents& events, std::u16string& error) {
+    refusal_.clear();
+    pressingOk_ = true;
+    events.Button1Click();
+    pressingOk_ = false;
+    if (!ended_) error = refusal_.empty() ? std::u16string(u"OK was refused") : refusal_;
+  }
+
   ControlState state_;
   int32_t left_ = 0;
   int32_t top_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool pressingOk_ = false;
+  std::u16string refusal_;
 };
 
 // ---- Interactive -----------------------------------------------------------
@@ -96,8 +125,10 @@ termios g_saved;
 volatile sig_atomic_t g_rawActive = 0;
 volatile sig_atomic_t g_resized = 0;
 
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-constexpr char kLeaveScreen[] = "\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Besides the screen, the terminal is asked to bracket pasted text, so that
+// a paste is never taken for keys.
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h";
+constexpr char kLeaveScreen[] = "\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 void RestoreTerminal() {
   if (!g_rawActive) return;

@@ -24,6 +24,8 @@ KeyCode SequenceKey(unsigned char fin, int first) {
       if (first == 1 || first == 7) return KeyCode::Home;
       if (first == 4 || first == 8) return KeyCode::End;
       if (first == 3) return KeyCode::Delete;
+      if (first == 200) return KeyCode::PasteStart;
+      if (first == 201) return KeyCode::PasteEnd;
       return KeyCode::Unknown;
     default: return KeyCode::Unknown;
   }

@@ -21,6 +21,8 @@ enum class KeyCode {
   Delete,
   CtrlC,
   CtrlL,
+  PasteStart,  // bracketed paste: what follows up to PasteEnd was pasted, not typed
+  PasteEnd,
   Unknown,
 };
 

@@ -6,6 +6,7 @@
 
 #include "MyFunc.h"
 #include "Svg.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -21,23 +22,29 @@ bool ParseIndex(std::u16string_view s, int32_t& out) {
   return true;
 }
 
-std::u16string_view TrimLeading(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
+template <class View>
+View TrimLeading(View s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return s;
 }
 
-std::u16string_view TrimSpaces(std::u16string_view s) {
+template <class View>
+View TrimSpaces(View s) {
   s = TrimLeading(s);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
+
+// A part of the script line repeated in a message: quoted, and cut so that a
+// huge value does not flood the screen.
+std::u16string Echo(std::u16string_view text) { return QuoteForTerminal(text, 80); }
 
 // Why an edit does not take value; empty when it does.
 std::u16string EditRefusal(ControlId id, std::u16string_view value) {
   const ControlInfo& info = Info(id);
   if (const auto at = FindControlCharacter(value)) return ControlCharacterMessage(id, value[*at]);
   if (value.size() > static_cast<size_t>(info.maxLength)) {
-    return u"value too long for " + std::u16string(info.name) + u": \"" + std::u16string(value) +
+    return u"value too long for " + std::u16string(info.name) + u": \"" + Echo(value) +
            u"\" (at most " + MyFunc::IntToText(info.maxLength) + u" characters)";
   }
   return {};
@@ -82,7 +89,7 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
 
   constexpr std::u16string_view kSet = u"set ";
   if (line.substr(0, kSet.size()) != kSet) {
-    error = u"unknown command: " + std::u16string(line) +
+    error = u"unknown command: " + Echo(line) +
             u" (use y, n, set NAME VALUE, preview FILE, drop X Y or add X Y)";
     return ScriptAction::None;
   }
@@ -95,7 +102,7 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
       space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
   const auto id = ControlByName(name);
   if (!id) {
-    error = u"unknown control: " + std::u16string(name);
+    error = u"unknown control: " + Echo(name);
     return ScriptAction::None;
   }
   if (!SetControlFromText(state, *id, value)) {
@@ -108,16 +115,56 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
         info.kind == ControlKind::Check
             ? u"0 or 1"
             : u"an index from 0 to " + MyFunc::IntToText(info.itemCount - 1);
-    error = u"invalid value for " + std::u16string(info.name) + u": \"" + std::u16string(value) +
+    error = u"invalid value for " + std::u16string(info.name) + u": \"" + Echo(value) +
             u"\" (expected " + expected + u")";
   }
   return ScriptAction::None;
 }
 
-bool ParsePreviewCommand(std::u16string_view line, std::u16string& file) {
-  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+namespace {
+
+// The text of a script line; false, with error set, for one that is not
+// UTF-8. Read leniently, an invalid byte would become U+FFFD: a value nobody
+// wrote.
+bool DecodeLine(std::string_view line, std::u16string& text, std::u16string& error) {
+  if (!MyFunc::IsValidUtf8(line)) {
+    error = u"a line that is not UTF-8: " + Echo(MyFunc::Utf8ToUtf16(line));
+    return false;
+  }
+  text = MyFunc::Utf8ToUtf16(line);
+  return true;
+}
+
+// The picture goes through a temporary file renamed over the target, so a
+// failure leaves an existing picture as it was; what is not a plain file (a
+// link, a device, a folder) is never replaced. file is the line's bytes.
+void WritePreview(const std::string& file, const ControlState& state, DialogEvents& events,
+                  std::u16string& error) {
+  const std::u16string path = MyFunc::PathFromSystemBytes(file);
+  if (MyFunc::KindOfPath(path) == MyFunc::PathKind::Other) {
+    error = u"the preview would replace something that is not a file: " + path;
+    return;
+  }
+  std::u16string reason;
+  if (!MyFunc::SaveFileReplacing(path, PreviewSvg(events.Preview(state, PreviewShow::Chain)),
+                                 &reason)) {
+    error = u"cannot write the preview to " + path + u": " + reason;
+  }
+}
+
+}  // namespace
+
+ScriptAction RunScriptBytes(std::string_view line, ControlState& state, std::u16string& error) {
+  error.clear();
+  std::u16string text;
+  if (!DecodeLine(line, text, error)) return ScriptAction::None;
+  return RunScriptLine(text, state, error);
+}
+
+bool ParsePreviewCommand(std::string_view line, std::string& file) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   line = TrimLeading(line);
-  constexpr std::u16string_view kPreview = u"preview ";
+  constexpr std::string_view kPreview = "preview ";
   if (line.substr(0, kPreview.size()) != kPreview) return false;
   file = TrimSpaces(line.substr(kPreview.size()));
   return !file.empty();
@@ -155,26 +202,26 @@ bool ParseShapeCommand(std::u16string_view line, ShapeEdit& edit, PreviewPoint& 
   const std::u16string_view ys =
       gap == std::u16string_view::npos ? std::u16string_view() : TrimLeading(rest.substr(gap));
   if (!ParseNumber(xs, at.x) || !ParseNumber(ys, at.y)) {
-    error = u"invalid position for " + std::u16string(word) + u": \"" + std::u16string(rest) +
+    error = u"invalid position for " + std::u16string(word) + u": \"" + Echo(rest) +
             u"\" (expected two numbers X Y, drawing coordinates)";
   }
   return true;
 }
 
-ScriptAction RunScriptCommand(std::u16string_view line, ControlState& state, DialogEvents& events,
+ScriptAction RunScriptCommand(std::string_view line, ControlState& state, DialogEvents& events,
                               std::u16string& error) {
   error.clear();
-  std::u16string file;
+  std::string file;
   if (ParsePreviewCommand(line, file)) {
     // A picture that cannot be written is a script error like any other.
-    if (!MyFunc::SaveFileReplacing(file, PreviewSvg(events.Preview(state, PreviewShow::Chain)))) {
-      error = u"cannot write the preview to " + file;
-    }
+    WritePreview(file, state, events, error);
     return ScriptAction::None;
   }
+  std::u16string text;
+  if (!DecodeLine(line, text, error)) return ScriptAction::None;
   ShapeEdit edit = ShapeEdit::Drop;
   PreviewPoint at;
-  if (ParseShapeCommand(line, edit, at, error)) {
+  if (ParseShapeCommand(text, edit, at, error)) {
     if (error.empty() && !events.Shape(state, edit, at)) {
       error = std::u16string(edit == ShapeEdit::Drop ? u"no measured point" : u"no offered point") +
               u" within " + MyFunc::FloatToText(kShapePickReach) + u" mm (paper) of " +
@@ -182,5 +229,5 @@ ScriptAction RunScriptCommand(std::u16string_view line, ControlState& state, Dia
     }
     return ScriptAction::None;
   }
-  return RunScriptLine(line, state, error);
+  return RunScriptLine(text, state, error);
 }

@@ -10,8 +10,11 @@
 //                     position (X, Y) out of this run's chain
 //   add X Y           measures the offered point nearest to (X, Y)
 //   # ...             a comment; blank lines are ignored too
-// Blanks before a command are ignored. A script is automation: the first
-// line in error ends the run as Cancel does.
+// Blanks before a command are ignored. A script is UTF-8 (a byte-order mark
+// at its start is ignored); only the FILE of a preview line is bytes, handed
+// to the file system as they stand, since a file name need not be UTF-8. A
+// script is automation: the first line in error, and an OK that a check
+// refuses, end the run as Cancel does.
 #pragma once
 
 #include <string>
@@ -24,16 +27,19 @@ enum class ScriptAction { None, Ok, Cancel };
 
 // Carries out one line on the controls. An invalid line changes nothing,
 // returns None and sets error to a one-line explanation (error is emptied
-// otherwise).
+// otherwise). Echoed parts of the line are quoted for a terminal and cut.
 ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u16string& error);
+// The same for a line as read (bytes): one that is not UTF-8 is an error.
+ScriptAction RunScriptBytes(std::string_view line, ControlState& state, std::u16string& error);
 
 // Sets one control from a value text, within the limits the dialog gives the
 // user; false (and nothing changed) for a value the control does not take.
 bool SetControlFromText(ControlState& state, ControlId id, std::u16string_view value);
 
-// The file of a "preview FILE" line (the rest of the line after one space);
-// false for any other line.
-bool ParsePreviewCommand(std::u16string_view line, std::u16string& file);
+// The file of a "preview FILE" line (the rest of the line after one space,
+// blanks around it dropped), as the bytes the line gives; false for any
+// other line.
+bool ParsePreviewCommand(std::string_view line, std::string& file);
 
 // "drop X Y" or "add X Y": true for a line that starts so (the first word and
 // a blank), with the edit and the drawing position; error is set when the
@@ -41,9 +47,11 @@ bool ParsePreviewCommand(std::u16string_view line, std::u16string& file);
 bool ParseShapeCommand(std::u16string_view line, ShapeEdit& edit, PreviewPoint& at,
                        std::u16string& error);
 
-// Carries out one line of a script for a run: the lines RunScriptLine takes,
-// "preview FILE" (the picture of the current settings), "drop X Y" and
-// "add X Y" (through events, on the controls as state holds them). Errors
-// as RunScriptLine: a line in error sets error and changes nothing.
-ScriptAction RunScriptCommand(std::u16string_view line, ControlState& state, DialogEvents& events,
+// Carries out one line of a script for a run, as read (bytes): the lines
+// RunScriptBytes takes, "preview FILE" (the picture of the current settings,
+// written through a temporary file; an existing FILE that is not a plain
+// file is an error), "drop X Y" and "add X Y" (through events, on the
+// controls as state holds them). Errors as RunScriptLine: a line in error
+// sets error and changes nothing.
+ScriptAction RunScriptCommand(std::string_view line, ControlState& state, DialogEvents& events,
                               std::u16string& error);

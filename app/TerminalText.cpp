@@ -2,14 +2,24 @@
 
 #include <algorithm>
 
+#include "Controls.h"
 #include "MyFunc.h"
 
 namespace {
 
 constexpr const char* kReset = "\x1b[0m";
 
+// The escape QuoteForTerminal shows for a refused character.
+std::u16string EscapeOf(char32_t c) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  const bool byte = c < 0x100 || (c >= 0xDC80 && c <= 0xDCFF);
+  std::u16string out = byte ? u"\\x" : u"\\u";
+  for (int shift = byte ? 4 : 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+  return out;
+}
+
 int CodePointWidth(char32_t c) {
-  if (c < 0x20 || c == 0x7F) return 1;  // shown as "?"
+  if (IsControlCharacter(c)) return static_cast<int>(EscapeOf(c).size());
   if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
       (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
       (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
@@ -64,13 +74,27 @@ std::u16string_view FitColumns(std::u16string_view s, int columns) {
   return s.substr(0, i);
 }
 
-std::string TerminalText(std::u16string_view s) {
-  std::u16string safe(s);
-  for (char16_t& c : safe) {
-    if (c < 0x20 || c == 0x7F) c = u'?';
+std::u16string QuoteForTerminal(std::u16string_view text, size_t maxChars) {
+  std::u16string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++chars) {
+    if (chars == maxChars) {
+      out += u"…";
+      break;
+    }
+    size_t units = 0;
+    const char32_t c = CodePointAt(text, i, units);
+    if (IsControlCharacter(c)) {
+      out += EscapeOf(c);
+    } else {
+      out.append(text.substr(i, units));
+    }
+    i += units;
   }
-  return MyFunc::Utf16ToUtf8(safe);
+  return out;
 }
+
+std::string TerminalText(std::u16string_view s) { return MyFunc::Utf16ToUtf8(QuoteForTerminal(s)); }
 
 std::string PadColumns(std::u16string_view s, int columns) {
   if (columns <= 0) return {};

@@ -197,6 +197,15 @@ std::u16string TerminalUi::ItemText(ControlId id, int32_t index) const {
 }
 
 UiAction TerminalUi::HandleKey(const Key& key) {
+  if (key.code == KeyCode::PasteStart || key.code == KeyCode::PasteEnd) {
+    pasting_ = key.code == KeyCode::PasteStart;
+    pasteEnded_ = false;
+    return UiAction::None;
+  }
+  if (pasting_) {
+    HandlePastedKey(key);
+    return UiAction::None;
+  }
   if (message_) {
     // Any key closes a message, as OK would.
     message_.reset();
@@ -253,6 +262,26 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
   }
   if (!taken) bell_ = true;
   return UiAction::None;
+}
+
+// Pasted text goes into the focused edit as typed text would, less what the
+// edit refuses; nothing else takes it. The edit holds one line, so a line
+// break ends what it takes of the paste, as a single-line edit on Windows does.
+void TerminalUi::HandlePastedKey(const Key& key) {
+  if (pasteEnded_ || message_ || !FocusOnEdit()) {
+    bell_ = true;
+    return;
+  }
+  if (key.code == KeyCode::Enter) {
+    pasteEnded_ = true;
+    bell_ = true;
+    return;
+  }
+  const ControlId id = StopControl(focus_);
+  if (key.code != KeyCode::Char ||
+      !EditText(*TextField(state_, id), cursor_, key, static_cast<size_t>(Info(id).maxLength))) {
+    bell_ = true;
+  }
 }
 
 // Space presses the focused button; Left and Right move between the two.
@@ -445,8 +474,11 @@ void TerminalUi::AppendFooter(std::vector<std::string>& out, int width) const {
   out.push_back(HelpLine(width));
   if (message_) {
     const std::u16string icon = message_->kind == MessageKind::Question ? u"？ " : u"";
-    out.push_back(std::string(kBold) + kInverse + " " + Out(icon + message_->text) + "  [" +
-                  Out(u"ＯＫ") + "] " + kReset);
+    // The message's own line breaks become gaps: the footer has one line for it.
+    std::u16string text = message_->text;
+    std::replace(text.begin(), text.end(), u'\n', u'　');
+    out.push_back(std::string(kBold) + kInverse + " " + Out(icon + text) + "  [" + Out(u"ＯＫ") +
+                  "] " + kReset);
   } else {
     out.push_back("");
   }

@@ -49,7 +49,10 @@ class TerminalUi {
   void ShowMessage(const std::u16string& text, MessageKind kind);
   bool MessageShown() const { return message_.has_value(); }
 
-  // Applies one key. Keys that do nothing make a bell (see TakeBell).
+  // Applies one key. Keys that do nothing make a bell (see TakeBell). Keys
+  // between PasteStart and PasteEnd were pasted: they can only add text to
+  // the focused edit, never press a button, and a line break ends what the
+  // single-line edit takes of the paste.
   UiAction HandleKey(const Key& key);
   // True once after a refused key.
   bool TakeBell();
@@ -70,6 +73,7 @@ class TerminalUi {
   void SetFocusStop(int stop);
   UiAction HandleControlKey(const Key& key);
   UiAction HandleButtonKey(const Key& key);
+  void HandlePastedKey(const Key& key);
 
   std::vector<Row> ContentRows(int& focusRow, int& caretCol) const;
   Row ListRow(ControlId id, bool focused) const;
@@ -92,4 +96,6 @@ class TerminalUi {
   size_t cursor_ = 0;  // in the focused edit, UTF-16 code units
   int scroll_ = 0;     // first content row shown
   bool bell_ = false;
+  bool pasting_ = false;     // between the terminal's paste brackets
+  bool pasteEnded_ = false;  // a line break came in this paste: the rest is dropped
 };

@@ -8,6 +8,19 @@
 
 std::u16string ExePath;
 
+std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason) {
+  return u"ファイルを読み込めませんでした。寸法線は作図されません。\n" + file + u"\n" + reason;
+}
+
+std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::u16string& reason) {
+  return u"設定ファイルを保存できませんでした。前回の設定はそのまま残ります。\n" + file + u"\n" +
+         reason;
+}
+
+std::u16string MissingExchangeNote(const std::u16string& file) {
+  return u"\nファイルがありません: " + file;
+}
+
 TForm1::TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath)
     : dialog_(dialog), firstArg_(std::move(firstArg)), programPath_(std::move(programPath)) {}
 
@@ -30,7 +43,16 @@ void TForm1::FormShow() {
   dialog_.SetStatus(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
-  JG->OpenTempFile(ExePath + std::u16string(kExchangeFileName));
+  const std::u16string exchange = ExePath + std::u16string(kExchangeFileName);
+  std::u16string reason;
+  if (!JG->OpenTempFileChecked(exchange, reason) && !reason.empty()) {
+    // The host's selection is there but out of reach: no run could use it.
+    ExchangeReadError = exchange + u": " + reason;
+    dialog_.ShowMessage(ReadFailedMessage(exchange, reason), MessageKind::Error);
+    Close();
+    return;
+  }
+  exchangeMissing_ = !MyFunc::FileExistsS(exchange);
   JG->S_Init();
   // The list must be filled before the settings pick an item of it.
   dialog_.SetTextKindItems(BuildTextKindItems(*JG));
@@ -100,8 +122,12 @@ void TForm1::RunGaibuProc() {
   const DimOptions options = DeriveOptions(dialog_.GetControls());
   EngineUi ui;
   ui.ShowStatus = [this](const std::u16string& text) { dialog_.SetStatus(text); };
-  ui.ShowMessage = [this](const std::u16string& text) {
-    dialog_.ShowMessage(text, MessageKind::Question);
+  // Without an exchange file there was nothing to measure; the message says
+  // which file the run looked for.
+  const std::u16string note =
+      exchangeMissing_ ? MissingExchangeNote(ExePath + std::u16string(kExchangeFileName)) : u"";
+  ui.ShowMessage = [this, note](const std::u16string& text) {
+    dialog_.ShowMessage(text + note, MessageKind::Question);
   };
   ui.ShowError = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Error);
@@ -110,11 +136,14 @@ void TForm1::RunGaibuProc() {
 }
 
 RunOutcome TForm1::Outcome() const {
-  if (engineResult_ == EngineResult::SaveFailed || !DatSaveError.empty() || !IniSaveError.empty()) {
+  const bool drawn = engineResult_ == EngineResult::Written;
+  if (!DatSaveError.empty() || !IniSaveError.empty()) {
+    return drawn ? RunOutcome::DrawnSettingsNotSaved : RunOutcome::Failed;
+  }
+  if (engineResult_ == EngineResult::SaveFailed || !ExchangeReadError.empty()) {
     return RunOutcome::Failed;
   }
-  if (engineResult_ == EngineResult::Written) return RunOutcome::Drawn;
-  return RunOutcome::NothingDrawn;
+  return drawn ? RunOutcome::Drawn : RunOutcome::NothingDrawn;
 }
 
 void TForm1::OpenDatFile() {
@@ -129,12 +158,13 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
-  // SaveTextLines deletes the file when the write fails, so a later run starts
-  // from the defaults instead of a half-written file.
+  // The file is replaced only once the new one is whole: a failed save keeps
+  // the last good settings for the next run, and the user is told.
   std::u16string reason;
   if (!MyFunc::SaveTextLines(DatFile, SettingsLines(Fmx, Fmy, dialog_.GetControls()), true,
                              &reason)) {
     DatSaveError = DatFile + u": " + reason;
+    dialog_.ShowMessage(SettingsSaveFailedMessage(DatFile, reason), MessageKind::Error);
   }
 }
 
@@ -170,10 +200,10 @@ void TForm1::OpenIniFile() {
 void TForm1::SaveIniFile() {
   iniControls_ = dialog_.GetControls();
   std::u16string reason;
-  // A failed save keeps the file as it was: nothing of it can be half-read.
-  if (!MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true, &reason,
-                             MyFunc::FailedSave::KeepTarget)) {
+  // A failed save keeps the file as it was, and the user is told.
+  if (!MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true, &reason)) {
     IniSaveError = IniFile + u": " + reason;
+    dialog_.ShowMessage(SettingsSaveFailedMessage(IniFile, reason), MessageKind::Error);
   }
 }
 
@@ -181,6 +211,5 @@ void TForm1::SavePreviewPlace(const WindowPlace& place) {
   iniExtras_.previewPlace = place;
   // As before the ini file took the place over, a failure here is not told.
   if (IniFile.empty()) return;
-  MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true, nullptr,
-                        MyFunc::FailedSave::KeepTarget);
+  MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true);
 }

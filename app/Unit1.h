@@ -24,10 +24,18 @@ inline constexpr std::u16string_view kExchangeFileName = u"JWC_TEMP.TXT";
 
 // What a run came to, for a caller that reports it (the Linux exit status).
 enum class RunOutcome {
-  Drawn,         // the chain was written into the exchange file
-  NothingDrawn,  // Cancel, the close box, or the engine's message
-  Failed,        // the exchange file or the settings file could not be saved
+  Drawn,                  // the chain was written into the exchange file
+  NothingDrawn,           // Cancel, the close box, or the engine's message
+  Failed,                 // nothing drawn, and an error: the exchange file could not be read or
+                          // saved, or a settings file (.dat, .ini) could not be saved
+  DrawnSettingsNotSaved,  // the chain was written, but a settings file could not be saved
 };
+
+// The messages of a run's own failures: what failed, the file, the system's reason.
+std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason);
+std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::u16string& reason);
+// Added to the engine's message when there was no exchange file to read.
+std::u16string MissingExchangeNote(const std::u16string& file);
 
 class TForm1 : public DialogEvents {
  public:
@@ -65,10 +73,13 @@ class TForm1 : public DialogEvents {
 
   RunOutcome Outcome() const;
   // Why the settings file could not be saved; empty when it was (or was not
-  // due). The file is gone then, so the next run starts from the defaults.
+  // due). The old file then stays as it was.
   std::u16string DatSaveError;
   // The same for the program's own settings file, which then stays as it was.
   std::u16string IniSaveError;
+  // Why the exchange file, which is there, could not be read; empty when it
+  // was read or is missing. The run then ends at once: nothing is drawn or saved.
+  std::u16string ExchangeReadError;
 
   std::u16string DatFile;
   std::u16string IniFile;
@@ -88,6 +99,7 @@ class TForm1 : public DialogEvents {
   std::u16string firstArg_;
   std::u16string programPath_;
   bool closed_ = false;
+  bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;
   // The ini file's options as saved there: a preview closed before OK keeps
   // them, since only a confirmed OK saves what the controls hold.

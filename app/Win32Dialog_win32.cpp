@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "MyFunc.h"
 #include "PreviewWindow.h"
 #include "Win32Dialog.h"
 
@@ -388,13 +389,18 @@ class Win32Dialog final : public Dialog {
       std::u16string& before = editTexts_[static_cast<size_t>(id)];
       const HWND edit = Item(id);
       const std::u16string now = EditText(edit);
+      DWORD caret = 0;
+      ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
       const auto bad = FindControlCharacter(now);
-      if (!bad || restoring_) {
+      // A character beyond the BMP may be typed as two characters, one half
+      // each: a high half just before the caret waits for its partner. OK
+      // still refuses one that is left alone.
+      const bool halfTyped = bad && *bad + 1 == caret && MyFunc::IsHighSurrogate(now[*bad]) &&
+                             !FindControlCharacter(std::u16string_view(now).substr(*bad + 1));
+      if (!bad || halfTyped || restoring_) {
         before = now;
         return;
       }
-      DWORD caret = 0;
-      ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
       const DWORD added = static_cast<DWORD>(now.size() - std::min(now.size(), before.size()));
       const DWORD at =
           std::min<DWORD>(caret - std::min(caret, added), static_cast<DWORD>(before.size()));

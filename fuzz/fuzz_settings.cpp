@@ -1,10 +1,11 @@
 // libFuzzer target for the settings loaders: a kz47.dat of any content, read
 // as the program reads it (the first byte picks the decoding: 0 UTF-8,
 // 1 UTF-16 code units as given, 2 ANSI), applied to the designed defaults;
-// the same text also as the program's own kz47.ini. Checks that no control
-// character reaches an edit, every index is one the controls can hold, that
-// settings an OK would save come back the same when saved and loaded again,
-// and that the ini file's lines as written read back as they were.
+// the same text also as the program's own kz47.ini. Checks that the one
+// refusal rule finds exactly the characters it must in every line, that none
+// of them reaches an edit, that every index is one the controls can hold,
+// that settings an OK would save come back the same when saved and loaded
+// again, and that the ini file's lines as written read back as they were.
 //
 // Run: out/fuzz/fuzz_settings WORK fuzz/corpus_settings -max_len=4096
 #include <cstddef>
@@ -29,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     default: text = MyFunc::DecodeAnsi(bytes); break;
   }
+  const std::vector<std::u16string> lines = MyFunc::SplitLines(text);
+  for (const std::u16string& line : lines) fuzzsupport::CheckRule(line);
   int32_t fmx = 50, fmy = 50;
   ControlState s;
-  ApplySettingsLines(MyFunc::SplitLines(text), fmx, fmy, s);
+  ApplySettingsLines(lines, fmx, fmy, s);
   fuzzsupport::CheckControls(s);
   // Only a confirmed OK saves, and it leaves no list without a selection (a
   // saved -1 reads back as the first item, by design).
@@ -39,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ControlState more;
   IniExtras extras;
-  ApplyIniLines(MyFunc::SplitLines(text), more, extras);
+  ApplyIniLines(lines, more, extras);
   fuzzsupport::CheckControls(more);
   const std::vector<std::u16string> written = IniLines(more, extras);
-  for (const std::u16string& line : written) fuzzsupport::Require(!FindControlCharacter(line));
+  for (const std::u16string& line : written) {
+    fuzzsupport::Require(fuzzsupport::FirstRefused(line) == line.size());
+  }
   ControlState back;
   IniExtras backExtras;
   fuzzsupport::Require(ApplyIniLines(written, back, backExtras));

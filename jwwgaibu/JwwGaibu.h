@@ -270,6 +270,9 @@ class TJGdata {
   // Reads fn into the model. Missing or unreadable files leave the defaults.
   // True when the file was read (no caller needs it).
   bool OpenTempFile(const std::u16string& fn);
+  // The same reading, telling a missing file (false, reason empty) from one
+  // that is there but cannot be read (false, reason: why).
+  bool OpenTempFileChecked(const std::u16string& fn, std::u16string& reason);
   // Applies already-decoded text line by line (CR LF, CR or LF end a line),
   // as OpenTempFile does after loading; leaves MojiCode alone.
   void ParseTempText(std::u16string_view text);

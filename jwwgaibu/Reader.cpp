@@ -108,19 +108,33 @@ void ForEachLine(u16string_view text, F f) {
 // The file is read in pieces of whole lines, each parsed as it comes: a big
 // file then never sits in memory whole, neither as bytes nor as text.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  std::u16string reason;
+  return OpenTempFileChecked(fn, reason);
+}
+
+bool TJGdata::OpenTempFileChecked(const std::u16string& fn, std::u16string& reason) {
   MojiCode = false;
-  if (!MyFunc::FileExistsS(fn)) return false;
+  reason.clear();
+  if (!MyFunc::FileExistsS(fn)) {
+    // A folder, a pipe or a device is not opened: reading one could wait for ever.
+    if (MyFunc::KindOfPath(fn) != MyFunc::PathKind::None) reason = u"通常のファイルではありません";
+    return false;
+  }
   MyFunc::TextEncoding encoding = MyFunc::TextEncoding::Ansi;
   bool first = true;
-  const bool ok = MyFunc::ReadTextFilePieces(fn, encoding, [&](u16string_view piece, double share) {
-    if (first) ReserveForText(*this, piece, share > 0 ? 1 / share : 1);
-    first = false;
-    ForEachLine(piece, [this](u16string_view line) { ParseTempLine(line); });
-  });
+  const bool ok = MyFunc::ReadTextFilePieces(
+      fn, encoding,
+      [&](u16string_view piece, double share) {
+        if (first) ReserveForText(*this, piece, share > 0 ? 1 / share : 1);
+        first = false;
+        ForEachLine(piece, [this](u16string_view line) { ParseTempLine(line); });
+      },
+      MyFunc::kTextChunkBytes, &reason);
   std::vector<std::u16string>().swap(fields_);
   if (!ok) {
     // A file that broke off while being read must not pass for the drawing.
     if (!first) DataInit();
+    if (reason.empty()) reason = u"読み込めません";
     return false;
   }
   MojiCode = encoding == MyFunc::TextEncoding::Utf8Bom;

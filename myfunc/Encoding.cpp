@@ -117,6 +117,38 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b0 = in[i++];
+    if (b0 < 0x80) continue;
+    // As in DecodeUtf8: the second byte's range rules out overlong forms,
+    // surrogates and values above U+10FFFF.
+    int need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      need = 1;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      need = 2;
+      if (b0 == 0xE0) lo = 0xA0;
+      if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      need = 3;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    for (int k = 0; k < need; ++k, ++i) {
+      if (i >= n || in[i] < lo || in[i] > hi) return false;
+      lo = 0x80;
+      hi = 0xBF;
+    }
+  }
+  return true;
+}
+
 void detail::AppendUtf8Encoded(std::u16string_view text, std::string& out) {
   // At most three bytes per code unit; a pair of units takes four.
   const std::size_t start = out.size();

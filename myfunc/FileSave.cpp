@@ -116,7 +116,7 @@ bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::
 }
 
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
-                             std::u16string* reason, FailedSave onFailure) {
+                             std::u16string* reason) {
   if (path.empty()) return false;
   RemoveStaleTemporaries(path);
   std::u16string tempName;
@@ -141,12 +141,9 @@ bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& pro
     step(platform::CloseFile(file));
     if (ok) step(platform::RenameReplacing(tempName, path));
   }
-  if (!ok) {
-    // A half-written file must not be left for the reader to act upon: the
-    // temporary goes, and so does the old target unless the caller keeps it.
-    if (!tempName.empty()) DeleteFileS(tempName);
-    if (onFailure == FailedSave::DeleteTarget && FileExistsS(path)) DeleteFileS(path);
-  }
+  // The target is only ever replaced whole, by the rename: until then it is
+  // exactly as it was, and so it stays when anything fails.
+  if (!ok && !tempName.empty()) DeleteFileS(tempName);
   return ok;
 }
 

@@ -42,10 +42,13 @@ namespace detail {
 void CountNonFinite();
 }  // namespace detail
 
-// Counts, while it lives, the infinities and NaNs that FloatToText,
-// FormatFixed and FormatGrouped turn into text on this thread ("INF", "NAN"),
-// so that a caller can refuse output that would carry one. Watches nest:
-// every live watch of the thread counts.
+// Counts, while it lives, the numbers that FloatToText, FormatFixed and
+// FormatGrouped turn on this thread into a text that cannot be read back as
+// the value: infinities and NaNs ("INF", "NAN"), a value so near the largest
+// double that its 15 digits read back as infinity, and a fixed-point text
+// whose integer part has more than 15 digits, more than a double holds. A
+// caller can then refuse output that would carry one. Watches nest: every
+// live watch of the thread counts.
 class NonFiniteWatch {
  public:
   NonFiniteWatch();
@@ -131,6 +134,9 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 // Invalid sequences decode to U+FFFD; never throws.
 std::u16string Utf8ToUtf16(std::string_view bytes);
+// Whether bytes are UTF-8 without any invalid sequence (no overlong form,
+// no surrogate, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
 // Unpaired surrogates encode as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
@@ -138,6 +144,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 
 // False for an empty name; true when a regular file (links followed) exists.
 bool FileExistsS(const std::u16string& name);
+// What name itself is, links not followed: nothing, a regular file, or
+// anything else (a folder, a link, a device, a pipe).
+enum class PathKind { None, File, Other };
+PathKind KindOfPath(const std::u16string& name);
 // False for an empty name or when the file could not be deleted.
 bool DeleteFileS(const std::u16string& name);
 // Whether the Escape key is held down now. Tests and front ends can replace
@@ -148,6 +158,10 @@ EscapeProbe SetEscapeProbe(EscapeProbe probe);
 
 // Full path of the running program file.
 std::u16string ProgramFilePath();
+// A path handed over as the system's bytes (a POSIX file name, which need not
+// be UTF-8) as the path text that names the same file. On Windows the bytes
+// are taken as UTF-8.
+std::u16string PathFromSystemBytes(std::string_view bytes);
 // Folder of a path including its trailing separator ("" when it has none).
 std::u16string FolderOf(const std::u16string& path);
 // The path with its extension (from the last "." of the file name on)
@@ -175,37 +189,32 @@ bool ReadTextFile(const std::u16string& path, LoadedText& out);
 // longer line. share is the part of the file's bytes it came from (0 when
 // the size is unknown). encoding is set before the first piece. False when
 // the file cannot be opened or read; on a read error some pieces may have
-// been handed over already.
+// been handed over already. reason, when given, then receives the system's
+// explanation.
 inline constexpr std::size_t kTextChunkBytes = std::size_t{1} << 20;
 bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
                         const std::function<void(std::u16string_view piece, double share)>& take,
-                        std::size_t chunkBytes = kTextChunkBytes);
+                        std::size_t chunkBytes = kTextChunkBytes, std::u16string* reason = nullptr);
 
 // Encodes to the ANSI code page; characters it cannot represent become "?".
 std::string EncodeAnsi(std::u16string_view text);
 std::u16string DecodeAnsi(std::string_view bytes);
 
-// What a failed save does to the file it was to replace: delete it, so that
-// nothing acts on the old contents, or keep it exactly as it was.
-enum class FailedSave { DeleteTarget, KeepTarget };
-
 // Writes bytes to path through a temporary file in the same folder that is
 // renamed over path, so a crash or a full disk never leaves a half-written
-// file. On any failure the temporary file is removed, path is deleted and,
-// when reason is given, it receives the system's explanation. Stale
-// temporaries of earlier saves to path whose process has gone are removed
-// first.
+// file. On any failure the temporary file is removed, an existing path is
+// left exactly as it was and, when reason is given, it receives the system's
+// explanation. Stale temporaries of earlier saves to path whose process has
+// gone are removed first.
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes,
                        std::u16string* reason = nullptr);
 // The same with the bytes handed over in pieces: produce passes each piece to
 // put in order (put returns false once writing has failed) and returns false
-// to give the save up; the file then goes as on a failed write, or stays as
-// it was with FailedSave::KeepTarget.
+// to give the save up; the target then stays as on a failed write.
 using SavePut = std::function<bool(std::string_view)>;
 using SaveProducer = std::function<bool(const SavePut& put)>;
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
-                             std::u16string* reason = nullptr,
-                             FailedSave onFailure = FailedSave::DeleteTarget);
+                             std::u16string* reason = nullptr);
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
@@ -213,8 +222,7 @@ std::size_t SetSaveByteLimit(std::size_t bytes);
 // Joins lines with CR LF after each one and encodes them as UTF-8 with BOM
 // (utf8Bom) or ANSI, then saves with SaveFileReplacing.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom, std::u16string* reason = nullptr,
-                   FailedSave onFailure = FailedSave::DeleteTarget);
+                   bool utf8Bom, std::u16string* reason = nullptr);
 
 // ---- Plane geometry -------------------------------------------------------
 

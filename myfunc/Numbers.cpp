@@ -117,6 +117,8 @@ std::u16string FormatFixedImpl(double x, int n, bool grouped) {
   if (n > 18) n = 18;
   std::string intPart, fracPart;
   FixedDigits(x, n, intPart, fracPart);
+  // Digits beyond the 15th are the binary value's noise, not a measure.
+  if (intPart.size() > 15) detail::CountNonFinite();
   const bool zero = intPart.find_first_not_of('0') == std::string::npos &&
                     fracPart.find_first_not_of('0') == std::string::npos;
   std::string out;
@@ -424,6 +426,12 @@ std::size_t FloatChars(double v, char* out) {
     }
     *o++ = 'E';
     o = std::to_chars(o, out + kFloatTextMax, e - 1).ptr;
+    // Rounded up to 15 digits, the largest doubles pass the largest of all.
+    if (e > 308) {
+      double back = 0;
+      const char* from = out + (v < 0 ? 1 : 0);
+      if (std::from_chars(from, o, back).ec != std::errc()) detail::CountNonFinite();
+    }
   }
   return static_cast<std::size_t>(o - out);
 }

@@ -207,9 +207,22 @@ bool FileExistsS(const std::u16string& name) {
          S_ISREG(info.st_mode);
 }
 
+PathKind KindOfPath(const std::u16string& name) {
+  std::string native;
+  struct stat info {};
+  if (!platform::ToNativePath(name, native) || ::lstat(native.c_str(), &info) != 0) {
+    return PathKind::None;
+  }
+  return S_ISREG(info.st_mode) ? PathKind::File : PathKind::Other;
+}
+
 bool DeleteFileS(const std::u16string& name) {
   std::string native;
   return platform::ToNativePath(name, native) && ::unlink(native.c_str()) == 0;
+}
+
+std::u16string PathFromSystemBytes(std::string_view bytes) {
+  return platform::PathFromNative(bytes);
 }
 
 std::u16string ProgramFilePath() {

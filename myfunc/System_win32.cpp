@@ -176,10 +176,22 @@ bool FileExistsS(const std::u16string& name) {
   return ok && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+PathKind KindOfPath(const std::u16string& name) {
+  std::wstring native;
+  if (!ToNativePath(name, native)) return PathKind::None;
+  const DWORD attributes = ::GetFileAttributesW(native.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::None;
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0
+             ? PathKind::Other
+             : PathKind::File;
+}
+
 bool DeleteFileS(const std::u16string& name) {
   std::wstring native;
   return ToNativePath(name, native) && ::DeleteFileW(native.c_str()) != 0;
 }
+
+std::u16string PathFromSystemBytes(std::string_view bytes) { return Utf8ToUtf16(bytes); }
 
 std::u16string ProgramFilePath() {
   // Paths may exceed MAX_PATH; grow until the name fits (the limit of the

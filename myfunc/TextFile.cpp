@@ -98,11 +98,17 @@ class ReadingFile {
 // Spans are never empty. Decoding them one by one gives the text of the
 // whole, as no character spans a line break, and only a chunk of the file is
 // ever in memory. encoding is known before the first span.
+// reason, when given, receives the system's word for a failure.
 template <class Take>
 bool ReadSpans(const std::u16string& path, std::size_t chunkBytes, TextEncoding& encoding,
-               std::uint64_t& fileBytes, Take take) {
+               std::uint64_t& fileBytes, Take take, std::u16string* reason = nullptr) {
+  // Read before the file is closed, which may change the system's last error.
+  const auto failed = [reason] {
+    if (reason) *reason = platform::LastErrorText();
+    return false;
+  };
   ReadingFile in;
-  if (path.empty() || !platform::OpenForReading(path, in.file)) return false;
+  if (path.empty() || !platform::OpenForReading(path, in.file)) return failed();
   fileBytes = platform::FileSize(in.file);
   std::string buffer(chunkBytes < 4 ? 4 : chunkBytes, '\0');
   std::size_t have = 0;       // bytes in buffer
@@ -112,7 +118,9 @@ bool ReadSpans(const std::u16string& path, std::size_t chunkBytes, TextEncoding&
   for (;;) {
     if (have == buffer.size()) buffer.resize(buffer.size() * 2);
     std::size_t got = 0;
-    if (!platform::ReadSome(in.file, buffer.data() + have, buffer.size() - have, got)) return false;
+    if (!platform::ReadSome(in.file, buffer.data() + have, buffer.size() - have, got)) {
+      return failed();
+    }
     const bool atEnd = got == 0;
     have += got;
     if (unitBytes == 0) {
@@ -166,22 +174,26 @@ bool ReadTextFile(const std::u16string& path, LoadedText& out) {
 
 bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
                         const std::function<void(std::u16string_view, double)>& take,
-                        std::size_t chunkBytes) {
+                        std::size_t chunkBytes, std::u16string* reason) {
   std::u16string piece;
   std::uint64_t fileBytes = 0;
-  return ReadSpans(path, chunkBytes, encoding, fileBytes, [&](std::string_view bytes) {
-    piece.clear();
-    AppendDecoded(encoding, bytes, piece);
-    take(piece,
-         fileBytes > 0 ? static_cast<double>(bytes.size()) / static_cast<double>(fileBytes) : 0.0);
-  });
+  return ReadSpans(
+      path, chunkBytes, encoding, fileBytes,
+      [&](std::string_view bytes) {
+        piece.clear();
+        AppendDecoded(encoding, bytes, piece);
+        take(piece, fileBytes > 0
+                        ? static_cast<double>(bytes.size()) / static_cast<double>(fileBytes)
+                        : 0.0);
+      },
+      reason);
 }
 
 // The lines go out in pieces of whole lines, each encoded on its own, so that
 // neither the whole text nor all of its bytes are ever held at once. No
 // character spans a line break, so the bytes are those of the whole text.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom, std::u16string* reason, FailedSave onFailure) {
+                   bool utf8Bom, std::u16string* reason) {
   constexpr std::size_t kPieceUnits = std::size_t{1} << 18;
   return SaveFileReplacingPieces(
       path,
@@ -207,7 +219,7 @@ bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>
         }
         return true;
       },
-      reason, onFailure);
+      reason);
 }
 
 }  // namespace MyFunc

@@ -40,12 +40,15 @@ std::string Hex(uint32_t rgb) {
   return s;
 }
 
-// Text content or attribute value: markup characters escaped, the control
-// characters that XML forbids replaced.
+// Text content or attribute value: markup characters escaped, and every
+// character XML 1.0 does not allow replaced: control characters by a space,
+// the noncharacters U+FFFE and U+FFFF (and, when written, a lone surrogate)
+// by U+FFFD.
 std::string Escape(std::u16string_view text) {
   std::u16string clean(text);
   for (char16_t& c : clean) {
     if (c < 0x20) c = u' ';
+    if (c == 0xFFFE || c == 0xFFFF) c = u'\uFFFD';
   }
   std::string out;
   for (char ch : MyFunc::Utf16ToUtf8(clean)) {

@@ -313,7 +313,30 @@ TEST(ControlsTest, ControlCharactersAreFoundAndNamed) {
       {"unit separator", u"x\x1f", 1},
       {"DEL", u"1\x7f", 1},
       {"space and tilde pass", u" ~", std::nullopt},
-      {"C1 range passes", u"\u0085\u00a0", std::nullopt},
+      {"first of C1", u"a\u0080", 1},
+      {"next line (C1)", u"ab\u0085", 2},
+      {"CSI (C1)", u"\u009b31m", 0},
+      {"last of C1", u"\u009f", 0},
+      {"no-break space after C1 passes", u"\u00a0", std::nullopt},
+      {"line separator", u"a\u2028b", 1},
+      {"paragraph separator", u"\u2029", 0},
+      {"before the bidirectional controls passes", u"\u2027\u2065", std::nullopt},
+      {"left-to-right embedding", u"x\u202a", 1},
+      {"right-to-left override", u"abc\u202e", 3},
+      {"left-to-right isolate", u"\u2066", 0},
+      {"pop directional isolate", u"\u2069x", 0},
+      {"after the bidirectional controls passes", u"\u202f\u206a", std::nullopt},
+      {"byte-order mark", u"\ufeff1", 0},
+      {"noncharacter U+FFFE", u"1\ufffe", 1},
+      {"noncharacter U+FFFF", u"1\uffff", 1},
+      {"replacement character passes", u"\ufffd", std::nullopt},
+      {"pair passes", u"\U0001F600\U00020BB7", std::nullopt},
+      {"pair whose low half is in the escape range passes", std::u16string{0xD800, 0xDC80},
+       std::nullopt},
+      {"lone high surrogate", std::u16string{u'a', 0xD83D}, 1},
+      {"lone low surrogate", std::u16string{0xDE00, u'a'}, 0},
+      {"two high halves", std::u16string{0xD83D, 0xD83D, 0xDE00}, 0},
+      {"low half before high", std::u16string{0xDE00, 0xD83D}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,6 +346,10 @@ TEST(ControlsTest, ControlCharactersAreFoundAndNamed) {
             "「接頭文字」(Edit2) に制御文字 U+000D は入力できません");
   EXPECT_EQ(U8(ControlCharacterMessage(ControlId::Edit8, 0x7F)),
             "「角度」(Edit8) に制御文字 U+007F は入力できません");
+  EXPECT_EQ(U8(ControlCharacterMessage(ControlId::Edit3, 0x2028)),
+            "「接尾文字」(Edit3) に制御文字 U+2028 は入力できません");
+  EXPECT_EQ(U8(ControlCharacterMessage(ControlId::Edit3, 0xDC80)),
+            "「接尾文字」(Edit3) に制御文字 U+DC80 は入力できません");
 
   // In a whole state: the first edit in the keyboard order.
   ControlState s;

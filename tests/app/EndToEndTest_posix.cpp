@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,40 @@ class EndToEndTest : public ::testing::Test {
     return SplitAt(ReadBytes(out), "\n");
   }
 
+  // Runs the program on a disk that takes no byte more (file size limit 0),
+  // standard output thrown away and standard error through a pipe, which no
+  // such limit stops; keeps the exit status and the error lines.
+  void RunOnAFullDisk(const std::string& script) {
+    const auto in = io.path() / "script.txt";
+    WriteBytes(in, script);
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const std::string program = Program().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(err[0]);
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+      ::signal(SIGXFSZ, SIG_IGN);
+      ::dup2(::open(in.c_str(), O_RDONLY), 0);
+      ::dup2(::open("/dev/null", O_WRONLY), 1);
+      ::dup2(err[1], 2);
+      if (::chdir("/") != 0) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(err[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    ::close(err[0]);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw));
+    status = WEXITSTATUS(raw);
+    errors = SplitAt(text, "\n");
+  }
+
   TempDir folder;
   TempDir io;
   std::string sample;
@@ -123,10 +160,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
       {"cancel after changes", "set ComboBox3 0\nset CheckBox5 1\nset Edit2 x\nn\ny\n", {}, 0},
       {"end of input", "", {}, 0},
       {"end of input after changes", "set ComboBox3 0\nset CheckBox5 1", {}, 0},
-      {"failed OK, then end of input",
-       "set ComboBox3 0\nset Edit7 0\ny\n",
-       {"矢印の長さを入力して下さい"},
-       0},
+      {"OK refused by a check", "set ComboBox3 0\nset Edit7 0\ny\nset Edit7 3\ny\n", {}, 1},
       {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit11 1\nn\n", {}, 1},
       {"a drop that finds no point ends the run",
        "set ComboBox3 0\nset CheckBox5 1\ndrop 900 0\ny\n",
@@ -272,15 +306,18 @@ TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
 
 TEST_F(EndToEndTest, FirstRunStopsAtTheTextKind) {
   WriteBytes(Exchange(), sample);
-  EXPECT_EQ(Run("y\n"), std::vector<std::string>{"寸法値の文字種類を指定して下さい"});
-  EXPECT_EQ(status, kNothingDrawn);
+  EXPECT_TRUE(Run("y\n").empty());
+  EXPECT_EQ(errors, std::vector<std::string>{"kz47: 寸法値の文字種類を指定して下さい"});
+  EXPECT_EQ(status, kFailed);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
   EXPECT_EQ(ReadBytes(Exchange()), sample);
 }
 
 TEST_F(EndToEndTest, WithoutExchangeFileOkStillSavesTheSettings) {
+  // The message names the file the program looked for.
   EXPECT_EQ(Run("set ComboBox3 0\ny\n"),
-            Concat({kEngineSteps[0], kEngineSteps[1], kEngineSteps[2]}, {kNoPoints}));
+            Concat({kEngineSteps[0], kEngineSteps[1], kEngineSteps[2]},
+                   {kNoPoints, "ファイルがありません: " + Exchange().string()}));
   EXPECT_EQ(status, kNothingDrawn);
   EXPECT_FALSE(std::filesystem::exists(Exchange()));
   EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), kFirstRun);
@@ -323,9 +360,7 @@ TEST_F(EndToEndTest, SavedSettingsAreAppliedAndWrittenBack) {
          return l;
        }()},
       {"out-of-range indexes", SettingsBytes(outOfRange),
-       "y\nset ComboBox1 0\ny\nset ComboBox3 2\nset CheckBox5 1\ny\n",
-       Concat({"始点側の端点・矢印を指定して下さい", "寸法値の文字種類を指定して下さい"},
-              kEngineSteps),
+       "set ComboBox1 0\nset ComboBox3 2\nset CheckBox5 1\ny\n", kEngineSteps,
        [&] {
          auto l = outOfRangeSaved;
          l[22] = "1";
@@ -379,7 +414,10 @@ TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {
     std::filesystem::remove(Settings());
     const auto out = Run(std::string("set ComboBox3 0\nset CheckBox5 1\n") + c.set + "\ny\n");
     if (*c.message) {
-      EXPECT_EQ(out, std::vector<std::string>{c.message});
+      // In a script, an OK that a check refuses is a mistake.
+      EXPECT_TRUE(out.empty());
+      EXPECT_EQ(errors, std::vector<std::string>{std::string("kz47: ") + c.message});
+      EXPECT_EQ(status, kFailed);
       EXPECT_EQ(ReadBytes(Exchange()), sample);
       EXPECT_FALSE(std::filesystem::exists(Settings()));
     } else {
@@ -395,9 +433,28 @@ TEST_F(EndToEndTest, ControlCharactersNeverReachEitherFile) {
     std::string value;
     const char* code;
   } cases[] = {
-      {"CR", "a\rb", "U+000D"},      {"NUL", std::string("a\0b", 3), "U+0000"},
-      {"ESC", "\x1b[31m", "U+001B"}, {"TAB", "\tmm", "U+0009"},
+      {"CR", "a\rb", "U+000D"},
+      {"NUL", std::string("a\0b", 3), "U+0000"},
+      {"ESC", "\x1b[31m", "U+001B"},
+      {"TAB", "\tmm", "U+0009"},
       {"DEL", "x\x7f", "U+007F"},
+      {"NEL and CSI (C1)",
+       "ab\xc2\x85\xc2\x9b"
+       "31mcd",
+       "U+0085"},
+      {"line separator", "a\xe2\x80\xa8", "U+2028"},
+      {"paragraph separator", "\xe2\x80\xa9", "U+2029"},
+      {"right-to-left override",
+       "\xe2\x80\xae"
+       "mm",
+       "U+202E"},
+      {"first strong isolate", "\xe2\x81\xa8", "U+2068"},
+      {"byte-order mark",
+       "\xef\xbb\xbf"
+       "1",
+       "U+FEFF"},
+      {"noncharacter U+FFFE", "\xef\xbf\xbe", "U+FFFE"},
+      {"noncharacter U+FFFF", "1\xef\xbf\xbf", "U+FFFF"},
   };
   const std::string settings = SettingsBytes(kFirstRun);
   for (const auto& c : cases) {
@@ -412,6 +469,94 @@ TEST_F(EndToEndTest, ControlCharactersNeverReachEitherFile) {
     EXPECT_EQ(ReadBytes(Exchange()), sample);
     EXPECT_EQ(ReadBytes(Settings()), settings);
   }
+
+  // Nor from the settings file: the prefix keeps its default, and OK saves that.
+  std::vector<std::string> hostile = kFirstRun;
+  hostile[8] =
+      "ab\xc2\x85\xc2\x9b"
+      "31mcd";
+  hostile[9] =
+      "\xe2\x80\xae"
+      "mm";
+  WriteBytes(Exchange(), sample);
+  WriteBytes(Settings(), SettingsBytes(hostile));
+  EXPECT_EQ(Run("set CheckBox5 1\ny\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  std::vector<std::string> expected = kFirstRun;
+  expected[22] = "1";
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(ReadBytes(Exchange()).find("\xc2\x85"), std::string::npos);
+}
+
+// A script is UTF-8; a line that is not is a mistake, not a value with
+// replacement characters in it.
+TEST_F(EndToEndTest, ScriptLinesThatAreNoUtf8AreMistakes) {
+  const std::string settings = SettingsBytes(kFirstRun);
+  for (const std::string bad : {"\xff", "\xc0\x80", "\xed\xa0\x80"}) {
+    SCOPED_TRACE(bad);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), settings);
+    EXPECT_TRUE(Run("set ComboBox3 0\nset CheckBox5 1\nset Edit2 a" + bad + "\ny\n").empty());
+    EXPECT_EQ(status, kFailed);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("kz47: a line that is not UTF-8: ", 0), 0u);
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(ReadBytes(Settings()), settings);
+  }
+  // A byte-order mark before the first line is no part of it.
+  WriteBytes(Exchange(), sample);
+  std::filesystem::remove(Settings());
+  EXPECT_EQ(Run(std::string(kBom) + "set ComboBox3 0\r\nset CheckBox5 1\r\ny\r\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  EXPECT_TRUE(errors.empty());
+}
+
+// In a script an OK that a check refuses is a mistake: status 2, the check's
+// message on standard error, and nothing written.
+TEST_F(EndToEndTest, OkRefusedByACheckIsAScriptMistake) {
+  std::vector<std::string> outOfRange = kFirstRun;
+  outOfRange[2] = "12";
+  const struct {
+    const char* name;
+    std::string settings;
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"arrow length 0", SettingsBytes(kFirstRun), "set Edit7 0\ny\nset Edit7 3\ny\n",
+       "矢印の長さを入力して下さい"},
+      {"saved start mark out of range", SettingsBytes(outOfRange), "y\n",
+       "始点側の端点・矢印を指定して下さい"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), c.settings);
+    EXPECT_TRUE(Run(std::string("set CheckBox5 1\n") + c.script).empty());
+    EXPECT_EQ(status, kFailed);
+    EXPECT_EQ(errors, std::vector<std::string>{std::string("kz47: ") + c.message});
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(ReadBytes(Settings()), c.settings);
+  }
+}
+
+// What the program shows of a script, a file name or the system is quoted:
+// no escape sequence reaches the terminal, and a huge value is cut.
+TEST_F(EndToEndTest, EchoedTextIsQuotedAndCut) {
+  const std::string settings = SettingsBytes(kFirstRun);
+  WriteBytes(Exchange(), sample);
+  WriteBytes(Settings(), settings);
+  EXPECT_TRUE(Run("\x1b]0;PWNED\x07\x1b[2J\n").empty());
+  EXPECT_EQ(status, kFailed);
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        "kz47: unknown command: \\x1B]0;PWNED\\x07\\x1B[2J "
+                        "(use y, n, set NAME VALUE, preview FILE, drop X Y or add X Y)"});
+
+  EXPECT_TRUE(Run("set Edit2 " + std::string(10 << 20, 'x') + "\n").empty());
+  EXPECT_EQ(status, kFailed);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_LT(errors[0].size(), 200u);
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
+  EXPECT_EQ(ReadBytes(Settings()), settings);
 }
 
 TEST_F(EndToEndTest, SettingsSplitByAnOlderBuildAreNotReadShifted) {
@@ -446,6 +591,12 @@ TEST_F(EndToEndTest, NumbersTheHostCannotDrawWriteNothing) {
       {"marker scale", sample, "set ComboBox1 4\nset ComboBox2 4\nset Edit1 1e308\n"},
       {"free text kind", freeKind, ""},
       {"coordinates", "hp1 0 -1200\r\n-1e308 0 -1e308 3000\r\n1e308 0 1e308 3000\r\n", ""},
+      // Finite, but not to be read back: a value of 309 digits, and a
+      // coordinate whose 15 digits round past the largest double.
+      {"value of 309 digits", "hp1 0 -1200\r\n0 0 0 3000\r\n1e308 0 1e308 3000\r\n", ""},
+      {"coordinate at the largest double",
+       "hp1 0 -10\r\npt 0 1.7976931348623157e308\r\npt 1820 1.7976931348623157e308\r\n",
+       "set CheckBox7 1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -517,6 +668,165 @@ TEST_F(EndToEndTest, StaleTemporariesOfAKilledRunAreRemoved) {
   EXPECT_TRUE(std::filesystem::exists(other));
 }
 
+// kz47.dat is replaced only by a whole new file: a save that fails leaves
+// the last good one for the next run, and the caller learns of it.
+TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
+  std::vector<std::string> old = kFirstRun;
+  old[8] = "before";
+  const std::string settings = SettingsBytes(old);
+  // The disk takes no byte more; the sample with nothing picked draws nothing.
+  WriteBytes(Exchange(), sample);
+  WriteBytes(Settings(), settings);
+  RunOnAFullDisk("set Edit2 after\ny\n");
+  EXPECT_EQ(status, kFailed);
+  EXPECT_EQ(ReadBytes(Settings()), settings);
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
+  const std::string failed = "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。";
+  EXPECT_EQ(errors, (std::vector<std::string>{failed, Settings().string(), std::strerror(EFBIG),
+                                              failed, (folder.path() / "kz47.ini").string(),
+                                              std::strerror(EFBIG)}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            3);  // the program, the exchange file and the settings: no temporary
+
+  // The chain is drawn, the settings are not saved: an outcome of its own.
+  std::filesystem::remove(Settings());
+  std::filesystem::create_directory(Settings());
+  EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+  EXPECT_EQ(status, 3);
+  EXPECT_NE(ReadBytes(Exchange()), sample);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[1], Settings().string());
+  EXPECT_TRUE(std::filesystem::is_directory(Settings()));
+}
+
+// An exchange file that is there but cannot be read is a failure the caller
+// hears of; one that is missing is the usual "nothing to measure".
+TEST_F(EndToEndTest, ExchangeFileThatCannotBeReadIsAFailure) {
+  std::filesystem::create_directory(Exchange());
+  EXPECT_TRUE(Run("set ComboBox3 0\nset CheckBox5 1\ny\n").empty());
+  EXPECT_EQ(status, kFailed);
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"ファイルを読み込めませんでした。寸法線は作図されません。",
+                                      Exchange().string(), "通常のファイルではありません"}));
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+  EXPECT_TRUE(std::filesystem::is_directory(Exchange()));
+}
+
+// Unreadable by its permissions: only where they bind (not for root).
+TEST_F(EndToEndTest, ExchangeFileWithoutReadPermissionIsAFailure) {
+  WriteBytes(Exchange(), sample);
+  std::filesystem::permissions(Exchange(), std::filesystem::perms::none);
+  if (std::ifstream(Exchange()).is_open()) {
+    std::filesystem::permissions(Exchange(), std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "permission bits do not stop this user (root) from reading";
+  }
+  EXPECT_TRUE(Run("set ComboBox3 0\nset CheckBox5 1\ny\n").empty());
+  std::filesystem::permissions(Exchange(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(status, kFailed);
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"ファイルを読み込めませんでした。寸法線は作図されません。",
+                                      Exchange().string(), std::strerror(EACCES)}));
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
+}
+
+// Whether anyone reads the messages does not decide the run: with standard
+// output a pipe nobody reads, the chain is drawn as always.
+TEST_F(EndToEndTest, OutcomeDoesNotDependOnAReader) {
+  WriteBytes(Exchange(), sample);
+  const auto in = io.path() / "script.txt";
+  WriteBytes(in, "set ComboBox3 0\nset CheckBox5 1\ny\n");
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ::close(out[0]);  // nobody will ever read
+  const std::string program = Program().string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    const int script = ::open(in.c_str(), O_RDONLY);
+    ::dup2(script, 0);
+    ::dup2(out[1], 1);
+    if (::chdir("/") != 0) ::_exit(126);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  int raw = 0;
+  ASSERT_EQ(::waitpid(child, &raw, 0), child);
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+  EXPECT_EQ(WEXITSTATUS(raw), kDrawn);
+  EXPECT_NE(ReadBytes(Exchange()), sample);
+  EXPECT_TRUE(std::filesystem::exists(Settings()));
+}
+
+// The picture is written through a temporary file and a rename, and never
+// replaces anything that is not a plain file.
+TEST_F(EndToEndTest, PreviewReplacesOnlyAPlainFile) {
+  const std::string settings = SettingsBytes(kFirstRun);
+  const auto target = io.path() / "picture.svg";
+  const auto other = io.path() / "other.txt";
+  const auto prepare = [&](const std::string& kind) {
+    std::filesystem::remove_all(target);
+    WriteBytes(other, "not a picture");
+    if (kind == "link") std::filesystem::create_symlink(other, target);
+    if (kind == "folder") std::filesystem::create_directory(target);
+    if (kind == "pipe") ::mkfifo(target.c_str(), 0600);
+  };
+  for (const std::string kind : {"link", "folder", "pipe"}) {
+    SCOPED_TRACE(kind);
+    prepare(kind);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(Settings(), settings);
+    EXPECT_TRUE(Run("preview " + target.string() + "\ny\n").empty());
+    EXPECT_EQ(status, kFailed);
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "kz47: the preview would replace something that is not a file: " +
+                          target.string()});
+    EXPECT_EQ(std::filesystem::symlink_status(target).type(),
+              kind == "link"     ? std::filesystem::file_type::symlink
+              : kind == "folder" ? std::filesystem::file_type::directory
+                                 : std::filesystem::file_type::fifo);
+    EXPECT_EQ(ReadBytes(other), "not a picture");
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(ReadBytes(Settings()), settings);
+  }
+
+  // A picture that cannot be written leaves the one before as it was.
+  prepare("");
+  Run("set ComboBox3 0\nset CheckBox5 1\npreview " + target.string() + "\nn\n");
+  const std::string picture = ReadBytes(target);
+  ASSERT_NE(picture.find("</svg>"), std::string::npos);
+  RunOnAFullDisk("preview " + target.string() + "\nn\n");
+  EXPECT_EQ(status, kFailed);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            "kz47: cannot write the preview to " + target.string() + ": " + std::strerror(EFBIG));
+  EXPECT_EQ(ReadBytes(target), picture);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(io.path()),
+                          std::filesystem::directory_iterator()),
+            5);  // script, out, err, other, the picture, and no temporary
+}
+
+// The file of a preview line is bytes: a name that is no UTF-8 reaches the
+// file system as written.
+TEST_F(EndToEndTest, PreviewFileNameIsBytes) {
+  const auto odd = io.path() / "\xff";
+  std::filesystem::create_directory(odd);
+  WriteBytes(Exchange(), sample);
+  Run("preview " + (odd / "p\xe9.svg").string() + "\nn\n");
+  EXPECT_EQ(status, kNothingDrawn);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_NE(ReadBytes(odd / "p\xe9.svg").find("</svg>"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(odd),
+                          std::filesystem::directory_iterator()),
+            1);
+  // A name that the script's own error shows keeps its bytes visible.
+  Run("preview " + (io.path() / "no\xff" / "p.svg").string() + "\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find((io.path() / "no\\xFF" / "p.svg").string()), std::string::npos);
+}
+
 TEST(EndToEndFolderTest, FolderNameThatIsNoUtf8Works) {
   TempDir root;
   TempDir io;
@@ -535,6 +845,27 @@ TEST(EndToEndFolderTest, FolderNameThatIsNoUtf8Works) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(root.path())) ++entries;
   EXPECT_EQ(entries, 1u);
+}
+
+// A folder name is shown as text, whatever it holds: its control characters
+// never reach the terminal as such.
+TEST(EndToEndFolderTest, FolderNameWithEscapesIsShownQuoted) {
+  TempDir root;
+  TempDir io;
+  const auto folder = root.path() / "x\x1b]0;PWNED\x07\x1b[2J";
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(KZ47_PROGRAM, folder / "kz47");
+  WriteBytes(io.path() / "script.txt", "set ComboBox3 0\ny\n");
+  const std::string command = "cd / && '" + (folder / "kz47").string() + "' < '" +
+                              (io.path() / "script.txt").string() + "' > '" +
+                              (io.path() / "out.txt").string() + "' 2>&1";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string shown = ReadBytes(io.path() / "out.txt");
+  EXPECT_NE(shown.find((root.path() / "x\\x1B]0;PWNED\\x07\\x1B[2J" / "JWC_TEMP.TXT").string()),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find_first_of("\x1b\x07"), std::string::npos);
 }
 
 // The program on a terminal of its own (a pseudo-terminal), as a person runs it.
@@ -640,6 +971,25 @@ TEST_F(InteractiveTest, EditsKeepTheirLimitAndTakeYAndNAsText) {
   EXPECT_NE(screen.find(kNoPoints), std::string::npos);
   std::vector<std::string> expected = saved;
   expected[13] = "1";
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+}
+
+// A paste is text, never keys: its line break does not press OK, and what
+// follows it does not reach the single-line edit.
+TEST_F(InteractiveTest, PasteIntoAnEditPressesNoButton) {
+  WriteBytes(Exchange(), sample);
+  std::vector<std::string> saved = kFirstRun;
+  saved[4] = "0";   // text kind
+  saved[22] = "1";  // near ends
+  WriteBytes(Settings(), SettingsBytes(saved));
+  const std::string keys = std::string(4, '\t') +               // to Edit2, the prefix
+                           "\x1b[200~abc\ndef\x1by\x1b[201~" +  // a paste with a break and Alt+Y
+                           "\r";                                // Enter, typed: OK
+  EXPECT_EQ(Type(keys), kDrawn << 8);
+  EXPECT_NE(screen.find("\x1b[?2004h"), std::string::npos);  // the terminal was asked to bracket
+  EXPECT_NE(screen.find("\x1b[?2004l"), std::string::npos);  // and told to stop
+  std::vector<std::string> expected = saved;
+  expected[8] = "abc";
   EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -248,10 +249,13 @@ TEST_F(RunSequenceTest, OkWithoutPointsStillSavesTheSettings) {
   Execute();
   EXPECT_EQ(U8(dialog.items[0]), "現在の文字種(No1)");
   EXPECT_EQ(U8(dialog.items[10]), "No10: W3 H3 D0");
+  // The message names the file the run looked for.
   const std::vector<std::string> tail(dialog.log.end() - 3, dialog.log.end());
   EXPECT_EQ(tail,
-            (std::vector<std::string>{"question 寸法線を作図するには計測点が２つ以上必要です。",
-                                      "get position", "end"}));
+            (std::vector<std::string>{
+                "question 寸法線を作図するには計測点が２つ以上必要です。\nファイルがありません: " +
+                    U8(dir.File(u"JWC_TEMP.TXT")),
+                "get position", "end"}));
   EXPECT_FALSE(std::filesystem::exists(Exchange()));
   EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
 }
@@ -397,12 +401,20 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
        "error " + U8(SaveFailedMessage(dir.File(u"JWC_TEMP.TXT"), u"")),
        false,
        true},
-      {"settings not saved",
+      // Both saves fail; the settings' error is the last word.
+      {"nothing saved",
        {pick, Ok()},
        0,
        RunOutcome::Failed,
-       "error " + U8(SaveFailedMessage(dir.File(u"JWC_TEMP.TXT"), u"")),
+       "error " + U8(SettingsSaveFailedMessage(dir.File(u"kz47.ini"), u"")),
        false,
+       false},
+      {"settings not saved after the engine's message",
+       {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()},
+       0,
+       RunOutcome::Failed,
+       "error " + U8(SettingsSaveFailedMessage(dir.File(u"kz47.ini"), u"")),
+       true,
        false},
   };
   for (const Case& c : cases) {
@@ -435,6 +447,80 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
     EXPECT_EQ(std::filesystem::exists(Settings()), c.settingsSaved);
     EXPECT_EQ(datSaveError.empty(), c.byteLimit != 0);
   }
+}
+
+// A settings file that cannot be replaced stays exactly as it was, and the
+// user is told; a chain already written is an outcome of its own.
+TEST_F(RunSequenceTest, FailedSettingsSaveKeepsTheOldFile) {
+  const auto pick = Change([](ControlState& s) {
+    s.ComboBox3 = 0;
+    s.CheckBox5 = true;
+    s.Edit2 = u"new";
+  });
+  const auto noPick = Change([](ControlState& s) {
+    s.ComboBox3 = 0;
+    s.Edit2 = u"new";
+  });
+  const std::string old = SettingsBytes(kFirstRun);
+  struct Case {
+    const char* name;
+    FakeDialog::Step change;
+    std::size_t byteLimit;
+    bool settingsAreAFolder;
+    RunOutcome outcome;
+  };
+  const Case cases[] = {
+      // The engine's message: nothing else is saved, the disk is full.
+      {"disk full", noPick, 0, false, RunOutcome::Failed},
+      {"a folder in the settings file's place, after the chain", pick, SIZE_MAX, true,
+       RunOutcome::DrawnSettingsNotSaved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), kExchange);
+    std::filesystem::remove_all(Settings());
+    if (c.settingsAreAFolder) {
+      std::filesystem::create_directory(Settings());
+    } else {
+      WriteBytes(Settings(), old);
+    }
+    dialog = FakeDialog();
+    dialog.steps = {c.change, Ok()};
+    const std::size_t oldLimit = MyFunc::SetSaveByteLimit(c.byteLimit);
+    const RunOutcome outcome = Execute();
+    MyFunc::SetSaveByteLimit(oldLimit);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(ReadBytes(Exchange()) != kExchange, c.outcome == RunOutcome::DrawnSettingsNotSaved);
+    if (c.settingsAreAFolder) {
+      EXPECT_TRUE(std::filesystem::is_directory(Settings()));
+    } else {
+      EXPECT_EQ(ReadBytes(Settings()), old);
+    }
+    ASSERT_FALSE(datSaveError.empty());
+    // The user is told which file and why.
+    const std::string shown = "error " + U8(SettingsSaveFailedMessage(dir.File(u"kz47.dat"), u""));
+    const auto told = std::find_if(dialog.log.begin(), dialog.log.end(), [&](const std::string& e) {
+      return e.rfind(shown, 0) == 0 && e.size() > shown.size();
+    });
+    EXPECT_NE(told, dialog.log.end());
+  }
+}
+
+// An exchange file that is there but cannot be read ends the run before
+// anything is asked: the user learns which file and why, nothing is saved.
+TEST_F(RunSequenceTest, ExchangeFileThatCannotBeReadEndsTheRun) {
+  std::filesystem::create_directory(Exchange());
+  WriteBytes(Settings(), SettingsBytes(kFirstRun));
+  dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
+  EXPECT_EQ(Execute(), RunOutcome::Failed);
+  ASSERT_EQ(dialog.log.size(), 4u);
+  EXPECT_EQ(dialog.log[0], "run");
+  const std::string shown = "error " + U8(ReadFailedMessage(dir.File(u"JWC_TEMP.TXT"), u""));
+  EXPECT_EQ(dialog.log[2].substr(0, shown.size()), shown);
+  EXPECT_GT(dialog.log[2].size(), shown.size());
+  EXPECT_EQ(dialog.log[3], "end");
+  EXPECT_TRUE(std::filesystem::is_directory(Exchange()));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
 }
 
 FakeDialog::Step SavePreviewPlace(WindowPlace place) {
@@ -549,7 +635,7 @@ TEST_F(RunSequenceTest, IniFileThatCannotBeSavedStaysAsItWas) {
   const std::size_t oldLimit = MyFunc::SetSaveByteLimit(1000);
   const RunOutcome outcome = Execute();
   MyFunc::SetSaveByteLimit(oldLimit);
-  EXPECT_EQ(outcome, RunOutcome::Failed);
+  EXPECT_EQ(outcome, RunOutcome::DrawnSettingsNotSaved);
   EXPECT_EQ(ReadBytes(Ini()), ini);
   EXPECT_EQ(iniSaveError.rfind(dir.File(u"kz47.ini") + u": ", 0), 0u) << U8(iniSaveError);
   EXPECT_TRUE(datSaveError.empty());

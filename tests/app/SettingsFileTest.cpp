@@ -201,6 +201,14 @@ TEST(SettingsFileTest, ControlCharactersFromAnOlderBuildDoNotShiftOrEnter) {
       {"ESC", written(13, u"4\x1b"), userWithDefault(ControlId::Edit7)},
       {"DEL", written(10, u"1\x7f"), userWithDefault(ControlId::Edit4)},
       {"TAB", written(7, u"\t2"), userWithDefault(ControlId::Edit1)},
+      // Nor does any other character the edits refuse.
+      {"next line (C1)", written(8, u"ab\u0085\u009b31mcd"), userWithDefault(ControlId::Edit2)},
+      {"line separator", written(9, u"mm\u2028"), userWithDefault(ControlId::Edit3)},
+      {"right-to-left override", written(9, u"\u202emm"), userWithDefault(ControlId::Edit3)},
+      {"byte-order mark", written(12, u"\ufeff2"), userWithDefault(ControlId::Edit6)},
+      {"noncharacter", written(11, u"2\uffff"), userWithDefault(ControlId::Edit5)},
+      {"lone surrogate", written(8, std::u16string{u'a', 0xD800}),
+       userWithDefault(ControlId::Edit2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,6 +52,16 @@ TEST(TerminalScriptTest, LinesActOnTheControls) {
       {"ESC in an edit value", u"set Edit4 \x1b", ScriptAction::None, true, none},
       {"DEL in an edit value", u"set Edit4 1\x7f", ScriptAction::None, true, none},
       {"TAB in an edit value", u"set Edit2 \tx", ScriptAction::None, true, none},
+      {"C1 in an edit value", u"set Edit2 ab\u0085\u009b31mcd", ScriptAction::None, true, none},
+      {"line separator in an edit value", u"set Edit3 mm\u2028", ScriptAction::None, true, none},
+      {"right-to-left override in an edit value", u"set Edit3 \u202emm", ScriptAction::None, true,
+       none},
+      {"byte-order mark in an edit value", u"set Edit7 \ufeff5", ScriptAction::None, true, none},
+      {"noncharacter in an edit value", u"set Edit2 \ufffe", ScriptAction::None, true, none},
+      {"lone surrogate in an edit value", u"set Edit2 a" + std::u16string(1, char16_t(0xDC00)),
+       ScriptAction::None, true, none},
+      {"a pair in an edit value", u"set Edit2 \U0001F600", ScriptAction::None, false,
+       [](ControlState& s) { s.Edit2 = u"\U0001F600"; }},
       {"leading blanks before set", u"  \tset Edit7 5", ScriptAction::None, false,
        [](ControlState& s) { s.Edit7 = u"5"; }},
       {"leading blanks before y", u"  y", ScriptAction::Ok, false, none},
@@ -110,6 +120,87 @@ TEST(TerminalScriptTest, ControlCharacterErrorNamesTheControl) {
   std::u16string error;
   RunScriptLine(u"set Edit2 a\rb", s, error);
   EXPECT_EQ(U8(error), "「接頭文字」(Edit2) に制御文字 U+000D は入力できません");
+}
+
+// A script is UTF-8: a line that is not is refused whole, never read with
+// replacement characters in it.
+TEST(TerminalScriptTest, LinesThatAreNoUtf8AreErrors) {
+  const struct {
+    const char* name;
+    std::string line;
+    bool error;
+  } cases[] = {
+      {"stray byte", "set Edit2 a\xFF", true},
+      {"overlong NUL", "set Edit2 \xC0\x80", true},
+      {"surrogate", "set Edit2 \xED\xA0\x80", true},
+      {"beyond U+10FFFF", "set Edit2 \xF4\x90\x80\x80", true},
+      {"cut sequence", "set Edit2 \xE5\xAF", true},
+      {"in a comment too", "# \xFF", true},
+      {"kanji", "set Edit2 \xE5\xAF\xB8", false},
+      {"four bytes", "set Edit2 \xF0\x9F\x98\x80", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlState s;
+    std::u16string error;
+    EXPECT_EQ(RunScriptBytes(c.line, s, error), ScriptAction::None);
+    EXPECT_EQ(!error.empty(), c.error) << U8(error);
+    if (c.error) {
+      EXPECT_EQ(s, ControlState());
+      EXPECT_EQ(U8(error).rfind("a line that is not UTF-8: ", 0), 0u);
+    }
+  }
+}
+
+// What an error repeats of the line is quoted and short, however hostile.
+TEST(TerminalScriptTest, ErrorsEchoTheLineQuotedAndCut) {
+  const struct {
+    const char* name;
+    std::u16string line;
+    std::string error;
+  } cases[] = {
+      {"escape sequences", u"\x1b]0;PWNED\x07\x1b[2J",
+       "unknown command: \\x1B]0;PWNED\\x07\\x1B[2J (use y, n, set NAME VALUE, preview FILE, "
+       "drop X Y or add X Y)"},
+      {"C1 in a control name", u"set Edit\u009b1 x", "unknown control: Edit\\x9B1"},
+      {"huge value", u"set Edit7 " + std::u16string(10000000, u'9'),
+       "value too long for Edit7: \"" + std::string(80, '9') + "…\" (at most 8 characters)"},
+      {"huge index", u"set ComboBox1 " + std::u16string(100, u'x'),
+       "invalid value for ComboBox1: \"" + std::string(80, 'x') +
+           "…\" (expected an index from 0 to 11)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlState s;
+    std::u16string error;
+    RunScriptLine(c.line, s, error);
+    EXPECT_EQ(U8(error), c.error);
+  }
+}
+
+// The file of a preview line is bytes, as the file system takes them.
+TEST(TerminalScriptTest, PreviewFileIsTakenAsBytes) {
+  const struct {
+    const char* name;
+    std::string line;
+    bool preview;
+    std::string file;
+  } cases[] = {
+      {"plain", "preview out.svg", true, "out.svg"},
+      {"blanks around, CR LF", "  preview  /tmp/a b.svg \r", true, "/tmp/a b.svg"},
+      {"bytes that are no UTF-8", "preview /x/\xFF/p.svg", true, "/x/\xFF/p.svg"},
+      {"no file", "preview   ", false, ""},
+      {"another command", "set Edit2 preview x", false, ""},
+      {"no space", "preview", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file;
+    EXPECT_EQ(ParsePreviewCommand(c.line, file), c.preview);
+    if (c.preview) {
+      EXPECT_EQ(file, c.file);
+    }
+  }
 }
 
 TEST(TerminalScriptTest, ShapeLinesGiveAnEditAndAPosition) {
@@ -175,20 +266,20 @@ TEST(TerminalScriptTest, ShapeLinesReachTheRun) {
   ControlState state;
   state.CheckBox5 = true;
   std::u16string error;
-  EXPECT_EQ(RunScriptCommand(u"drop 5 0", state, run, error), ScriptAction::None);
+  EXPECT_EQ(RunScriptCommand("drop 5 0", state, run, error), ScriptAction::None);
   EXPECT_EQ(error, u"");
-  EXPECT_EQ(RunScriptCommand(u"add -5 0", state, run, error), ScriptAction::None);
+  EXPECT_EQ(RunScriptCommand("add -5 0", state, run, error), ScriptAction::None);
   EXPECT_EQ(U8(error), "no offered point within 1 mm (paper) of -5 0");
-  EXPECT_EQ(RunScriptCommand(u"drop -2.5 1e3", state, run, error), ScriptAction::None);
+  EXPECT_EQ(RunScriptCommand("drop -2.5 1e3", state, run, error), ScriptAction::None);
   EXPECT_EQ(U8(error), "no measured point within 1 mm (paper) of -2.5 1000");
-  EXPECT_EQ(RunScriptCommand(u"drop x 0", state, run, error), ScriptAction::None);
+  EXPECT_EQ(RunScriptCommand("drop x 0", state, run, error), ScriptAction::None);
   EXPECT_NE(error, u"");
   EXPECT_EQ(run.seen,
             (std::vector<std::string>{"drop 5.000000 near ends", "add -5.000000 near ends",
                                       "drop -2.500000 near ends"}));
   // The other lines as before.
-  EXPECT_EQ(RunScriptCommand(u"y", state, run, error), ScriptAction::Ok);
-  EXPECT_EQ(RunScriptCommand(u"set CheckBox5 0", state, run, error), ScriptAction::None);
+  EXPECT_EQ(RunScriptCommand("y", state, run, error), ScriptAction::Ok);
+  EXPECT_EQ(RunScriptCommand("set CheckBox5 0", state, run, error), ScriptAction::None);
   EXPECT_FALSE(state.CheckBox5);
 }
 

@@ -43,6 +43,9 @@ TEST(TerminalUiTest, DecodesKeys) {
       {"beyond the BMP", "\xf0\x9f\x98\x80", false, 4, KeyCode::Char, U'\U0001F600'},
       {"stray continuation byte", "\x80y", false, 1, KeyCode::Char, U'\uFFFD'},
       {"ctrl c", "\x03", false, 1, KeyCode::CtrlC, 0},
+      {"paste starts", "\x1b[200~ab", false, 6, KeyCode::PasteStart, 0},
+      {"paste ends", "\x1b[201~", false, 6, KeyCode::PasteEnd, 0},
+      {"cut paste bracket waits", "\x1b[20", false, 0, KeyCode::Unknown, 0},
       {"nothing", "", true, 0, KeyCode::Unknown, 0},
   };
   for (const Case& c : cases) {
@@ -262,6 +265,68 @@ TEST(TerminalUiTest, AControlCharacterInAnEditIsRefusedWithAMessage) {
   EXPECT_EQ(ui.Controls().Edit2, u"ac");
 }
 
+// Pasted text is text: it goes into the focused edit as far as the edit
+// takes it, and nothing in it presses a button.
+TEST(TerminalUiTest, PastedTextNeverPressesAButton) {
+  const Key start = Press(KeyCode::PasteStart);
+  const Key end = Press(KeyCode::PasteEnd);
+  struct Case {
+    const char* name;
+    ControlId focus;
+    std::vector<Key> paste;
+    std::u16string prefix;  // Edit2 afterwards
+    bool checked;           // CheckBox3 afterwards
+  };
+  const Case cases[] = {
+      {"a line break ends what the edit takes",
+       ControlId::Edit2,
+       {Char(U'a'), Char(U'b'), Press(KeyCode::Enter), Char(U'c'), Press(KeyCode::Enter)},
+       u"ab",
+       false},
+      {"escapes, tabs and Alt keys are dropped",
+       ControlId::Edit2,
+       {Char(U'a'), Press(KeyCode::Escape), Key{KeyCode::AltChar, U'y'}, Press(KeyCode::Tab),
+        Press(KeyCode::CtrlC), Char(U'b')},
+       u"ab",
+       false},
+      {"refused characters are dropped without a message",
+       ControlId::Edit2,
+       {Char(U'a'), Char(U'\u0085'), Char(U'\u202e'), Char(U'b')},
+       u"ab",
+       false},
+      {"y and space on a check box", ControlId::CheckBox3, {Char(U'y'), Char(U' ')}, u"", false},
+      {"y on the buttons", ControlId::Edit2, {}, u"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalUi ui;
+    ui.Focus(c.focus);
+    if (c.paste.empty()) {  // the OK button
+      for (int i = 0; i < kControlCount; ++i) ui.HandleKey(Press(KeyCode::Tab));
+    }
+    EXPECT_EQ(ui.HandleKey(start), UiAction::None);
+    for (const Key& k : c.paste) EXPECT_EQ(ui.HandleKey(k), UiAction::None);
+    if (c.paste.empty()) {
+      EXPECT_EQ(ui.HandleKey(Char(U'y')), UiAction::None);
+      EXPECT_EQ(ui.HandleKey(Press(KeyCode::Enter)), UiAction::None);
+    }
+    EXPECT_EQ(ui.HandleKey(end), UiAction::None);
+    EXPECT_EQ(ui.Controls().Edit2, c.prefix);
+    EXPECT_EQ(ui.Controls().CheckBox3, c.checked);
+    EXPECT_FALSE(ui.MessageShown());
+    // Typed keys work again once the paste is over.
+    EXPECT_EQ(ui.HandleKey(Press(KeyCode::Enter)), UiAction::Ok);
+  }
+
+  // A message stays until a key is typed: a paste does not close it.
+  TerminalUi ui;
+  ui.ShowMessage(u"m", MessageKind::Plain);
+  ui.HandleKey(start);
+  ui.HandleKey(Char(U'x'));
+  ui.HandleKey(end);
+  EXPECT_TRUE(ui.MessageShown());
+}
+
 // The visible columns of a rendered line.
 std::u16string Visible(const std::string& line) {
   std::string plain;
@@ -293,7 +358,9 @@ TEST(TerminalTextTest, PaddedTextTakesExactlyItsColumns) {
       {"a pair is one wide character", u"\U00020BB7a", 3,
        "\xF0\xA0\xAE\xB7"
        "a"},
-      {"control characters show as one column", u"a\x1b[2J", 6, "a?[2J "},
+      {"control characters show as escapes", u"a\x1b[2J", 9, "a\\x1B[2J "},
+      {"an escape is never cut", u"a\x1b[2J", 6, "a\\x1B…"},
+      {"C1 and bidirectional controls", u"\u009b\u202e", 11, "\\x9B\\u202E "},
       {"one column", u"寸", 1, "…"},
       {"no room", u"a", 0, ""},
   };
@@ -303,6 +370,44 @@ TEST(TerminalTextTest, PaddedTextTakesExactlyItsColumns) {
     EXPECT_EQ(padded, c.padded);
     EXPECT_EQ(DisplayWidth(U16(padded)), std::max(c.columns, 0));
   }
+}
+
+// Whatever a file, a script or the system hands over shows on a terminal as
+// plain visible text: no character can move the cursor, colour the screen,
+// ring, set a title or turn the text around.
+TEST(TerminalTextTest, UntrustedTextIsQuoted) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    size_t maxChars;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain", U16("寸法 1,820mm"), SIZE_MAX, "寸法 1,820mm"},
+      {"title and clear screen", u"\x1b]0;PWNED\x07\x1b[2J", SIZE_MAX,
+       "\\x1B]0;PWNED\\x07\\x1B[2J"},
+      {"line break", u"a\r\nb", SIZE_MAX, "a\\x0D\\x0Ab"},
+      {"C1 CSI and next line", u"ab\u0085\u009b31mcd", SIZE_MAX, "ab\\x85\\x9B31mcd"},
+      {"separators, bidirectional controls, marks", u"\u2028\u2029\u202e\u2066\ufeff\uffff",
+       SIZE_MAX, "\\u2028\\u2029\\u202E\\u2066\\uFEFF\\uFFFF"},
+      {"a byte of a path that is no UTF-8", std::u16string{u'/', 0xDCFF, u'x'}, SIZE_MAX,
+       "/\\xFFx"},
+      {"lone surrogate", std::u16string{0xD800}, SIZE_MAX, "\\uD800"},
+      {"pair", u"\U0001F600", SIZE_MAX, "\xF0\x9F\x98\x80"},
+      {"cut after maxChars characters", u"abcdef", 4, "abcd…"},
+      {"a pair is one character", u"\U0001F600\U0001F600x", 2, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80…"},
+      {"an escape is one character", u"\x1b\x1b\x1b", 2, "\\x1B\\x1B…"},
+      {"exactly maxChars", u"abcd", 4, "abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(U8(QuoteForTerminal(c.text, c.maxChars)), c.shown);
+    if (c.maxChars == SIZE_MAX) {
+      EXPECT_EQ(TerminalText(c.text), c.shown);
+    }
+  }
+  // What the screen counts is what it shows.
+  EXPECT_EQ(DisplayWidth(u"a\x1b\u202e"), 1 + 4 + 6);
 }
 
 TEST(TerminalTextTest, ClippedLinesKeepAttributesAndWholeCharacters) {

@@ -1193,7 +1193,7 @@ class ScriptDialog : public Dialog {
     for (const std::u16string& line : lines_) {
       if (ended_) break;
       std::u16string error;
-      const ScriptAction action = RunScriptCommand(line, state_, events, error);
+      const ScriptAction action = RunScriptCommand(U8(line), state_, events, error);
       EXPECT_EQ(error, u"") << U8(line);
       if (action == ScriptAction::Ok) events.Button1Click();
     }

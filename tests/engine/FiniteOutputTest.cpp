@@ -1,5 +1,6 @@
-// Numbers the host cannot draw (infinities, NaN) never reach the queue: the
-// whole chain is refused instead, and finite results stay as they are.
+// Numbers the host cannot draw (infinities, NaN, texts that read back as
+// something else) never reach the queue: the whole chain is refused instead,
+// and results it can read stay as they are.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,6 +88,23 @@ TEST(FiniteOutputTest, NonFiniteNumbersRefuseTheWholeChain) {
          o.AsDimensionEntity = true;
          o.TextGap = 1e308;
        }},
+      // Finite, but its 15 digits read back as infinity (and as 0 by the reader).
+      {"extension lines from the largest double",
+       "hp1 0 -10\npt 0 1.7976931348623157e308\npt 1820 1.7976931348623157e308\n",
+       [](DimOptions& o) {
+         o.PickNearEnds = false;
+         o.PickPoints = true;
+       }},
+      // Values whose integer part needs more digits than a double holds.
+      {"coordinate 1e308: value of 309 digits", "hp1 0 -1200\n0 0 0 3000\n1e308 0 1e308 3000\n",
+       same},
+      {"value of 16 digits", "hp1 0 -10\n0 0 0 10\n1e15 0 1e15 10\n",
+       [](DimOptions& o) { o.Precision = 0; }},
+      {"value rounded up to 16 digits, grouped", "hp1 0 -10\n0 0 0 10\n999999999999999.5 0 0 10\n",
+       [](DimOptions& o) {
+         o.Precision = 0;
+         o.ThousandsComma = true;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,16 +131,29 @@ TEST(FiniteOutputTest, HugeButFiniteResultsAreWrittenAsBefore) {
     const char* name;
     std::string drawing;
     std::function<void(DimOptions&)> change;
-    std::vector<std::string> expectedTail;  // the last lines queued
+    std::string held;  // a text one of the queued lines holds
   };
   const Case cases[] = {
-      // A tiny layer-group scale makes coordinates of about 1e302, still
-      // finite: they are written, and their values have hundreds of digits.
+      // A tiny layer-group scale makes offsets of about 1e-300.
       {"scale 1e-300 in the entities' group",
        "hs 1 1e-300 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nhp1 0 -10\nlg1\n0 0 0 10\n9.1 0 9.1 10\n",
-       [](DimOptions& o) { o.TextKind = 1; },
-       {}},
-      {"text gap 1e300", kDrawing, [](DimOptions& o) { o.TextGap = 1e300; }, {}},
+       [](DimOptions& o) { o.TextKind = 1; }, "0 -2E-300 0 -10"},
+      {"text gap 1e300", kDrawing, [](DimOptions& o) { o.TextGap = 1e300; }, " 1E302 "},
+      // The largest coordinates whose 15 digits still read back.
+      {"extension lines from just below the largest double",
+       "hp1 0 -10\npt 0 1.797693134862315e308\npt 1820 1.797693134862315e308\n",
+       [](DimOptions& o) {
+         o.PickNearEnds = false;
+         o.PickPoints = true;
+       },
+       "0 1.79769313486231E308 0 -12"},
+      // 15 integer digits are as many as a double holds, and pass.
+      {"value of 15 digits", "hp1 0 -10\n0 0 0 10\n999999999999999 0 999999999999999 10\n",
+       [](DimOptions& o) {
+         o.Precision = 0;
+         o.ThousandsComma = true;
+       },
+       "\"999,999,999,999,999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +162,9 @@ TEST(FiniteOutputTest, HugeButFiniteResultsAreWrittenAsBefore) {
     EXPECT_EQ(run.result, ChainResult::Queued);
     EXPECT_GT(run.lines.size(), 5u);
     EXPECT_FALSE(HasNonFiniteText(run.lines));
+    bool held = false;
+    for (const std::string& line : run.lines) held = held || line.find(c.held) != std::string::npos;
+    EXPECT_TRUE(held) << c.held;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -279,22 +280,56 @@ TEST(FloatToTextTest, NonFiniteValuesGiveAWord) {
   EXPECT_EQ(FloatToText(kNaN), u"NAN");
 }
 
-// Every non-finite value that becomes text is counted by the live watches,
-// whichever helper wrote it; finite values, however large, are not.
-TEST(NonFiniteWatchTest, CountsWhatTheHelpersWrite) {
+// Every number that becomes a text the host cannot read back as its value is
+// counted by the live watches, whichever helper wrote it: infinities, NaNs,
+// values whose 15 digits round past the largest double, fixed-point texts of
+// more than 15 integer digits. Everything short of that is not, and the texts
+// themselves stay as they were.
+TEST(NonFiniteWatchTest, CountsWhatCannotBeReadBack) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const struct {
+    const char* name;
+    std::function<std::u16string()> write;
+    std::u16string text;
+    bool counted;
+  } cases[] = {
+      {"NaN", [] { return FloatToText(kNaN); }, u"NAN", true},
+      {"infinity, fixed", [] { return FormatFixed(kInf, 2); }, u"INF", true},
+      {"minus infinity, grouped", [] { return FormatGrouped(-kInf, 0); }, u"-INF", true},
+      {"largest double", [] { return FloatToText(kMax); }, u"1.79769313486232E308", true},
+      {"largest double, negative", [] { return FloatToText(-kMax); }, u"-1.79769313486232E308",
+       true},
+      {"first to round past it", [] { return FloatToText(1.7976931348623153e308); },
+       u"1.79769313486232E308", true},
+      {"last to round below it", [] { return FloatToText(1.797693134862315e308); },
+       u"1.79769313486231E308", false},
+      {"1e308", [] { return FloatToText(1e308); }, u"1E308", false},
+      {"smallest subnormal", [] { return FloatToText(4.9e-324); }, u"4.94065645841247E-324", false},
+      {"15 integer digits", [] { return FormatFixed(999999999999999, 3); }, u"999999999999999.000",
+       false},
+      {"15 digits, grouped and negative", [] { return FormatGrouped(-999999999999999.4, 0); },
+       u"-999,999,999,999,999", false},
+      {"rounded up to 16 digits", [] { return FormatGrouped(999999999999999.5, 0); },
+       u"1,000,000,000,000,000", true},
+      {"1e15", [] { return FormatFixed(1e15, 0); }, u"1000000000000000", true},
+      {"tiny, fixed", [] { return FormatGrouped(4.9e-324, 2); }, u"0.00", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyFunc::NonFiniteWatch watch;
+    EXPECT_EQ(c.write(), c.text);
+    EXPECT_EQ(watch.Count(), c.counted ? 1 : 0);
+  }
+  // Watches nest; each counts what happened while it lived.
   MyFunc::NonFiniteWatch outer;
-  FloatToText(1.7976931348623157e308);
   FormatFixed(-1e300, 3);
-  FormatGrouped(4.9e-324, 2);
-  EXPECT_EQ(outer.Count(), 0);
   {
     MyFunc::NonFiniteWatch inner;
     FloatToText(kNaN);
-    FormatFixed(kInf, 2);
-    EXPECT_EQ(inner.Count(), 2);
+    FloatToText(1);
+    EXPECT_EQ(inner.Count(), 1);
   }
-  FormatGrouped(-kInf, 0);
-  EXPECT_EQ(outer.Count(), 3);
+  EXPECT_EQ(outer.Count(), 2);
   MyFunc::NonFiniteWatch later;
   EXPECT_EQ(later.Count(), 0);
 }

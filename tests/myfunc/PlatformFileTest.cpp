@@ -266,7 +266,8 @@ TEST_F(PlatformFileTest, SaveTextLinesEndsEveryLineWithCrLf) {
 }
 
 // Many lines go out in pieces; the bytes are those of the whole text encoded
-// at once, and a write failing in a later piece still leaves no file.
+// at once, and a write failing in a later piece leaves no temporary file and
+// the file saved before exactly as it was.
 TEST_F(PlatformFileTest, SaveTextLinesInPiecesGivesTheWholeText) {
   std::vector<std::u16string> lines;
   std::u16string joined;
@@ -279,12 +280,14 @@ TEST_F(PlatformFileTest, SaveTextLinesInPiecesGivesTheWholeText) {
   for (bool utf8Bom : {true, false}) {
     SCOPED_TRACE(utf8Bom ? "utf8" : "ansi");
     ASSERT_TRUE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), lines, utf8Bom));
-    EXPECT_EQ(ReadBytes(Path("JWC_TEMP.TXT")),
-              utf8Bom ? "\xEF\xBB\xBF" + MyFunc::Utf16ToUtf8(joined) : MyFunc::EncodeAnsi(joined));
+    const std::string saved =
+        utf8Bom ? "\xEF\xBB\xBF" + MyFunc::Utf16ToUtf8(joined) : MyFunc::EncodeAnsi(joined);
+    EXPECT_EQ(ReadBytes(Path("JWC_TEMP.TXT")), saved);
     MyFunc::SetSaveByteLimit(700000);
     EXPECT_FALSE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), lines, utf8Bom));
     MyFunc::SetSaveByteLimit(std::numeric_limits<std::size_t>::max());
-    EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{});
+    EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_EQ(ReadBytes(Path("JWC_TEMP.TXT")), saved);
   }
 }
 
@@ -312,7 +315,7 @@ TEST_F(PlatformFileTest, SaveReplacesAnExistingFileWhole) {
 }
 
 // After a failed save neither a partial nor a temporary file is left, and an
-// old target is deleted so that nobody acts on stale content.
+// old target is exactly as it was: only a complete file ever replaces it.
 TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
   struct Case {
     const char* name;
@@ -345,12 +348,18 @@ TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
       WriteBytes(dir.path() / c.plainFile, "stays");
       before.push_back(c.plainFile);
     }
-    if (c.oldTarget) WriteBytes(dir.path() / c.target, "old content");
+    if (c.oldTarget) {
+      WriteBytes(dir.path() / c.target, "old content");
+      before.push_back(c.target);
+    }
     MyFunc::SetSaveByteLimit(c.byteLimit);
     std::u16string reason;
     EXPECT_FALSE(MyFunc::SaveFileReplacing(dir.File(testsupport::U16(c.target)), content, &reason));
     MyFunc::SetSaveByteLimit(kNoLimit);
     EXPECT_EQ(FileNames(dir.path()), before);
+    if (c.oldTarget) {
+      EXPECT_EQ(ReadBytes(dir.path() / c.target), "old content");
+    }
     EXPECT_FALSE(reason.empty());  // the system's word for it
   }
 }
@@ -360,11 +369,17 @@ TEST_F(PlatformFileTest, SaveWithEmptyNameFails) {
   EXPECT_FALSE(MyFunc::SaveTextLines(u"", {u"hq"}, true));
 }
 
-TEST_F(PlatformFileTest, SaveTextLinesFailureDeletesTheOldFile) {
-  WriteBytes(Path("JWC_TEMP.TXT"), "hq\r\n");
+// Settings saved on a full disk: the last good file is what the next run reads.
+TEST_F(PlatformFileTest, SaveTextLinesFailureKeepsTheOldFile) {
+  WriteBytes(Path("kz47.dat"),
+             "\xEF\xBB\xBF"
+             "50\r\n50\r\n");
   MyFunc::SetSaveByteLimit(3);
-  EXPECT_FALSE(MyFunc::SaveTextLines(File("JWC_TEMP.TXT"), {u"lg0", u"ly2"}, false));
-  EXPECT_TRUE(FileNames(dir_.path()).empty());
+  EXPECT_FALSE(MyFunc::SaveTextLines(File("kz47.dat"), {u"10", u"20"}, true));
+  EXPECT_EQ(FileNames(dir_.path()), std::vector<std::string>{"kz47.dat"});
+  EXPECT_EQ(ReadBytes(Path("kz47.dat")),
+            "\xEF\xBB\xBF"
+            "50\r\n50\r\n");
 }
 
 // Temporaries that a killed save left behind go at the next save to the same

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,8 +52,9 @@ TEST(PlatformPosixTest, BackslashIsPartOfAName) {
 }
 
 // A real write error from the system, not the test seam: the file size
-// limit makes write() fail part-way, as a full disk does.
-TEST(PlatformPosixTest, WriteErrorFromTheSystemDeletesEverything) {
+// limit makes write() fail part-way, as a full disk does. The temporary goes;
+// the old file stays exactly as it was.
+TEST(PlatformPosixTest, WriteErrorFromTheSystemKeepsTheOldFile) {
   TempDir dir;
   WriteBytes(dir.path() / "JWC_TEMP.TXT", "old content");
   rlimit saved{};
@@ -64,7 +68,10 @@ TEST(PlatformPosixTest, WriteErrorFromTheSystemDeletesEverything) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(savedOk);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "old content");
 }
 
 TEST(PlatformPosixTest, FolderWithoutWritePermission) {
@@ -110,6 +117,58 @@ TEST(PlatformPosixTest, NamesThatAreNoUtf8AreKeptAsBytes) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / bad / "\xF0\x90\x82\x80.txt"));
   EXPECT_TRUE(MyFunc::DeleteFileS(file));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / bad / "寸法.txt"));
+}
+
+// What a name is, as a save that must not replace anything but a file sees
+// it: a link is not followed, whatever it leads to.
+TEST(PlatformPosixTest, KindOfPathDoesNotFollowLinks) {
+  TempDir dir;
+  WriteBytes(dir.path() / "file", "x");
+  std::filesystem::create_directory(dir.path() / "folder");
+  std::filesystem::create_symlink(dir.path() / "file", dir.path() / "link");
+  std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    MyFunc::PathKind kind;
+  } cases[] = {
+      {"file", MyFunc::PathKind::File},  {"folder", MyFunc::PathKind::Other},
+      {"link", MyFunc::PathKind::Other}, {"dangling", MyFunc::PathKind::Other},
+      {"pipe", MyFunc::PathKind::Other}, {"missing", MyFunc::PathKind::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MyFunc::KindOfPath(dir.File(U16(c.name))), c.kind);
+  }
+  EXPECT_EQ(MyFunc::KindOfPath(u"/dev/null"), MyFunc::PathKind::Other);
+  EXPECT_EQ(MyFunc::KindOfPath(u""), MyFunc::PathKind::None);
+}
+
+// Bytes from a script name the file they spell, UTF-8 or not.
+TEST(PlatformPosixTest, PathFromSystemBytesNamesThatFile) {
+  TempDir dir;
+  const std::string name = "p\xFF\xE9\xE5\xAF\xB8.svg";  // two stray bytes, then 寸
+  const std::u16string path = MyFunc::PathFromSystemBytes((dir.path() / "").string() + name);
+  EXPECT_EQ(path, testsupport::PathText(dir.path()) + u"/p" + char16_t(0xDCFF) + char16_t(0xDCE9) +
+                      U16("寸") + u".svg");
+  EXPECT_TRUE(MyFunc::SaveFileReplacing(path, "x"));
+  EXPECT_EQ(ReadBytes(dir.path() / name), "x");
+}
+
+// A file that is there but cannot be read says why.
+TEST(PlatformPosixTest, UnreadableFileGivesTheReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "folder");
+  MyFunc::TextEncoding encoding = MyFunc::TextEncoding::Ansi;
+  std::u16string reason;
+  EXPECT_FALSE(MyFunc::ReadTextFilePieces(
+      dir.File(u"folder"), encoding, [](std::u16string_view, double) {}, MyFunc::kTextChunkBytes,
+      &reason));
+  EXPECT_EQ(reason, U16(std::strerror(EISDIR)));
+  EXPECT_FALSE(MyFunc::ReadTextFilePieces(
+      dir.File(u"missing"), encoding, [](std::u16string_view, double) {}, MyFunc::kTextChunkBytes,
+      &reason));
+  EXPECT_EQ(reason, U16(std::strerror(ENOENT)));
 }
 
 TEST(PlatformPosixTest, TemporaryOfARunningProcessStays) {

@@ -16,6 +16,7 @@
 #include "Preview.h"
 #include "Svg.h"
 #include "TestSupport.h"
+#include "XmlCheck.h"
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -257,53 +258,43 @@ TEST(PreviewTest, LeavesTheRunsOutputAndQueueAlone) {
 
 // ---- SVG -----------------------------------------------------------------------
 
-// A small XML well-formedness check: tags nest and close, attribute values are
-// quoted, and every "&" starts one of the five entities.
 ::testing::AssertionResult WellFormed(const std::string& xml) {
-  std::vector<std::string> open;
-  size_t i = 0;
-  if (xml.rfind("<?xml ", 0) == 0) i = xml.find("?>") + 2;
-  bool root = false;
-  while (i < xml.size()) {
-    if (xml[i] == '&') {
-      bool known = false;
-      for (const char* e : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
-        known |= xml.compare(i, std::string_view(e).size(), e) == 0;
-      }
-      if (!known) return ::testing::AssertionFailure() << "stray & at " << i;
-      ++i;
-      continue;
-    }
-    if (xml[i] == '>') return ::testing::AssertionFailure() << "stray > at " << i;
-    if (xml[i] != '<') {
-      if (open.empty() && xml[i] != '\n') return ::testing::AssertionFailure() << "text outside";
-      ++i;
-      continue;
-    }
-    const size_t end = xml.find('>', i);
-    if (end == std::string::npos) return ::testing::AssertionFailure() << "open tag at " << i;
-    std::string tag = xml.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (std::count(tag.begin(), tag.end(), '"') % 2 != 0 || tag.find('<') != std::string::npos) {
-      return ::testing::AssertionFailure() << "bad attributes in <" << tag << ">";
-    }
-    if (tag[0] == '/') {
-      if (open.empty() || open.back() != tag.substr(1)) {
-        return ::testing::AssertionFailure() << "</" << tag.substr(1) << "> closes nothing open";
-      }
-      open.pop_back();
-      continue;
-    }
-    const bool empty = tag.back() == '/';
-    const std::string name = tag.substr(0, tag.find_first_of(" /"));
-    if (open.empty()) {
-      if (root) return ::testing::AssertionFailure() << "second root <" << name << ">";
-      root = true;
-    }
-    if (!empty) open.push_back(name);
+  const std::string fault = xmlcheck::XmlFault(xml);
+  if (fault.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << fault;
+}
+
+// The check itself finds what makes a document ill-formed.
+TEST(XmlCheckTest, FindsWhatIsNotWellFormed) {
+  const struct {
+    const char* name;
+    std::string xml;
+    bool wellFormed;
+  } cases[] = {
+      {"declaration and root", "<?xml version=\"1.0\"?>\n<a x=\"1\" y='2'>t<b/></a>\n", true},
+      {"references", "<a t=\"&amp;&#x20;&#65;\">&lt;&gt;&quot;&apos;&#x1F600;</a>", true},
+      {"no root", "<?xml version=\"1.0\"?>\n", false},
+      {"two roots", "<a/><b/>", false},
+      {"not closed", "<a><b></a>", false},
+      {"stray &", "<a>&</a>", false},
+      {"unknown entity", "<a>&nbsp;</a>", false},
+      {"reference to U+FFFE", "<a>&#xFFFE;</a>", false},
+      {"reference to U+0001", "<a>&#1;</a>", false},
+      {"< in a value", "<a x=\"<\"/>", false},
+      {"unquoted value", "<a x=1/>", false},
+      {"attribute twice", "<a x=\"1\" x=\"2\"/>", false},
+      {"]]> in text", "<a>]]></a>", false},
+      {"U+FFFE", "<a>\xEF\xBF\xBE</a>", false},
+      {"U+FFFF in a value", "<a x=\"\xEF\xBF\xBF\"/>", false},
+      {"control character", "<a>\x01</a>", false},
+      {"invalid UTF-8", "<a>\xFF</a>", false},
+      {"surrogate in UTF-8", "<a>\xED\xA0\x80</a>", false},
+      {"text after the root", "<a/>x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(xmlcheck::XmlFault(c.xml).empty(), c.wellFormed) << xmlcheck::XmlFault(c.xml);
   }
-  if (!open.empty()) return ::testing::AssertionFailure() << "<" << open.back() << "> not closed";
-  return root ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no root";
 }
 
 // Points measured at x 0, 10, 20 and 30; (0, 5), (40, 0) and (40, 5) offered.
@@ -430,6 +421,46 @@ TEST(PreviewSvgTest, MarkupInTextsIsEscaped) {
   EXPECT_TRUE(WellFormed(svg));
   EXPECT_NE(svg.find(">&lt;&amp;&gt;100&quot;'</text>"), std::string::npos);
   EXPECT_NE(svg.find(">a&lt;b&gt;&amp;&quot;c</text>"), std::string::npos);
+}
+
+// Whatever a prefix, a drawing's text or its font name holds, the picture is
+// well-formed XML: characters XML does not allow are replaced.
+TEST(PreviewSvgTest, CharactersXmlDoesNotAllowAreReplaced) {
+  const std::u16string hostile = std::u16string(u"a\uFFFEb\uFFFFc") + char16_t(0x01) + u"d" +
+                                 char16_t(0x0B) + u"e" + char16_t(0xD800) +
+                                 u"f]]>&#1;<g>\u0085\u202e";
+  struct Case {
+    const char* name;
+    std::u16string drawingText;
+    std::u16string font;
+    std::u16string prefix;
+  };
+  const Case cases[] = {
+      {"prefix", u"x", u"<MS>", hostile},
+      {"the drawing's text", hostile, u"<MS>", u""},
+      {"a font name", u"x", u"<" + hostile + u">", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    JG.ParseTempText(u"cn\"$" + c.font + u"\nhp1 0 10\n0 0 100 0\nch 0 20 10 0 \"" + c.drawingText);
+    JG.S_Init();
+    DimOptions o;
+    o.TextKind = 1;
+    o.PickNearEnds = true;
+    o.Prefix = c.prefix;
+    const PreviewPicture pic = BuildPreview(o, JG, u"");
+    ASSERT_EQ(pic.list.texts.size(), 2u);
+    const std::string svg = PreviewSvg(pic);
+    EXPECT_TRUE(WellFormed(svg));
+    EXPECT_NE(svg.find("a\xEF\xBF\xBD"
+                       "b\xEF\xBF\xBD"
+                       "c"),
+              std::string::npos);
+    EXPECT_NE(svg.find("e\xEF\xBF\xBD"
+                       "f]]&gt;&amp;#1;&lt;g&gt;"),
+              std::string::npos);
+  }
 }
 
 TEST(PreviewSvgTest, AMessageStandsInForThePicture) {
