@@ -447,6 +447,11 @@ void AppendFloatText(std::u16string& s, double v) {
   for (std::size_t i = 0; i < n; ++i) s[at + i] = static_cast<char16_t>(buf[i]);
 }
 
+void AppendFloatText(std::string& s, double v) {
+  char buf[kFloatTextMax];
+  s.append(buf, FloatChars(v, buf));
+}
+
 std::u16string FormatFixed(double x, int n) { return FormatFixedImpl(x, n, false); }
 
 std::u16string FormatGrouped(double x, int n) { return FormatFixedImpl(x, n, true); }
