@@ -42,6 +42,9 @@ class NonFiniteWatch;
 namespace detail {
 // Called by the number-to-text helpers for each non-finite value they write.
 void CountNonFinite();
+// The 18 significant digits the number-to-text helpers round from, as
+// std::to_chars writes |v| in scientific form with 17 decimals; v finite, not 0.
+std::string DecimalImageText(double v);
 }  // namespace detail
 
 // Counts, while it lives, the infinities and NaNs that FloatToText,
