@@ -463,35 +463,47 @@ bool ShortDecimalDigits(double v, GeneralDigits& g) {
   return false;
 }
 
+// The image rounded half up at the 16th digit.
+void RoundImage(const DecimalImage& img, GeneralDigits& g) {
+  std::copy(img.digits.begin(), img.digits.begin() + 15, g.digits);
+  g.count = 15;
+  g.e = img.exp10 + 1;
+  if (img.digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && g.digits[i] == '9') g.digits[i--] = '0';
+    if (i >= 0) {
+      ++g.digits[i];
+    } else {
+      g.digits[0] = '1';  // all nines carried out of the front
+      ++g.e;
+    }
+  }
+}
+
 GeneralDigits MakeGeneralDigits(double v) {
   GeneralDigits g;
-  if (std::fabs(v) >= std::numeric_limits<double>::min() && ShortDecimalDigits(v, g)) return g;
-  char buf[40];
-  const auto shortest =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  const char* p = buf;
-  const char* e = std::find(buf, shortest.ptr, 'e');
-  for (; p < e; ++p) {
-    if (*p != '.') g.digits[g.count++] = *p;
-  }
-  if (g.count <= 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
-    int exp = 0;
-    std::from_chars(e[1] == '+' ? e + 2 : e + 1, shortest.ptr, exp);
-    g.e = exp + 1;
+  const bool normal = std::fabs(v) >= std::numeric_limits<double>::min();
+  if (normal && ShortDecimalDigits(v, g)) return g;
+  // Where the image comes cheaply, it decides alone; the shortest digits
+  // would give the same, as said above.
+  DecimalImage img;
+  if (IntegerImage(std::fabs(v), img)) {
+    RoundImage(img, g);
   } else {
-    const DecimalImage img = MakeImage(v);
-    std::copy(img.digits.begin(), img.digits.begin() + 15, g.digits);
-    g.count = 15;
-    g.e = img.exp10 + 1;
-    if (img.digits[15] >= '5') {
-      int i = 14;
-      while (i >= 0 && g.digits[i] == '9') g.digits[i--] = '0';
-      if (i >= 0) {
-        ++g.digits[i];
-      } else {
-        g.digits[0] = '1';  // all nines carried out of the front
-        ++g.e;
-      }
+    char buf[40];
+    const auto shortest =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const char* p = buf;
+    const char* e = std::find(buf, shortest.ptr, 'e');
+    for (; p < e; ++p) {
+      if (*p != '.') g.digits[g.count++] = *p;
+    }
+    if (g.count <= 15 && normal) {
+      int exp = 0;
+      std::from_chars(e[1] == '+' ? e + 2 : e + 1, shortest.ptr, exp);
+      g.e = exp + 1;
+    } else {
+      RoundImage(MakeImage(v), g);
     }
   }
   while (g.count > 1 && g.digits[g.count - 1] == '0') --g.count;

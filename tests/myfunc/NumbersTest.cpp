@@ -371,13 +371,14 @@ TEST(FloatToTextTest, SameAsThePlainRoundingOfTheImage) {
 // The 18 digits every rounding starts from are worked out in integers where
 // the numbers allow; they must be the digits std::to_chars gives, also where
 // the 19th digit is an exact half, where rounding carries into a new digit
-// and at the edges of that range.
+// and at the edges of that range. There the text is rounded from them alone,
+// also for decimals whose shortest digits would do.
 TEST(FloatToTextTest, ImageDigitsAreThoseOfToChars) {
   struct Row {
     const char* name;
     std::vector<double> values;
   };
-  std::vector<Row> rows(5);
+  std::vector<Row> rows(6);
   rows[0].name = "exact halves at the 19th digit (steps of 1/8 above 10^15)";
   for (int k = 0; k < 2000; ++k) rows[0].values.push_back(1e15 + 0.125 * k);
   rows[1].name = "around every power of ten";
@@ -404,14 +405,21 @@ TEST(FloatToTextTest, ImageDigitsAreThoseOfToChars) {
     rows[4].values.push_back(
         std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(k % 14)));
   }
+  rows[5].name = "decimals of 7 to 15 places in a drawing's range";
+  for (int k = 0; k < 20000; ++k) {
+    const int places = 7 + k % 9;
+    rows[5].values.push_back(static_cast<double>(rng() % 100000000000) / std::pow(10.0, places));
+  }
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     for (const double v : r.values) {
+      if (v == 0) continue;
       for (const double signed_v : {v, -v}) {
         char buf[40];
         const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(signed_v),
                                        std::chars_format::scientific, 17);
         ASSERT_EQ(detail::DecimalImageText(signed_v), std::string(buf, res.ptr)) << buf;
+        ASSERT_EQ(U8(FloatToText(signed_v)), PlainGeneralForm(signed_v)) << buf;
       }
     }
   }
