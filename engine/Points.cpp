@@ -238,51 +238,75 @@ void SortByHigh32(std::vector<uint64_t>& v) {
 
 }  // namespace
 
+void PointAdder::AddAll(const std::vector<PointXY>& all) {
+  Reserve(all.size());
+  const int32_t start = points_.pnn;
+  for (const PointXY& p : all) Append(p.x, p.y);
+  KeepAppended(start);
+}
+
+void PointAdder::Reserve(size_t more) {
+  const size_t pnn = static_cast<size_t>(points_.pnn > 0 ? points_.pnn : 0);
+  // Room for the list's own steps of 100 too, so that it never moves.
+  points_.pnt.reserve(pnn + more + 100);
+}
+
+void PointAdder::Appended(double x, double y) { Append(x, y); }
+
 // A point is alone when no other point lies in its cell and it is not near
 // the edge of its cell. Then no point at all lies within 1e-10 of it: one in
 // another cell would be nearer than 1e-10 to the edge between them, and so
 // would this one. Cells are told apart by their tags; two cells sharing a tag
-// only make their points look less alone.
-void PointAdder::AddAll(const std::vector<PointXY>& all) {
+// only make their points look less alone. Entries are moved down over the
+// ones dropped, in order, so the list is what Add one by one leaves.
+void PointAdder::KeepAppended(int32_t start) {
+  const int32_t end = points_.pnn;
+  std::vector<T1pField>& pnt = points_.pnt;
+  // The index covers the entries before start only.
+  points_.pnn = start;
   if (unindexed_) Reindex();
-  if (used_ > 0 || all.size() >= (size_t{1} << 31)) {
-    for (const PointXY& p : all) Add(p.x, p.y);
-    return;
-  }
-  std::vector<uint64_t> cells;  // tag << 32 | point
-  std::vector<bool> alone(all.size(), true);
-  cells.reserve(all.size());
-  for (size_t i = 0; i < all.size(); ++i) {
-    const PointXY& p = all[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    cells.push_back(CellHash(CellOf(p.x), CellOf(p.y)) >> 32 << 32 | i);
-    const CellRange cx = CellsNear(p.x), cy = CellsNear(p.y);
-    if (cx.lo != cx.hi || cy.lo != cy.hi) alone[i] = false;
-  }
-  SortByHigh32(cells);
-  for (size_t k = 0; k < cells.size();) {
-    size_t end = k + 1;
-    while (end < cells.size() && cells[end] >> 32 == cells[k] >> 32) ++end;
-    if (end - k > 1) {
-      for (size_t j = k; j < end; ++j) alone[cells[j] & 0xFFFFFFFFu] = false;
+  const size_t n = static_cast<size_t>(end - start);
+  std::vector<bool> alone(n, false);
+  if (used_ == 0 && n < (size_t{1} << 31)) {
+    std::vector<uint64_t> cells;  // tag << 32 | point
+    cells.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      const T1pField& p = pnt[static_cast<size_t>(start) + i];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+      cells.push_back(CellHash(CellOf(p.x), CellOf(p.y)) >> 32 << 32 | i);
+      const CellRange cx = CellsNear(p.x), cy = CellsNear(p.y);
+      alone[i] = cx.lo == cx.hi && cy.lo == cy.hi;
     }
-    k = end;
+    SortByHigh32(cells);
+    for (size_t k = 0; k < cells.size();) {
+      size_t next = k + 1;
+      while (next < cells.size() && cells[next] >> 32 == cells[k] >> 32) ++next;
+      if (next - k > 1) {
+        for (size_t j = k; j < next; ++j) alone[cells[j] & 0xFFFFFFFFu] = false;
+      }
+      k = next;
+    }
+    size_t notAlone = 0;
+    for (size_t i = 0; i < n; ++i) notAlone += alone[i] ? 0 : 1;
+    Resize(static_cast<size_t>(start) + notAlone);
   }
-  size_t notAlone = 0;
-  for (size_t i = 0; i < all.size(); ++i) notAlone += alone[i] ? 0 : 1;
-  Resize(static_cast<size_t>(points_.pnn) + notAlone);
-  for (size_t i = 0; i < all.size(); ++i) {
+  int32_t kept = start;
+  for (size_t i = 0; i < n; ++i) {
+    const T1pField p = pnt[static_cast<size_t>(start) + i];
     // Alone points (and points that are not finite) are never near anything.
+    const bool finite = std::isfinite(p.x) && std::isfinite(p.y);
+    if (!alone[i] && finite && HasEntryNear(p.x, p.y)) continue;
+    pnt[static_cast<size_t>(kept)] = T1pField{p.x, p.y, 1};
     if (alone[i]) {
-      Append(all[i].x, all[i].y);
       unindexed_ = true;
-    } else {
-      const bool pending = unindexed_;
-      unindexed_ = false;  // alone points need not be looked at
-      Add(all[i].x, all[i].y);
-      unindexed_ = pending;
+    } else if (finite) {
+      Index(kept);
     }
+    ++kept;
   }
+  points_.pnn = kept;
+  // The length the steps of 100 give.
+  pnt.resize((static_cast<size_t>(kept) + 99) / 100 * 100);
 }
 
 void PointAdder::Resize(size_t entries) {
@@ -384,12 +408,12 @@ void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const Wo
 
 void CollectSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFrame& f,
                            PointList& points) {
-  std::vector<PointXY> all;
-  all.reserve(CandidateCount(o, JG));
-  auto add = [&all](double x, double y) { all.push_back({x, y}); };
-  VisitSelectedPoints(o, JG, Framing(f), add);
   PointAdder adder(points);
-  adder.AddAll(all);
+  adder.Reserve(CandidateCount(o, JG));
+  const int32_t start = points.pnn;
+  auto add = [&adder](double x, double y) { adder.Appended(x, y); };
+  VisitSelectedPoints(o, JG, Framing(f), add);
+  adder.KeepAppended(start);
 }
 
 void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16string& firstArg,
@@ -434,36 +458,32 @@ struct Keyed {
   int32_t entry = 0;
 };
 
-// Entries with a number as x, by ascending x. A radix sort on bit patterns
-// turned so that their order is that of the values (-0 before 0, which the
-// grouping treats alike); passes over bytes that every key shares are skipped.
+// The bit pattern of x turned so that its order is that of the values (-0
+// before 0, which the grouping treats alike).
+uint64_t OrderedBits(double x) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// Entries with a number as x, by ascending x: a radix sort on the turned bit
+// patterns; passes over bytes that every key shares are skipped.
 std::vector<Keyed> SortedByX(const std::vector<Coords>& c) {
-  struct Ordered {
-    uint64_t key = 0;
-    int32_t entry = 0;
-  };
-  std::vector<Ordered> v, other;
+  std::vector<Keyed> v, other;
   v.reserve(c.size());
   for (size_t i = 0; i < c.size(); ++i) {
-    if (std::isnan(c[i].x)) continue;
-    uint64_t bits = 0;
-    std::memcpy(&bits, &c[i].x, sizeof bits);
-    v.push_back({bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63), static_cast<int32_t>(i)});
+    if (!std::isnan(c[i].x)) v.push_back({c[i].x, static_cast<int32_t>(i)});
   }
-  other.resize(v.size());
   for (int shift = 0; shift < 64; shift += 8) {
     std::array<size_t, 257> start{};
-    for (const Ordered& e : v) ++start[((e.key >> shift) & 0xFF) + 1];
+    for (const Keyed& e : v) ++start[((OrderedBits(e.key) >> shift) & 0xFF) + 1];
     if (std::find(start.begin(), start.end(), v.size()) != start.end()) continue;
     for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (const Ordered& e : v) other[start[(e.key >> shift) & 0xFF]++] = e;
+    other.resize(v.size());
+    for (const Keyed& e : v) other[start[(OrderedBits(e.key) >> shift) & 0xFF]++] = e;
     v.swap(other);
   }
-  std::vector<Keyed> sorted(v.size());
-  for (size_t k = 0; k < v.size(); ++k) {
-    sorted[k] = {c[static_cast<size_t>(v[k].entry)].x, v[k].entry};
-  }
-  return sorted;
+  return v;
 }
 
 // Groups of the entries with a number as x; order receives their entries by

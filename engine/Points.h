@@ -47,7 +47,7 @@ void AddPoint(PointList& points, double x, double y);
 // per point: the entries are indexed by cells 2^-28 wide, and an entry within
 // 1e-10 of a point lies in the point's cell or a neighbouring one. Entries
 // already in the list are indexed first. The list must change only through
-// Add while the adder lives.
+// the adder while it lives.
 struct PointXY {
   double x = 0;
   double y = 0;
@@ -62,6 +62,14 @@ class PointAdder {
   // point comes near are found first by sorting all of them by cell, and go
   // in without touching the index.
   void AddAll(const std::vector<PointXY>& all);
+  // The same without a list of its own: Appended puts points at the end of
+  // the list untested, and KeepAppended(start), given the count before the
+  // first of them, then keeps exactly those that Add would have added. Until
+  // it has, nothing else may use the adder or the list.
+  void Appended(double x, double y);
+  void KeepAppended(int32_t start);
+  // Room for this many more entries, so that the list never has to move.
+  void Reserve(size_t more);
 
  private:
   // A cell's slot holds its newest entry. The tag is the hash's leading 32
