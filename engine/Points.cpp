@@ -459,57 +459,78 @@ struct Keyed {
 };
 
 // The bit pattern of x turned so that its order is that of the values (-0
-// before 0, which the grouping treats alike).
+// before 0, which the grouping treats alike), and back.
 uint64_t OrderedBits(double x) {
   uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   return bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
 }
 
-// Entries with a number as x, by ascending x: a radix sort on the turned bit
-// patterns; passes over bytes that every key shares are skipped.
-std::vector<Keyed> SortedByX(const std::vector<Coords>& c) {
-  std::vector<Keyed> v, other;
-  v.reserve(c.size());
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (!std::isnan(c[i].x)) v.push_back({c[i].x, static_cast<int32_t>(i)});
+double FromOrderedBits(uint64_t key) {
+  const uint64_t bits = key >> 63 != 0 ? key & ~(uint64_t{1} << 63) : ~key;
+  double x = 0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The entries with a number as x, by ascending x: their turned x patterns in
+// keys, themselves in entries. A radix sort, skipping passes over bytes that
+// every key shares.
+void SortByX(const PointList& points, size_t n, std::vector<uint64_t>& keys,
+             std::vector<int32_t>& entries) {
+  keys.reserve(n);
+  entries.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double x = points.pnt[i].x;
+    if (std::isnan(x)) continue;
+    keys.push_back(OrderedBits(x));
+    entries.push_back(static_cast<int32_t>(i));
   }
+  std::vector<uint64_t> otherKeys;
+  std::vector<int32_t> otherEntries;
   for (int shift = 0; shift < 64; shift += 8) {
     std::array<size_t, 257> start{};
-    for (const Keyed& e : v) ++start[((OrderedBits(e.key) >> shift) & 0xFF) + 1];
-    if (std::find(start.begin(), start.end(), v.size()) != start.end()) continue;
+    for (const uint64_t k : keys) ++start[((k >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
     for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    other.resize(v.size());
-    for (const Keyed& e : v) other[start[(OrderedBits(e.key) >> shift) & 0xFF]++] = e;
-    v.swap(other);
+    otherKeys.resize(keys.size());
+    otherEntries.resize(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const size_t to = start[(keys[k] >> shift) & 0xFF]++;
+      otherKeys[to] = keys[k];
+      otherEntries[to] = entries[k];
+    }
+    keys.swap(otherKeys);
+    entries.swap(otherEntries);
   }
-  return v;
 }
 
 // Groups of the entries with a number as x; order receives their entries by
 // x, and within a plain group by y.
-std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>& order) {
-  std::vector<Keyed> byX = SortedByX(c);
+std::vector<XGroup> GroupByX(const PointList& points, size_t n, std::vector<int32_t>& order) {
+  std::vector<uint64_t> keys;
+  SortByX(points, n, keys, order);
   std::vector<XGroup> groups;
-  order.resize(byX.size());
-  for (size_t k = 0; k < byX.size(); ++k) {
-    order[k] = byX[k].entry;
-    const double x = byX[k].key;
-    if (k == 0 || !(x == byX[k - 1].key || std::abs(x - byX[k - 1].key) <= kTol)) {
+  double previous = 0;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const double x = FromOrderedBits(keys[k]);
+    if (k == 0 || !(x == previous || std::abs(x - previous) <= kTol)) {
       groups.push_back({k, 0, true});
     }
     ++groups.back().count;
+    previous = x;
   }
   std::vector<Keyed> byY;
   for (XGroup& g : groups) {
     if (g.count == 1) continue;
-    const double lo = byX[g.first].key, hi = byX[g.first + g.count - 1].key;
+    const double lo = FromOrderedBits(keys[g.first]);
+    const double hi = FromOrderedBits(keys[g.first + g.count - 1]);
     g.plain = std::isfinite(lo) && std::isfinite(hi) && std::abs(hi - lo) <= kTol;
     byY.clear();
     for (size_t k = g.first; k < g.first + g.count && g.plain; ++k) {
-      const double y = c[static_cast<size_t>(byX[k].entry)].y;
+      const double y = points.pnt[static_cast<size_t>(order[k])].y;
       g.plain = !std::isnan(y);
-      byY.push_back({y, byX[k].entry});
+      byY.push_back({y, order[k]});
     }
     if (!g.plain) continue;
     std::sort(byY.begin(), byY.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
@@ -521,6 +542,29 @@ std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>&
   return groups;
 }
 
+// Entry i takes the coordinates entry from[i] had, following each cycle of
+// the permutation once; modes stay in place.
+void TakeCoordinates(PointList& points, const std::vector<int32_t>& from) {
+  std::vector<bool> done(from.size(), false);
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (done[i]) continue;
+    const double x = points.pnt[i].x, y = points.pnt[i].y;
+    for (size_t j = i;;) {
+      done[j] = true;
+      const auto f = static_cast<size_t>(from[j]);
+      T1pField& p = points.pnt[j];
+      if (f == i) {
+        p.x = x;
+        p.y = y;
+        break;
+      }
+      p.x = points.pnt[f].x;
+      p.y = points.pnt[f].y;
+      j = f;
+    }
+  }
+}
+
 }  // namespace
 
 // The selection sort, step for step: at step i the running minimum always ends
@@ -530,20 +574,17 @@ std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>&
 void SortPoints(PointList& points) {
   const size_t n = points.pnn > 0 ? static_cast<size_t>(points.pnn) : 0;
   if (n < 2) return;
-  std::vector<Coords> c(n);
-  for (size_t i = 0; i < n; ++i) c[i] = {points.pnt[i].x, points.pnt[i].y};
   std::vector<int32_t> byX;
-  const std::vector<XGroup> groups = GroupByX(c, byX);
+  const std::vector<XGroup> groups = GroupByX(points, n, byX);
   // With every entry in a plain group each step places the next entry of the
   // lowest group, wherever the steps before have moved it: the order is known.
   if (byX.size() == n &&
       std::all_of(groups.begin(), groups.end(), [](const XGroup& g) { return g.plain; })) {
-    for (size_t i = 0; i < n; ++i) {
-      points.pnt[i].x = c[static_cast<size_t>(byX[i])].x;
-      points.pnt[i].y = c[static_cast<size_t>(byX[i])].y;
-    }
+    TakeCoordinates(points, byX);
     return;
   }
+  std::vector<Coords> c(n);
+  for (size_t i = 0; i < n; ++i) c[i] = {points.pnt[i].x, points.pnt[i].y};
   std::vector<int32_t> groupOf(n, -1);
   for (size_t g = 0; g < groups.size(); ++g) {
     for (size_t k = 0; k < groups[g].count; ++k) {
