@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "MyFunc.h"
 
@@ -313,7 +314,7 @@ void PointAdder::Resize(size_t entries) {
   bits_ = 10;
   while ((size_t{1} << bits_) < 2 * entries && bits_ < 32) ++bits_;
   slots_.assign(size_t{1} << bits_, Slot{});
-  older_.reserve(entries);
+  nodes_.reserve(entries);
 }
 
 // Puts every entry into the index, after AddAll left some out.
@@ -321,7 +322,7 @@ void PointAdder::Reindex() {
   unindexed_ = false;
   Resize(static_cast<size_t>(points_.pnn));
   used_ = 0;
-  older_.clear();
+  nodes_.clear();
   for (int32_t i = 0; i < points_.pnn; ++i) Index(i);
 }
 
@@ -341,8 +342,11 @@ bool PointAdder::HasEntryNear(double x, double y) const {
   const CellRange cx = CellsNear(x), cy = CellsNear(y);
   for (int64_t i = cx.lo; i <= cx.hi; ++i) {
     for (int64_t j = cy.lo; j <= cy.hi; ++j) {
-      for (int32_t e = SlotOf(CellHash(i, j)).last; e >= 0; e = older_[static_cast<size_t>(e)]) {
-        if (Near(points_.pnt[static_cast<size_t>(e)], x, y)) return true;
+      for (int32_t k = SlotOf(CellHash(i, j)).last; k >= 0;
+           k = nodes_[static_cast<size_t>(k)].older) {
+        if (Near(points_.pnt[static_cast<size_t>(nodes_[static_cast<size_t>(k)].entry)], x, y)) {
+          return true;
+        }
       }
     }
   }
@@ -356,7 +360,9 @@ void PointAdder::Grow() {
   // The slot is picked by the leading bits of the tag, and a slot's entries
   // share their tag, so its newest entry tells where it goes.
   for (const Slot& s : old) {
-    if (s.last >= 0) SlotOf(HashOf(points_.pnt[static_cast<size_t>(s.last)])) = s;
+    if (s.last < 0) continue;
+    const int32_t entry = nodes_[static_cast<size_t>(s.last)].entry;
+    SlotOf(HashOf(points_.pnt[static_cast<size_t>(entry)])) = s;
   }
 }
 
@@ -364,15 +370,14 @@ void PointAdder::Index(int32_t entry) {
   const T1pField& p = points_.pnt[static_cast<size_t>(entry)];
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   if (2 * (used_ + 1) > slots_.size()) Grow();
-  if (older_.size() <= static_cast<size_t>(entry)) older_.resize(static_cast<size_t>(entry) + 1);
   const uint64_t hash = HashOf(p);
   Slot& s = SlotOf(hash);
   if (s.last < 0) {
     s.tag = static_cast<uint32_t>(hash >> 32);
     ++used_;
   }
-  older_[static_cast<size_t>(entry)] = s.last;
-  s.last = entry;
+  nodes_.push_back({entry, s.last});
+  s.last = static_cast<int32_t>(nodes_.size() - 1);
 }
 
 void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& points) {
@@ -542,27 +547,55 @@ std::vector<XGroup> GroupByX(const PointList& points, size_t n, std::vector<int3
   return groups;
 }
 
-// Entry i takes the coordinates entry from[i] had, following each cycle of
-// the permutation once; modes stay in place.
-void TakeCoordinates(PointList& points, const std::vector<int32_t>& from) {
-  std::vector<bool> done(from.size(), false);
-  for (size_t i = 0; i < from.size(); ++i) {
-    if (done[i]) continue;
-    const double x = points.pnt[i].x, y = points.pnt[i].y;
-    for (size_t j = i;;) {
-      done[j] = true;
-      const auto f = static_cast<size_t>(from[j]);
-      T1pField& p = points.pnt[j];
-      if (f == i) {
-        p.x = x;
-        p.y = y;
-        break;
-      }
-      p.x = points.pnt[f].x;
-      p.y = points.pnt[f].y;
-      j = f;
-    }
+// With every entry in a plain group each step places the next entry of the
+// lowest group, wherever the steps before have moved it: the order is known,
+// by x and within a group by y. Tried first, on the coordinates alone moved
+// through two buffers of their own (a radix sort on x, then each group by y),
+// so that nothing is looked up out of order. False, with the list untouched,
+// when an x is NaN or a group is not plain.
+bool SortAllPlain(PointList& points, size_t n) {
+  struct XY {  // left uninitialised until written
+    double x, y;
+  };
+  auto a = std::make_unique_for_overwrite<XY[]>(n);
+  auto b = std::make_unique_for_overwrite<XY[]>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const T1pField& p = points.pnt[i];
+    if (std::isnan(p.x)) return false;
+    a[i] = {p.x, p.y};
   }
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (size_t i = 0; i < n; ++i) ++start[((OrderedBits(a[i].x) >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    for (size_t i = 0; i < n; ++i) b[start[(OrderedBits(a[i].x) >> shift) & 0xFF]++] = a[i];
+    a.swap(b);
+  }
+  b.reset();
+  for (size_t first = 0; first < n;) {
+    size_t end = first + 1;
+    while (end < n && (a[end].x == a[end - 1].x || std::abs(a[end].x - a[end - 1].x) <= kTol)) {
+      ++end;
+    }
+    if (end - first > 1) {
+      const double lo = a[first].x, hi = a[end - 1].x;
+      if (!std::isfinite(lo) || !std::isfinite(hi) || !(std::abs(hi - lo) <= kTol)) return false;
+      for (size_t k = first; k < end; ++k) {
+        if (std::isnan(a[k].y)) return false;
+      }
+      std::sort(a.get() + first, a.get() + end, [](const XY& p, const XY& q) { return p.y < q.y; });
+      for (size_t k = first + 1; k < end; ++k) {
+        if (!(a[k - 1].y < a[k].y)) return false;
+      }
+    }
+    first = end;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    points.pnt[i].x = a[i].x;
+    points.pnt[i].y = a[i].y;
+  }
+  return true;
 }
 
 }  // namespace
@@ -574,15 +607,9 @@ void TakeCoordinates(PointList& points, const std::vector<int32_t>& from) {
 void SortPoints(PointList& points) {
   const size_t n = points.pnn > 0 ? static_cast<size_t>(points.pnn) : 0;
   if (n < 2) return;
+  if (SortAllPlain(points, n)) return;
   std::vector<int32_t> byX;
   const std::vector<XGroup> groups = GroupByX(points, n, byX);
-  // With every entry in a plain group each step places the next entry of the
-  // lowest group, wherever the steps before have moved it: the order is known.
-  if (byX.size() == n &&
-      std::all_of(groups.begin(), groups.end(), [](const XGroup& g) { return g.plain; })) {
-    TakeCoordinates(points, byX);
-    return;
-  }
   std::vector<Coords> c(n);
   for (size_t i = 0; i < n; ++i) c[i] = {points.pnt[i].x, points.pnt[i].y};
   std::vector<int32_t> groupOf(n, -1);

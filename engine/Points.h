@@ -77,7 +77,7 @@ class PointAdder {
   // agree share a slot, which only makes the search look at more entries.
   struct Slot {
     uint32_t tag = 0;
-    int32_t last = -1;  // -1: the slot is free
+    int32_t last = -1;  // newest node of the slot; -1: the slot is free
   };
   bool HasEntryNear(double x, double y) const;
   void Append(double x, double y);
@@ -91,7 +91,13 @@ class PointAdder {
   PointList& points_;
   std::vector<Slot> slots_;  // open addressing, 2^bits_ long
   int bits_ = 10;
-  std::vector<int32_t> older_;  // per entry: the previous entry of its slot, or -1
+  // The entries in the index, each with the one before it in its slot (-1
+  // for none); a slot's last is the newest of its nodes.
+  struct Node {
+    int32_t entry = 0;
+    int32_t older = -1;
+  };
+  std::vector<Node> nodes_;
   size_t used_ = 0;
   bool unindexed_ = false;  // AddAll left entries out of the index
 };
