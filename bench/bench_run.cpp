@@ -3,16 +3,20 @@
 // and queue, save, and the whole run, with the peak memory of each case. The
 // plain procedures (duplicate scan, selection sort, row search over every row)
 // are timed on the same points where they finish in reasonable time, their
-// queue is checked to be the same, and the ratio is printed.
-// Usage: bench_run [max entities] [max entities for the plain procedures]
+// queue is checked to be the same, and the ratio is printed. Beside each run
+// of a case the floors (Floor.h) are timed on the same files, and the run is
+// given as a multiple of them: a ratio that a busy machine moves far less
+// than the seconds.
+// Usage: bench_run [max entities] [max entities for the plain procedures] [runs]
 //        bench_run --generate <shape 0..2> <entities> <file>  (writes one input)
 //        bench_run --preview [max entities]  (times the preview instead: its
 //          picture as SVG, and the window's redraw after a setting change)
 //        bench_run --shaping [max entities]  (times shaping the point set: the
 //          minimum span, a click that drops and one that adds, the shaped run,
 //          the window's picture with the offered points)
-// Each case runs in a child process of its own (bench_run --case ...), so that
-// its peak memory is its own.
+// Each case and each floor runs in a child process of its own (bench_run
+// --case ..., --floor ...), so that its peak memory is its own; a child hands
+// its figures back in a file.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -23,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +37,7 @@
 #include "Decimate.h"
 #include "DimOptions.h"
 #include "Engine.h"
+#include "Floor.h"
 #include "JwwGaibu.h"
 #include "Layout.h"
 #include "MyFunc.h"
@@ -189,11 +195,40 @@ std::vector<std::u16string> QueuedLines(const TJGdata& JG) {
   return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN};
 }
 
-int RunCase(const Shape& shape, int n, const std::u16string& input, const std::u16string& output,
-            bool timePlain) {
+// A case's figures, written by the child as one line of numbers.
+struct CaseFigures {
+  int32_t points = 0, measured = 0, lines = 0;
+  Stages t;
+  double wholeCpu = 0, wholeWall = 0, peakMb = 0;
+  int plain = 0;  // 1 when the plain procedures ran, 2 when they also queued the same
+  double plainPoints = 0, plainEngine = 0, plainRatioPoints = 0, plainRatioEngine = 0;
+};
+
+bool WriteFigures(const std::string& path, const CaseFigures& c) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return false;
+  std::fprintf(
+      f, "%d %d %d %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %d %.17g %.17g %.17g %.17g\n",
+      c.points, c.measured, c.lines, c.t.read, c.t.collect, c.t.sort, c.t.layout, c.t.save,
+      c.wholeCpu, c.wholeWall, c.peakMb, c.plain, c.plainPoints, c.plainEngine, c.plainRatioPoints,
+      c.plainRatioEngine);
+  return std::fclose(f) == 0;
+}
+
+bool ReadFigures(const std::string& path, CaseFigures& c) {
+  std::ifstream in(path);
+  return static_cast<bool>(in >> c.points >> c.measured >> c.lines >> c.t.read >> c.t.collect >>
+                           c.t.sort >> c.t.layout >> c.t.save >> c.wholeCpu >> c.wholeWall >>
+                           c.peakMb >> c.plain >> c.plainPoints >> c.plainEngine >>
+                           c.plainRatioPoints >> c.plainRatioEngine);
+}
+
+int RunCase(const Shape& shape, const std::u16string& input, const std::u16string& output,
+            bool timePlain, const std::string& figuresPath) {
   DimOptions options;
   shape.options(options);
-  Stages t;
+  CaseFigures c;
+  Stages& t = c.t;
   TJGdata JG;
   PointList points;
   const auto start = std::chrono::steady_clock::now();
@@ -205,48 +240,67 @@ int RunCase(const Shape& shape, int n, const std::u16string& input, const std::u
   const WorkFrame f = MakeWorkFrame(JG);
   const DimOptions o = PrepareOptions(options, f.S);
   t.collect = Time([&] { CollectPoints(o, JG, u"", f, points); });
-  int32_t measured = 0;
   t.sort = Time([&] {
     SortPoints(points);
     KeepOnePointPerPosition(points, f.hy);
-    measured = CountMeasured(points);
+    c.measured = CountMeasured(points);
   });
-  if (measured < 2) {
+  if (c.measured < 2) {
     std::fprintf(stderr, "fewer than two points measured\n");
     return 1;
   }
   t.layout = Time([&] { QueueDimensionChain(o, JG, f, points, EngineUi{}); });
   t.save = Time([&] { JG.SaveTempFile(output); });
-  const double whole = Seconds(start);
-  const double wholeCpu = CpuSeconds() - cpuStart;
-  const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
-
-  std::printf("%-10s %8d %8d %8d %9d  %6.3f %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f %6.0f", shape.name,
-              n, points.pnn, measured, JG.t_MemN, t.read, t.collect, t.sort, t.layout, t.save,
-              wholeCpu, whole, peakMb);
-  if (!timePlain) {
-    std::printf("\n");
-    return 0;
+  c.wholeWall = Seconds(start);
+  c.wholeCpu = CpuSeconds() - cpuStart;
+  c.peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
+  c.points = points.pnn;
+  c.lines = JG.t_MemN;
+  if (timePlain) {
+    // The plain procedures on the same selection, collecting in the same order.
+    Stages p;
+    PointList plainPoints;
+    p.collect = Time([&] {
+      ForEachSelectedPoint(o, JG, f,
+                           [&](double x, double y) { plain::AddPoint(plainPoints, x, y); });
+    });
+    p.sort = Time([&] {
+      plain::SortPoints(plainPoints);
+      plain::KeepOnePointPerPosition(plainPoints, f.hy);
+    });
+    const std::vector<std::u16string> fastLines = QueuedLines(JG);
+    JG.t_MemN = 0;
+    JG.t_Mem.clear();
+    JG.S_Init();
+    p.layout = Time([&] { plain::QueueDimensionChain(o, JG, f, plainPoints); });
+    const bool same = QueuedLines(JG) == fastLines;
+    c.plain = same ? 2 : 1;
+    c.plainPoints = p.Points();
+    c.plainEngine = p.Engine();
+    c.plainRatioPoints = p.Points() / t.Points();
+    c.plainRatioEngine = p.Engine() / t.Engine();
   }
-  // The plain procedures on the same selection, collecting in the same order.
-  Stages p;
-  PointList plainPoints;
-  p.collect = Time([&] {
-    ForEachSelectedPoint(o, JG, f, [&](double x, double y) { plain::AddPoint(plainPoints, x, y); });
-  });
-  p.sort = Time([&] {
-    plain::SortPoints(plainPoints);
-    plain::KeepOnePointPerPosition(plainPoints, f.hy);
-  });
-  const std::vector<std::u16string> fastLines = QueuedLines(JG);
-  JG.t_MemN = 0;
-  JG.t_Mem.clear();
-  JG.S_Init();
-  p.layout = Time([&] { plain::QueueDimensionChain(o, JG, f, plainPoints); });
-  const bool same = QueuedLines(JG) == fastLines;
-  std::printf("  %7.2f %7.2f %6.0fx %6.0fx %s\n", p.Points(), p.Engine(), p.Points() / t.Points(),
-              p.Engine() / t.Engine(), same ? "same" : "DIFFERENT");
-  return same ? 0 : 1;
+  if (!WriteFigures(figuresPath, c)) return 1;
+  return c.plain == 1 ? 1 : 0;
+}
+
+// The floors of one case, in a process of its own like the case: reading its
+// input as the floor reads, and writing the bytes the case wrote with one fwrite.
+int RunFloor(const char* input, const char* written, const char* copy,
+             const std::string& figuresPath) {
+  FloorCount count;
+  double start = CpuSeconds();
+  if (!FloorRead(input, count)) return 1;
+  const double in = CpuSeconds() - start;
+  std::ifstream from(written, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(from)), std::istreambuf_iterator<char>());
+  start = CpuSeconds();
+  if (!FloorWrite(copy, bytes)) return 1;
+  const double out = CpuSeconds() - start;
+  std::FILE* f = std::fopen(figuresPath.c_str(), "w");
+  if (f == nullptr) return 1;
+  std::fprintf(f, "%.17g %.17g\n", in, out);
+  return std::fclose(f) == 0 ? 0 : 1;
 }
 
 // The preview of a run on the same selection, as the program makes it: the
@@ -355,13 +409,64 @@ bool WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+// The preview (or shaping) of every shape, each case in a child process of its
+// own.
+int RunPreviewCases(const char* self, int maxEntities, const std::filesystem::path& dir,
+                    bool shaping) {
+  if (shaping) {
+    std::printf(
+        "Shaping the point set: processor seconds to read; to run without shaping (measured\n"
+        "points), with a minimum span of 5 mm (points left); of a click that drops a point and\n"
+        "one that adds an offered one (offered: how many there are); of the run with both; of\n"
+        "the window's picture with the offered points shown (build and decimate for 1200 x\n"
+        "800, with the items it paints); peak memory in MiB.\n");
+    std::printf("%-10s %8s %8s %8s %7s  %6s %6s %6s %6s %6s %6s %6s %7s  %6s\n", "shape",
+                "entities", "measured", "left", "offered", "read", "run", "min.", "drop", "add",
+                "shaped", "window", "painted", "peak");
+  } else {
+    std::printf(
+        "The preview: processor seconds to read, build the display list (engine included),\n"
+        "decimate and paint the SVG, and write it; preview = build + SVG + write, wall: wall\n"
+        "seconds of all; the SVG's size in MiB; redraw: processor seconds of the window's\n"
+        "work after a setting change (build again, decimate for 1200 x 800), with the number\n"
+        "of items it paints; peak memory in MiB.\n");
+    std::printf("%-10s %8s %9s  %6s %6s %6s %6s  %6s %6s  %8s  %6s %7s  %6s\n", "shape", "entities",
+                "items", "read", "build", "svg", "write", "prev.", "wall", "svg MiB", "redraw",
+                "painted", "peak");
+  }
+  int status = 0;
+  for (size_t s = 0; s < Shapes().size(); ++s) {
+    for (const int n : {10000, 100000, 1000000}) {
+      if (n > maxEntities) continue;
+      std::mt19937_64 random(42);
+      const std::filesystem::path input = dir / "input.txt";
+      if (!WriteFile(input, Shapes()[s].make(n, random))) {
+        std::cerr << "cannot write " << input << "\n";
+        return 1;
+      }
+      std::fflush(stdout);
+      const std::string command =
+          shaping ? "\"" + std::string(self) + "\" --shaping-case " + std::to_string(s) + " " +
+                        std::to_string(n) + " \"" + input.string() + "\""
+                  : "\"" + std::string(self) + "\" --preview-case " + std::to_string(s) + " " +
+                        std::to_string(n) + " \"" + input.string() + "\" \"" +
+                        (dir / "preview.svg").string() + "\"";
+      if (std::system(command.c_str()) != 0) status = 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 7 && std::string(argv[1]) == "--case") {
     const Shape& shape = Shapes()[static_cast<size_t>(std::atoi(argv[2]))];
-    return RunCase(shape, std::atoi(argv[3]), MyFunc::Utf8ToUtf16(argv[4]),
-                   MyFunc::Utf8ToUtf16(argv[5]), std::string(argv[6]) == "1");
+    return RunCase(shape, MyFunc::Utf8ToUtf16(argv[3]), MyFunc::Utf8ToUtf16(argv[4]),
+                   std::string(argv[5]) == "1", argv[6]);
+  }
+  if (argc == 6 && std::string(argv[1]) == "--floor") {
+    return RunFloor(argv[2], argv[3], argv[4], argv[5]);
   }
   if (argc == 5 && std::string(argv[1]) == "--generate") {
     std::mt19937_64 random(42);
@@ -385,6 +490,7 @@ int main(int argc, char** argv) {
   }
   const int maxEntities = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const int maxPlain = argc > 2 ? std::atoi(argv[2]) : 100000;
+  const int runs = std::max(1, argc > 3 ? std::atoi(argv[3]) : 3);
   const auto dir = std::filesystem::temp_directory_path() /
                    ("kz47-bench-run-" +
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -394,38 +500,32 @@ int main(int argc, char** argv) {
     std::cerr << "cannot create " << dir << "\n";
     return 1;
   }
-  if (shaping) {
-    std::printf(
-        "Shaping the point set: processor seconds to read; to run without shaping (measured\n"
-        "points), with a minimum span of 5 mm (points left); of a click that drops a point and\n"
-        "one that adds an offered one (offered: how many there are); of the run with both; of\n"
-        "the window's picture with the offered points shown (build and decimate for 1200 x\n"
-        "800, with the items it paints); peak memory in MiB.\n");
-    std::printf("%-10s %8s %8s %8s %7s  %6s %6s %6s %6s %6s %6s %6s %7s  %6s\n", "shape",
-                "entities", "measured", "left", "offered", "read", "run", "min.", "drop", "add",
-                "shaped", "window", "painted", "peak");
-  } else if (preview) {
-    std::printf(
-        "The preview: processor seconds to read, build the display list (engine included),\n"
-        "decimate and paint the SVG, and write it; preview = build + SVG + write, wall: wall\n"
-        "seconds of all; the SVG's size in MiB; redraw: processor seconds of the window's\n"
-        "work after a setting change (build again, decimate for 1200 x 800), with the number\n"
-        "of items it paints; peak memory in MiB.\n");
-    std::printf("%-10s %8s %9s  %6s %6s %6s %6s  %6s %6s  %8s  %6s %7s  %6s\n", "shape", "entities",
-                "items", "read", "build", "svg", "write", "prev.", "wall", "svg MiB", "redraw",
-                "painted", "peak");
-  } else {
-    std::printf(
-        "Processor seconds per stage and for the whole run (read + collect + sort and thin +\n"
-        "layout and queue + save), wall seconds of the whole run, peak memory in MiB. plain:\n"
-        "processor seconds of the plain procedures for collect + sort (points) and with the\n"
-        "layout (engine); x: how many times faster the engine's are; same: identical queue.\n");
-    std::printf("%-10s %8s %8s %8s %9s  %6s %6s %6s %6s %6s  %6s %6s %6s  %7s %7s %7s %7s\n",
-                "shape", "entities", "points", "measured", "lines", "read", "coll.", "sort",
-                "layout", "save", "whole", "wall", "peak", "points", "engine", "x pts", "x eng");
+  if (preview || shaping) {
+    const int status = RunPreviewCases(argv[-1], maxEntities, dir, shaping);
+    std::filesystem::remove_all(dir, ec);
+    return status;
   }
+  std::printf(
+      "Processor seconds per stage and for the whole run (read + collect + sort and thin +\n"
+      "layout and queue + save), wall seconds of the whole run, peak memory in MiB; of %d\n"
+      "runs, the one with the least whole processor time. floor: least processor seconds of\n"
+      "%d runs of reading the input whole, splitting it into lines and fields and converting\n"
+      "every field with from_chars (in), and of writing the output's bytes with one fwrite\n"
+      "(out), each run beside a run of the case; x fl: whole / (in + out). plain: processor\n"
+      "seconds of the plain procedures for collect + sort (points) and with the layout\n"
+      "(engine); x: how many times faster the engine's are; same: identical queue.\n",
+      runs, runs);
+  std::printf(
+      "%-10s %8s %8s %8s %9s  %6s %6s %6s %6s %6s  %6s %6s %6s  %6s %6s %5s  %7s %7s %7s %7s\n",
+      "shape", "entities", "points", "measured", "lines", "read", "coll.", "sort", "layout", "save",
+      "whole", "wall", "peak", "in", "out", "x fl", "points", "engine", "x pts", "x eng");
+  const auto quoted = [](const std::filesystem::path& p) { return "\"" + p.string() + "\""; };
+  const std::string self = "\"" + std::string(argv[0]) + "\"";
+  const std::string figures = (dir / "figures.txt").string();
   int status = 0;
+  std::vector<std::string> growth;
   for (size_t s = 0; s < Shapes().size(); ++s) {
+    double previous = 0;
     for (const int n : {10000, 100000, 1000000}) {
       if (n > maxEntities) continue;
       std::mt19937_64 random(42);
@@ -434,19 +534,76 @@ int main(int argc, char** argv) {
         std::cerr << "cannot write " << input << "\n";
         return 1;
       }
+      CaseFigures best;
+      double floorIn = 0, floorOut = 0;
+      bool ok = true;
+      for (int run = 0; run < runs && ok; ++run) {
+        // The plain procedures take long: they run once, beside the first run.
+        const bool plain = run == 0 && n <= maxPlain;
+        const std::string caseCommand = self + " --case " + std::to_string(s) + " " +
+                                        quoted(input) + " " + quoted(dir / "JWC_TEMP.TXT") + " " +
+                                        (plain ? "1 " : "0 ") + quoted(figures);
+        CaseFigures c;
+        if (std::system(caseCommand.c_str()) != 0 || !ReadFigures(figures, c)) {
+          ok = false;
+          break;
+        }
+        if (run == 0 || c.wholeCpu < best.wholeCpu) {
+          const CaseFigures first = best;
+          best = c;
+          if (run > 0) {
+            best.plain = first.plain;
+            best.plainPoints = first.plainPoints;
+            best.plainEngine = first.plainEngine;
+            best.plainRatioPoints = first.plainRatioPoints;
+            best.plainRatioEngine = first.plainRatioEngine;
+          }
+        }
+        const std::string floorCommand = self + " --floor " + quoted(input) + " " +
+                                         quoted(dir / "JWC_TEMP.TXT") + " " +
+                                         quoted(dir / "floor.txt") + " " + quoted(figures);
+        double in = 0, out = 0;
+        std::ifstream f;
+        if (std::system(floorCommand.c_str()) == 0) f.open(figures);
+        if (!(f >> in >> out)) {
+          ok = false;
+          break;
+        }
+        floorIn = run == 0 ? in : std::min(floorIn, in);
+        floorOut = run == 0 ? out : std::min(floorOut, out);
+      }
+      if (!ok) {
+        std::printf("%-10s %8d  failed\n", Shapes()[s].name, n);
+        status = 1;
+        continue;
+      }
+      const Stages& t = best.t;
+      std::printf(
+          "%-10s %8d %8d %8d %9d  %6.3f %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f %6.0f  %6.3f %6.3f "
+          "%5.1f",
+          Shapes()[s].name, n, best.points, best.measured, best.lines, t.read, t.collect, t.sort,
+          t.layout, t.save, best.wholeCpu, best.wholeWall, best.peakMb, floorIn, floorOut,
+          best.wholeCpu / (floorIn + floorOut));
+      if (best.plain > 0) {
+        // Ratios against the stages of the run the plain procedures ran beside.
+        std::printf("  %7.2f %7.2f %6.0fx %6.0fx %s", best.plainPoints, best.plainEngine,
+                    best.plainRatioPoints, best.plainRatioEngine,
+                    best.plain == 2 ? "same" : "DIFFERENT");
+        if (best.plain != 2) status = 1;
+      }
+      std::printf("\n");
       std::fflush(stdout);
-      const std::string command =
-          shaping ? "\"" + std::string(argv[-1]) + "\" --shaping-case " + std::to_string(s) + " " +
-                        std::to_string(n) + " \"" + input.string() + "\""
-          : preview ? "\"" + std::string(argv[-1]) + "\" --preview-case " + std::to_string(s) +
-                          " " + std::to_string(n) + " \"" + input.string() + "\" \"" +
-                          (dir / "preview.svg").string() + "\""
-                    : "\"" + std::string(argv[0]) + "\" --case " + std::to_string(s) + " " +
-                          std::to_string(n) + " \"" + input.string() + "\" \"" +
-                          (dir / "JWC_TEMP.TXT").string() + "\" " + (n <= maxPlain ? "1" : "0");
-      if (std::system(command.c_str()) != 0) status = 1;
+      if (previous > 0) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-10s %8d -> %8d entities: %5.1f times the time\n",
+                      Shapes()[s].name, n / 10, n, best.wholeCpu / previous);
+        growth.push_back(line);
+      }
+      previous = best.wholeCpu;
     }
   }
+  std::printf("Ten times the entities (whole processor seconds):\n");
+  for (const std::string& line : growth) std::printf("%s", line.c_str());
   std::filesystem::remove_all(dir, ec);
   return status;
 }

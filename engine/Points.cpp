@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "MyFunc.h"
 
@@ -240,58 +241,82 @@ void SortByHigh32(std::vector<uint64_t>& v) {
 
 }  // namespace
 
+void PointAdder::AddAll(const std::vector<PointXY>& all) {
+  Reserve(all.size());
+  const int32_t start = points_.pnn;
+  for (const PointXY& p : all) Append(p.x, p.y);
+  KeepAppended(start);
+}
+
+void PointAdder::Reserve(size_t more) {
+  const size_t pnn = static_cast<size_t>(points_.pnn > 0 ? points_.pnn : 0);
+  // Room for the list's own steps of 100 too, so that it never moves.
+  points_.pnt.reserve(pnn + more + 100);
+}
+
+void PointAdder::Appended(double x, double y) { Append(x, y); }
+
 // A point is alone when no other point lies in its cell and it is not near
 // the edge of its cell. Then no point at all lies within 1e-10 of it: one in
 // another cell would be nearer than 1e-10 to the edge between them, and so
 // would this one. Cells are told apart by their tags; two cells sharing a tag
-// only make their points look less alone.
-void PointAdder::AddAll(const std::vector<PointXY>& all) {
+// only make their points look less alone. Entries are moved down over the
+// ones dropped, in order, so the list is what Add one by one leaves.
+void PointAdder::KeepAppended(int32_t start) {
+  const int32_t end = points_.pnn;
+  std::vector<T1pField>& pnt = points_.pnt;
+  // The index covers the entries before start only.
+  points_.pnn = start;
   if (unindexed_) Reindex();
-  if (used_ > 0 || all.size() >= (size_t{1} << 31)) {
-    for (const PointXY& p : all) Add(p.x, p.y);
-    return;
-  }
-  std::vector<uint64_t> cells;  // tag << 32 | point
-  std::vector<bool> alone(all.size(), true);
-  cells.reserve(all.size());
-  for (size_t i = 0; i < all.size(); ++i) {
-    const PointXY& p = all[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    cells.push_back(CellHash(CellOf(p.x), CellOf(p.y)) >> 32 << 32 | i);
-    const CellRange cx = CellsNear(p.x), cy = CellsNear(p.y);
-    if (cx.lo != cx.hi || cy.lo != cy.hi) alone[i] = false;
-  }
-  SortByHigh32(cells);
-  for (size_t k = 0; k < cells.size();) {
-    size_t end = k + 1;
-    while (end < cells.size() && cells[end] >> 32 == cells[k] >> 32) ++end;
-    if (end - k > 1) {
-      for (size_t j = k; j < end; ++j) alone[cells[j] & 0xFFFFFFFFu] = false;
+  const size_t n = static_cast<size_t>(end - start);
+  std::vector<bool> alone(n, false);
+  if (used_ == 0 && n < (size_t{1} << 31)) {
+    std::vector<uint64_t> cells;  // tag << 32 | point
+    cells.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      const T1pField& p = pnt[static_cast<size_t>(start) + i];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+      cells.push_back(CellHash(CellOf(p.x), CellOf(p.y)) >> 32 << 32 | i);
+      const CellRange cx = CellsNear(p.x), cy = CellsNear(p.y);
+      alone[i] = cx.lo == cx.hi && cy.lo == cy.hi;
     }
-    k = end;
+    SortByHigh32(cells);
+    for (size_t k = 0; k < cells.size();) {
+      size_t next = k + 1;
+      while (next < cells.size() && cells[next] >> 32 == cells[k] >> 32) ++next;
+      if (next - k > 1) {
+        for (size_t j = k; j < next; ++j) alone[cells[j] & 0xFFFFFFFFu] = false;
+      }
+      k = next;
+    }
+    size_t notAlone = 0;
+    for (size_t i = 0; i < n; ++i) notAlone += alone[i] ? 0 : 1;
+    Resize(static_cast<size_t>(start) + notAlone);
   }
-  size_t notAlone = 0;
-  for (size_t i = 0; i < all.size(); ++i) notAlone += alone[i] ? 0 : 1;
-  Resize(static_cast<size_t>(points_.pnn) + notAlone);
-  for (size_t i = 0; i < all.size(); ++i) {
+  int32_t kept = start;
+  for (size_t i = 0; i < n; ++i) {
+    const T1pField p = pnt[static_cast<size_t>(start) + i];
     // Alone points (and points that are not finite) are never near anything.
+    const bool finite = std::isfinite(p.x) && std::isfinite(p.y);
+    if (!alone[i] && finite && HasEntryNear(p.x, p.y)) continue;
+    pnt[static_cast<size_t>(kept)] = T1pField{p.x, p.y, 1};
     if (alone[i]) {
-      Append(all[i].x, all[i].y);
       unindexed_ = true;
-    } else {
-      const bool pending = unindexed_;
-      unindexed_ = false;  // alone points need not be looked at
-      Add(all[i].x, all[i].y);
-      unindexed_ = pending;
+    } else if (finite) {
+      Index(kept);
     }
+    ++kept;
   }
+  points_.pnn = kept;
+  // The length the steps of 100 give.
+  pnt.resize((static_cast<size_t>(kept) + 99) / 100 * 100);
 }
 
 void PointAdder::Resize(size_t entries) {
   bits_ = 10;
   while ((size_t{1} << bits_) < 2 * entries && bits_ < 32) ++bits_;
   slots_.assign(size_t{1} << bits_, Slot{});
-  older_.reserve(entries);
+  nodes_.reserve(entries);
 }
 
 // Puts every entry into the index, after AddAll left some out.
@@ -299,7 +324,7 @@ void PointAdder::Reindex() {
   unindexed_ = false;
   Resize(static_cast<size_t>(points_.pnn));
   used_ = 0;
-  older_.clear();
+  nodes_.clear();
   for (int32_t i = 0; i < points_.pnn; ++i) Index(i);
 }
 
@@ -319,8 +344,11 @@ bool PointAdder::HasEntryNear(double x, double y) const {
   const CellRange cx = CellsNear(x), cy = CellsNear(y);
   for (int64_t i = cx.lo; i <= cx.hi; ++i) {
     for (int64_t j = cy.lo; j <= cy.hi; ++j) {
-      for (int32_t e = SlotOf(CellHash(i, j)).last; e >= 0; e = older_[static_cast<size_t>(e)]) {
-        if (Near(points_.pnt[static_cast<size_t>(e)], x, y)) return true;
+      for (int32_t k = SlotOf(CellHash(i, j)).last; k >= 0;
+           k = nodes_[static_cast<size_t>(k)].older) {
+        if (Near(points_.pnt[static_cast<size_t>(nodes_[static_cast<size_t>(k)].entry)], x, y)) {
+          return true;
+        }
       }
     }
   }
@@ -334,7 +362,9 @@ void PointAdder::Grow() {
   // The slot is picked by the leading bits of the tag, and a slot's entries
   // share their tag, so its newest entry tells where it goes.
   for (const Slot& s : old) {
-    if (s.last >= 0) SlotOf(HashOf(points_.pnt[static_cast<size_t>(s.last)])) = s;
+    if (s.last < 0) continue;
+    const int32_t entry = nodes_[static_cast<size_t>(s.last)].entry;
+    SlotOf(HashOf(points_.pnt[static_cast<size_t>(entry)])) = s;
   }
 }
 
@@ -342,15 +372,14 @@ void PointAdder::Index(int32_t entry) {
   const T1pField& p = points_.pnt[static_cast<size_t>(entry)];
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   if (2 * (used_ + 1) > slots_.size()) Grow();
-  if (older_.size() <= static_cast<size_t>(entry)) older_.resize(static_cast<size_t>(entry) + 1);
   const uint64_t hash = HashOf(p);
   Slot& s = SlotOf(hash);
   if (s.last < 0) {
     s.tag = static_cast<uint32_t>(hash >> 32);
     ++used_;
   }
-  older_[static_cast<size_t>(entry)] = s.last;
-  s.last = entry;
+  nodes_.push_back({entry, s.last});
+  s.last = static_cast<int32_t>(nodes_.size() - 1);
 }
 
 void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& points) {
@@ -386,12 +415,12 @@ void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const Wo
 
 void CollectSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFrame& f,
                            PointList& points) {
-  std::vector<PointXY> all;
-  all.reserve(CandidateCount(o, JG));
-  auto add = [&all](double x, double y) { all.push_back({x, y}); };
-  VisitSelectedPoints(o, JG, Framing(f), add);
   PointAdder adder(points);
-  adder.AddAll(all);
+  adder.Reserve(CandidateCount(o, JG));
+  const int32_t start = points.pnn;
+  auto add = [&adder](double x, double y) { adder.Appended(x, y); };
+  VisitSelectedPoints(o, JG, Framing(f), add);
+  adder.KeepAppended(start);
 }
 
 void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16string& firstArg,
@@ -436,62 +465,79 @@ struct Keyed {
   int32_t entry = 0;
 };
 
-// Entries with a number as x, by ascending x. A radix sort on bit patterns
-// turned so that their order is that of the values (-0 before 0, which the
-// grouping treats alike); passes over bytes that every key shares are skipped.
-std::vector<Keyed> SortedByX(const std::vector<Coords>& c) {
-  struct Ordered {
-    uint64_t key = 0;
-    int32_t entry = 0;
-  };
-  std::vector<Ordered> v, other;
-  v.reserve(c.size());
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (std::isnan(c[i].x)) continue;
-    uint64_t bits = 0;
-    std::memcpy(&bits, &c[i].x, sizeof bits);
-    v.push_back({bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63), static_cast<int32_t>(i)});
+// The bit pattern of x turned so that its order is that of the values (-0
+// before 0, which the grouping treats alike), and back.
+uint64_t OrderedBits(double x) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+double FromOrderedBits(uint64_t key) {
+  const uint64_t bits = key >> 63 != 0 ? key & ~(uint64_t{1} << 63) : ~key;
+  double x = 0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The entries with a number as x, by ascending x: their turned x patterns in
+// keys, themselves in entries. A radix sort, skipping passes over bytes that
+// every key shares.
+void SortByX(const PointList& points, size_t n, std::vector<uint64_t>& keys,
+             std::vector<int32_t>& entries) {
+  keys.reserve(n);
+  entries.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double x = points.pnt[i].x;
+    if (std::isnan(x)) continue;
+    keys.push_back(OrderedBits(x));
+    entries.push_back(static_cast<int32_t>(i));
   }
-  other.resize(v.size());
+  std::vector<uint64_t> otherKeys;
+  std::vector<int32_t> otherEntries;
   for (int shift = 0; shift < 64; shift += 8) {
     std::array<size_t, 257> start{};
-    for (const Ordered& e : v) ++start[((e.key >> shift) & 0xFF) + 1];
-    if (std::find(start.begin(), start.end(), v.size()) != start.end()) continue;
+    for (const uint64_t k : keys) ++start[((k >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
     for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (const Ordered& e : v) other[start[(e.key >> shift) & 0xFF]++] = e;
-    v.swap(other);
+    otherKeys.resize(keys.size());
+    otherEntries.resize(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const size_t to = start[(keys[k] >> shift) & 0xFF]++;
+      otherKeys[to] = keys[k];
+      otherEntries[to] = entries[k];
+    }
+    keys.swap(otherKeys);
+    entries.swap(otherEntries);
   }
-  std::vector<Keyed> sorted(v.size());
-  for (size_t k = 0; k < v.size(); ++k) {
-    sorted[k] = {c[static_cast<size_t>(v[k].entry)].x, v[k].entry};
-  }
-  return sorted;
 }
 
 // Groups of the entries with a number as x; order receives their entries by
 // x, and within a plain group by y.
-std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>& order) {
-  std::vector<Keyed> byX = SortedByX(c);
+std::vector<XGroup> GroupByX(const PointList& points, size_t n, std::vector<int32_t>& order) {
+  std::vector<uint64_t> keys;
+  SortByX(points, n, keys, order);
   std::vector<XGroup> groups;
-  order.resize(byX.size());
-  for (size_t k = 0; k < byX.size(); ++k) {
-    order[k] = byX[k].entry;
-    const double x = byX[k].key;
-    if (k == 0 || !(x == byX[k - 1].key || std::abs(x - byX[k - 1].key) <= kTol)) {
+  double previous = 0;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const double x = FromOrderedBits(keys[k]);
+    if (k == 0 || !(x == previous || std::abs(x - previous) <= kTol)) {
       groups.push_back({k, 0, true});
     }
     ++groups.back().count;
+    previous = x;
   }
   std::vector<Keyed> byY;
   for (XGroup& g : groups) {
     if (g.count == 1) continue;
-    const double lo = byX[g.first].key, hi = byX[g.first + g.count - 1].key;
+    const double lo = FromOrderedBits(keys[g.first]);
+    const double hi = FromOrderedBits(keys[g.first + g.count - 1]);
     g.plain = std::isfinite(lo) && std::isfinite(hi) && std::abs(hi - lo) <= kTol;
     byY.clear();
     for (size_t k = g.first; k < g.first + g.count && g.plain; ++k) {
-      const double y = c[static_cast<size_t>(byX[k].entry)].y;
+      const double y = points.pnt[static_cast<size_t>(order[k])].y;
       g.plain = !std::isnan(y);
-      byY.push_back({y, byX[k].entry});
+      byY.push_back({y, order[k]});
     }
     if (!g.plain) continue;
     std::sort(byY.begin(), byY.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
@@ -503,6 +549,57 @@ std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>&
   return groups;
 }
 
+// With every entry in a plain group each step places the next entry of the
+// lowest group, wherever the steps before have moved it: the order is known,
+// by x and within a group by y. Tried first, on the coordinates alone moved
+// through two buffers of their own (a radix sort on x, then each group by y),
+// so that nothing is looked up out of order. False, with the list untouched,
+// when an x is NaN or a group is not plain.
+bool SortAllPlain(PointList& points, size_t n) {
+  struct XY {  // left uninitialised until written
+    double x, y;
+  };
+  auto a = std::make_unique_for_overwrite<XY[]>(n);
+  auto b = std::make_unique_for_overwrite<XY[]>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const T1pField& p = points.pnt[i];
+    if (std::isnan(p.x)) return false;
+    a[i] = {p.x, p.y};
+  }
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (size_t i = 0; i < n; ++i) ++start[((OrderedBits(a[i].x) >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    for (size_t i = 0; i < n; ++i) b[start[(OrderedBits(a[i].x) >> shift) & 0xFF]++] = a[i];
+    a.swap(b);
+  }
+  b.reset();
+  for (size_t first = 0; first < n;) {
+    size_t end = first + 1;
+    while (end < n && (a[end].x == a[end - 1].x || std::abs(a[end].x - a[end - 1].x) <= kTol)) {
+      ++end;
+    }
+    if (end - first > 1) {
+      const double lo = a[first].x, hi = a[end - 1].x;
+      if (!std::isfinite(lo) || !std::isfinite(hi) || !(std::abs(hi - lo) <= kTol)) return false;
+      for (size_t k = first; k < end; ++k) {
+        if (std::isnan(a[k].y)) return false;
+      }
+      std::sort(a.get() + first, a.get() + end, [](const XY& p, const XY& q) { return p.y < q.y; });
+      for (size_t k = first + 1; k < end; ++k) {
+        if (!(a[k - 1].y < a[k].y)) return false;
+      }
+    }
+    first = end;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    points.pnt[i].x = a[i].x;
+    points.pnt[i].y = a[i].y;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The selection sort, step for step: at step i the running minimum always ends
@@ -512,20 +609,11 @@ std::vector<XGroup> GroupByX(const std::vector<Coords>& c, std::vector<int32_t>&
 void SortPoints(PointList& points) {
   const size_t n = points.pnn > 0 ? static_cast<size_t>(points.pnn) : 0;
   if (n < 2) return;
+  if (SortAllPlain(points, n)) return;
+  std::vector<int32_t> byX;
+  const std::vector<XGroup> groups = GroupByX(points, n, byX);
   std::vector<Coords> c(n);
   for (size_t i = 0; i < n; ++i) c[i] = {points.pnt[i].x, points.pnt[i].y};
-  std::vector<int32_t> byX;
-  const std::vector<XGroup> groups = GroupByX(c, byX);
-  // With every entry in a plain group each step places the next entry of the
-  // lowest group, wherever the steps before have moved it: the order is known.
-  if (byX.size() == n &&
-      std::all_of(groups.begin(), groups.end(), [](const XGroup& g) { return g.plain; })) {
-    for (size_t i = 0; i < n; ++i) {
-      points.pnt[i].x = c[static_cast<size_t>(byX[i])].x;
-      points.pnt[i].y = c[static_cast<size_t>(byX[i])].y;
-    }
-    return;
-  }
   std::vector<int32_t> groupOf(n, -1);
   for (size_t g = 0; g < groups.size(); ++g) {
     for (size_t k = 0; k < groups[g].count; ++k) {

@@ -48,7 +48,7 @@ void AddPoint(PointList& points, double x, double y);
 // per point: the entries are indexed by cells 2^-28 wide, and an entry within
 // 1e-10 of a point lies in the point's cell or a neighbouring one. Entries
 // already in the list are indexed first. The list must change only through
-// Add while the adder lives.
+// the adder while it lives.
 struct PointXY {
   double x = 0;
   double y = 0;
@@ -64,6 +64,14 @@ class PointAdder {
   // point comes near are found first by sorting all of them by cell, and go
   // in without touching the index.
   void AddAll(const std::vector<PointXY>& all);
+  // The same without a list of its own: Appended puts points at the end of
+  // the list untested, and KeepAppended(start), given the count before the
+  // first of them, then keeps exactly those that Add would have added. Until
+  // it has, nothing else may use the adder or the list.
+  void Appended(double x, double y);
+  void KeepAppended(int32_t start);
+  // Room for this many more entries, so that the list never has to move.
+  void Reserve(size_t more);
 
  private:
   // A cell's slot holds its newest entry. The tag is the hash's leading 32
@@ -71,7 +79,7 @@ class PointAdder {
   // agree share a slot, which only makes the search look at more entries.
   struct Slot {
     uint32_t tag = 0;
-    int32_t last = -1;  // -1: the slot is free
+    int32_t last = -1;  // newest node of the slot; -1: the slot is free
   };
   bool HasEntryNear(double x, double y) const;
   void Append(double x, double y);
@@ -85,7 +93,13 @@ class PointAdder {
   PointList& points_;
   std::vector<Slot> slots_;  // open addressing, 2^bits_ long
   int bits_ = 10;
-  std::vector<int32_t> older_;  // per entry: the previous entry of its slot, or -1
+  // The entries in the index, each with the one before it in its slot (-1
+  // for none); a slot's last is the newest of its nodes.
+  struct Node {
+    int32_t entry = 0;
+    int32_t older = -1;
+  };
+  std::vector<Node> nodes_;
   size_t used_ = 0;
   bool unindexed_ = false;  // AddAll left entries out of the index
 };

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LineQueue.h"
+
 // Entity kind numbers (TJwwEntNo::yn).
 enum : int32_t {
   kEntLine = 1,
@@ -232,7 +234,7 @@ class TJGdata {
   std::vector<TJwwEntSldD> EntSldG;
 
   int32_t t_MemN = 0;
-  std::vector<std::u16string> t_Mem;
+  LineQueue t_Mem;
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;
 

@@ -340,5 +340,5 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
 void TJGdata::StopJwwGaibu() {
   // Only the queue goes; the write state still records what was last sent.
   t_MemN = 0;
-  std::vector<std::u16string>().swap(t_Mem);
+  t_Mem.clear();
 }

@@ -23,7 +23,7 @@ class WriteStateAside {
   TJGdata& JG_;
   TJGdata::WriterMark mark_;
   int32_t memN_;
-  std::vector<std::u16string> mem_;
+  LineQueue mem_;
   int32_t pLineN_;
   std::vector<TJwwPLine> pLine_;
 };

@@ -1,5 +1,7 @@
 // The command writer: every drawing request becomes command lines queued in
 // t_Mem, and SaveTempFile hands the whole queue back to Jw_cad at the end.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -19,76 +21,116 @@ using jwwgaibu::kTol;
 bool IsZero(double v) { return jwwgaibu::NearZero(v); }
 bool NonZero(double v) { return std::fabs(v) > kTol; }
 
+// The queue's count is t_MemN, which callers may set: lines past it are
+// gone, and a count raised by hand stands for that many empty lines.
+LineQueue& QueueAtCount(TJGdata& g) {
+  const size_t n = g.t_MemN > 0 ? static_cast<size_t>(g.t_MemN) : 0;
+  g.t_Mem.Truncate(n);
+  while (g.t_Mem.Count() < n) g.t_Mem.AppendAscii({});
+  return g.t_Mem;
+}
+
+void Queue(TJGdata& g, std::u16string_view line) {
+  QueueAtCount(g).Append(line);
+  g.t_MemN = static_cast<int32_t>(g.t_Mem.Count());
+}
+
+void QueueAscii(TJGdata& g, std::string_view line) {
+  QueueAtCount(g).AppendAscii(line);
+  g.t_MemN = static_cast<int32_t>(g.t_Mem.Count());
+}
+
+// Lines are composed in one buffer kept from line to line and queued from
+// there, so a line costs no allocation of its own. Each composer starts the
+// buffer afresh; the line it hands out stays valid until the next one.
+std::string& Ascii() {
+  thread_local std::string line;
+  return line;
+}
+
+void AppendInt(std::string& line, int32_t v) {
+  char buf[16];
+  line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 // Layer groups and layers are sent as the 32-bit pattern in upper-case hex.
-std::u16string HexText(int32_t v) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  char16_t buf[8];
+std::string_view HexLine(std::string_view head, int32_t v) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string& line = Ascii();
+  line.assign(head);
+  char buf[8];
   int n = 0;
   auto u = static_cast<uint32_t>(v);
   do {
     buf[n++] = kDigits[u & 0xFu];
     u >>= 4;
   } while (u != 0);
-  std::u16string s;
-  s.reserve(static_cast<size_t>(n));
-  while (n > 0) s.push_back(buf[--n]);
-  return s;
+  while (n > 0) line.push_back(buf[--n]);
+  return line;
 }
 
 // head followed by each value after one space; without a head the line
-// starts with the first value ("0 0 100 0"). The line is composed in a buffer
-// kept for the next one and handed out at its own length, so a queued line
-// holds no spare room.
-std::u16string RealLine(std::u16string_view head, std::initializer_list<double> values,
-                        std::u16string_view tail = {}) {
-  thread_local std::u16string scratch;
-  scratch.assign(head);
+// starts with the first value ("0 0 100 0").
+std::string_view RealLine(std::string_view head, std::initializer_list<double> values) {
+  std::string& line = Ascii();
+  line.assign(head);
   bool first = head.empty();
   for (double v : values) {
-    if (!first) scratch.push_back(u' ');
+    if (!first) line.push_back(' ');
     first = false;
-    MyFunc::AppendFloatText(scratch, v);
+    MyFunc::AppendFloatText(line, v);
   }
-  scratch.append(tail);
-  return std::u16string(scratch);
-}
-
-void AppendInt(std::u16string& line, int32_t v) {
-  line.push_back(u' ');
-  line += MyFunc::IntToText(v);
+  return line;
 }
 
 // A real line that ends with one integer.
-std::u16string RealIntLine(std::u16string_view head, std::initializer_list<double> values,
-                           int32_t last) {
-  std::u16string tail;
-  AppendInt(tail, last);
-  return RealLine(head, values, tail);
+std::string_view RealIntLine(std::string_view head, std::initializer_list<double> values,
+                             int32_t last) {
+  RealLine(head, values);
+  std::string& line = Ascii();
+  line.push_back(' ');
+  AppendInt(line, last);
+  return line;
 }
 
-std::u16string HeadInt(std::u16string_view head, int32_t v) {
-  std::u16string line(head);
-  line += MyFunc::IntToText(v);
+std::string_view HeadInt(std::string_view head, int32_t v) {
+  std::string& line = Ascii();
+  line.assign(head);
+  AppendInt(line, v);
   return line;
 }
 
 // Head of a text line for its line code; codes outside 1..9 fall back to "ch".
-std::u16string_view TextHead(int32_t no) {
-  static constexpr std::u16string_view kHeads[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                   u"cp", u"ct", u"ck", u"cz", u"c2"};
+std::string_view TextHead(int32_t no) {
+  static constexpr std::string_view kHeads[] = {"ch", "cv", "cs", "cr", "co",
+                                                "cp", "ct", "ck", "cz", "c2"};
   return (no >= 1 && no <= 9) ? kHeads[no] : kHeads[0];
 }
 
 // head x1 y1 x2 y2 "m: the text runs to the end of the line, with no closing quote.
-std::u16string TextLine(std::u16string_view head, double x1, double y1, double x2, double y2,
-                        const std::u16string& m) {
-  thread_local std::u16string tail;
-  tail.assign(u" \"");
-  tail += m;
-  return RealLine(head, {x1, y1, x2, y2}, tail);
+void QueueTextLine(TJGdata& g, std::string_view head, double x1, double y1, double x2, double y2,
+                   std::u16string_view m) {
+  RealLine(head, {x1, y1, x2, y2});
+  std::string& line = Ascii();
+  line += " \"";
+  if (std::all_of(m.begin(), m.end(), [](char16_t c) { return c < 0x80; })) {
+    for (const char16_t c : m) line.push_back(static_cast<char>(c));
+    QueueAscii(g, line);
+    return;
+  }
+  thread_local std::u16string text;
+  text.assign(line.begin(), line.end());
+  text += m;
+  Queue(g, text);
 }
 
-void Queue(TJGdata& g, std::u16string&& line) { GrowAppend(g.t_Mem, g.t_MemN) = std::move(line); }
+// head followed directly by text.
+void QueueHeadText(TJGdata& g, std::u16string_view head, std::u16string_view text) {
+  thread_local std::u16string line;
+  line.assign(head);
+  line += text;
+  Queue(g, line);
+}
 
 }  // namespace
 
@@ -113,11 +155,11 @@ void TJGdata::S_Init() {
   w_SlCol = 0;
 }
 
-void TJGdata::SendMem(const std::u16string& s) { Queue(*this, std::u16string(s)); }
+void TJGdata::SendMem(const std::u16string& s) { Queue(*this, s); }
 
-void TJGdata::S_Comment(const std::u16string& s) { Queue(*this, u"h#" + s); }
+void TJGdata::S_Comment(const std::u16string& s) { QueueHeadText(*this, u"h#", s); }
 
-void TJGdata::S_Area() { Queue(*this, RealLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2})); }
+void TJGdata::S_Area() { QueueAscii(*this, RealLine("hn", {AreaX1, AreaY1, AreaX2, AreaY2})); }
 
 // ---- Attributes ---------------------------------------------------------------
 // Each command is sent when its force flag is up or the value differs from the
@@ -125,7 +167,7 @@ void TJGdata::S_Area() { Queue(*this, RealLine(u"hn", {AreaX1, AreaY1, AreaX2, A
 
 void TJGdata::S_LGrp(int32_t lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  Queue(*this, u"lg" + HexText(lgrp));
+  QueueAscii(*this, HexLine("lg", lgrp));
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // The host's current layer belongs to the group, so it has to be stated again.
@@ -134,7 +176,7 @@ void TJGdata::S_LGrp(int32_t lgrp) {
 
 void TJGdata::S_Lay(int32_t lay) {
   if (!w_FlgLay && lay == w_Lay) return;
-  Queue(*this, u"ly" + HexText(lay));
+  QueueAscii(*this, HexLine("ly", lay));
   w_Lay = lay;
   w_FlgLay = false;
 }
@@ -142,7 +184,7 @@ void TJGdata::S_Lay(int32_t lay) {
 void TJGdata::S_Col(int32_t col, int32_t mode) {
   const int32_t c = (mode == 1) ? GetColorItems(col) : col;
   if (!w_FlgCol && c == w_Col) return;
-  Queue(*this, HeadInt(u"lc", c));
+  QueueAscii(*this, HeadInt("lc", c));
   w_Col = c;
   w_FlgCol = false;
   // A plain "lc10" leaves the host's solid colour at the value last sent.
@@ -152,7 +194,7 @@ void TJGdata::S_Col(int32_t col, int32_t mode) {
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
   const int32_t t = (mode == 1) ? GetLtypeItems(ltp) : ltp;
   if (!w_FlgLtp && t == w_Ltp) return;
-  Queue(*this, HeadInt(u"lt", t));
+  QueueAscii(*this, HeadInt("lt", t));
   w_Ltp = t;
   w_FlgLtp = false;
 }
@@ -162,7 +204,7 @@ void TJGdata::S_Wid(int32_t wid) {
   if (!WidF) return;
   const int32_t w = ResolveWidth(wid);
   if (!w_FlgWid && w == w_Wid) return;
-  Queue(*this, HeadInt(u"lw", w));
+  QueueAscii(*this, HeadInt("lw", w));
   w_Wid = w;
   w_FlgWid = false;
 }
@@ -174,9 +216,9 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
       mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
   if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
   if (mjs != 0) {
-    Queue(*this, HeadInt(u"cn", mjs));
+    QueueAscii(*this, HeadInt("cn", mjs));
   } else {
-    Queue(*this, RealIntLine(u"cn0", {mw, mh, md}, col));
+    QueueAscii(*this, RealIntLine("cn0", {mw, mh, md}, col));
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -189,7 +231,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 void TJGdata::S_Mbs(int32_t mbs) {
   const int32_t m = (mbs < 0 || mbs > 8) ? 0 : mbs;
   if (!w_FlgMbs && m == w_Mbs) return;
-  Queue(*this, HeadInt(u"cc", m));
+  QueueAscii(*this, HeadInt("cc", m));
   w_Mbs = m;
   w_FlgMbs = false;
 }
@@ -197,11 +239,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 void TJGdata::S_Font(const std::u16string& fnt) {
   const std::u16string& f = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
   if (!w_FlgFont && f == w_Font) return;
-  std::u16string line;
-  line.reserve(4 + f.size());
-  line += u"cn\"$";
-  line += f;
-  Queue(*this, std::move(line));
+  QueueHeadText(*this, u"cn\"$", f);
   w_Font = f;
   w_FlgFont = false;
 }
@@ -209,7 +247,7 @@ void TJGdata::S_Font(const std::u16string& fnt) {
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
   const int32_t c = (mode == 1) ? GetColorItems(col) : col;
   if (!w_FlgPCol && c == w_PtCol) return;
-  Queue(*this, HeadInt(u"pn", c));
+  QueueAscii(*this, HeadInt("pn", c));
   w_PtCol = c;
   w_FlgPCol = false;
 }
@@ -219,9 +257,7 @@ void TJGdata::S_SCol(int32_t col) {
   // The solid colour rides on line colour 10, so any other line colour sent
   // since the last one means it has to be stated again.
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && c == w_SlCol) return;
-  std::u16string line(u"lc10");
-  AppendInt(line, c);
-  Queue(*this, std::move(line));
+  QueueAscii(*this, HeadInt("lc10 ", c));
   w_SlCol = c;
   w_FlgSCol = false;
   w_Col = 10;
@@ -238,12 +274,12 @@ void TJGdata::S_Attr(int32_t att) {
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) Queue(*this, u"z1");
-  if (at2) Queue(*this, u"z2");
-  if (at3) Queue(*this, u"z3");
+  if (at1) QueueAscii(*this, "z1");
+  if (at2) QueueAscii(*this, "z2");
+  if (at3) QueueAscii(*this, "z3");
   // z5 includes what z4 says; the host wants only one of them.
-  if (at4 && !at5) Queue(*this, u"z4");
-  if (at5) Queue(*this, u"z5");
+  if (at4 && !at5) QueueAscii(*this, "z4");
+  if (at5) QueueAscii(*this, "z5");
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
@@ -256,25 +292,25 @@ void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  Queue(*this, RealLine(u"", {x1, y1, x2, y2}));
+  QueueAscii(*this, RealLine("", {x1, y1, x2, y2}));
 }
 
-void TJGdata::S_Ten(double x, double y) { Queue(*this, RealLine(u"pt", {x, y})); }
+void TJGdata::S_Ten(double x, double y) { QueueAscii(*this, RealLine("pt", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (IsZero(bai)) bai = 1.0;
-  Queue(*this, RealIntLine(u"pt", {x, y, bai, ang}, cod));
+  QueueAscii(*this, RealIntLine("pt", {x, y, bai, ang}, cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!(r > kTol)) return;
-  Queue(*this, RealLine(u"ci", {x, y, r}));
+  QueueAscii(*this, RealLine("ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!(r > kTol && NonZero(h))) return;
-  Queue(*this, RealLine(u"ci", {x, y, r, sa, ea, h, ka}));
+  QueueAscii(*this, RealLine("ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
@@ -282,7 +318,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   // (x2, y2) is the base line's direction; a zero vector has none.
   if (IsZero(x2) && IsZero(y2)) return;
   if (MyFunc::IsBlank(m)) return;
-  Queue(*this, TextLine(TextHead(no), x1, y1, x2, y2, m));
+  QueueTextLine(*this, TextHead(no), x1, y1, x2, y2, m);
 }
 
 std::u16string TJGdata::DimLengthText(double lx1, double ly1, double lx2, double ly2) {
@@ -299,19 +335,19 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   if (IsZero(tx2) && IsZero(ty2)) return;
   const std::u16string t = MyFunc::IsBlank(m) ? DimLengthText(lx1, ly1, lx2, ly2) : m;
   // "msg" makes the host read the next line and text line as one dimension.
-  Queue(*this, u"msg");
-  Queue(*this, RealLine(u"", {lx1, ly1, lx2, ly2}));
-  Queue(*this, TextLine(u"cs", tx1, ty1, tx2, ty2, t));
+  QueueAscii(*this, "msg");
+  QueueAscii(*this, RealLine("", {lx1, ly1, lx2, ly2}));
+  QueueTextLine(*this, "cs", tx1, ty1, tx2, ty2, t);
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  Queue(*this, RealLine(u"sl", {x1, y1, x2, y2}));
+  QueueAscii(*this, RealLine("sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
-  Queue(*this, RealLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+  QueueAscii(*this, RealLine("sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -322,7 +358,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     case jwwgaibu::Solid4Fold::Tri124: S_Solid3(x1, y1, x2, y2, x4, y4); break;
     case jwwgaibu::Solid4Fold::Drop: break;
     case jwwgaibu::Solid4Fold::Quad:
-      Queue(*this, RealLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      QueueAscii(*this, RealLine("sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
       break;
   }
 }
@@ -331,14 +367,14 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (!(r > kTol && NonZero(h))) return;
   if (cod != 100 && cod != 5 && cod != 0 && cod != -1) return;
-  Queue(*this, RealIntLine(u"sc", {x, y, r, h, ka, sa, da}, cod));
+  QueueAscii(*this, RealIntLine("sc", {x, y, r, h, ka, sa, da}, cod));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!(r > kTol && NonZero(h))) return;
   if (cod != 100 && cod != 0) return;
-  Queue(*this, RealIntLine(u"se", {x, y, r, h, ka, sa, da}, cod));
+  QueueAscii(*this, RealIntLine("se", {x, y, r, h, ka, sa, da}, cod));
 }
 
 namespace {
@@ -351,20 +387,20 @@ bool RingOk(double r, double h, double ri) {
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!RingOk(r, h, ri)) return;
-  Queue(*this, RealLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+  QueueAscii(*this, RealLine("so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!RingOk(r, h, ri)) return;
-  Queue(*this, RealLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+  QueueAscii(*this, RealLine("sg", {x, y, r, h, ka, sa, da, ri}));
 }
 
 // ---- Polylines ------------------------------------------------------------------
 
-void TJGdata::S_PLineStart() { Queue(*this, u"pl"); }
+void TJGdata::S_PLineStart() { QueueAscii(*this, "pl"); }
 
-void TJGdata::S_PLineEnd() { Queue(*this, u"#"); }
+void TJGdata::S_PLineEnd() { QueueAscii(*this, "#"); }
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
   t_PLine.resize(static_cast<size_t>(t_PLineN) + 1);
@@ -401,25 +437,97 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   return false;
 }
 
+namespace {
+
+// The queued lines as bytes of the file: ASCII as it stands, every run of
+// other characters in UTF-8 or the ANSI code page. A run repeated from the
+// one before (a prefix on every value) is encoded once.
+class SaveEncoder {
+ public:
+  SaveEncoder(const MyFunc::SavePut& put, bool utf8, bool unpaired)
+      : put_(put), utf8_(utf8), unpaired_(unpaired) {}
+
+  bool Put(std::string_view stored, bool ascii) {
+    // Stored bytes are UTF-8 already unless a lone surrogate is among them.
+    if (ascii || (utf8_ && !unpaired_)) return Flush() && put_(stored);
+    size_t i = 0;
+    while (i < stored.size()) {
+      size_t end = i;
+      while (end < stored.size() && static_cast<unsigned char>(stored[end]) < 0x80) ++end;
+      pending_.append(stored.substr(i, end - i));
+      i = end;
+      while (end < stored.size() && static_cast<unsigned char>(stored[end]) >= 0x80) ++end;
+      if (end > i) AppendRun(stored.substr(i, end - i));
+      i = end;
+      if (pending_.size() >= kPendingBytes && !Flush()) return false;
+    }
+    return true;
+  }
+
+  bool PutAscii(std::string_view bytes) {
+    pending_.append(bytes);
+    return pending_.size() < kPendingBytes || Flush();
+  }
+
+  bool Flush() {
+    if (pending_.empty()) return true;
+    const bool ok = put_(pending_);
+    pending_.clear();
+    return ok;
+  }
+
+ private:
+  static constexpr size_t kPendingBytes = size_t{1} << 20;
+
+  void AppendRun(std::string_view run) {
+    if (run != lastRun_) {
+      text_.clear();
+      MyFunc::AppendWtf8Decoded(run, text_);
+      lastRun_.assign(run);
+      lastBytes_ = utf8_ ? MyFunc::Utf16ToUtf8(text_) : MyFunc::EncodeAnsi(text_);
+    }
+    pending_ += lastBytes_;
+  }
+
+  const MyFunc::SavePut& put_;
+  bool utf8_;
+  bool unpaired_;
+  std::string pending_;
+  std::u16string text_;
+  std::string lastRun_;
+  std::string lastBytes_;
+};
+
+}  // namespace
+
 bool TJGdata::SaveTempFileChecked(const std::u16string& fn, std::u16string& reason) {
   bool saved = false;
   reason.clear();
-  if (t_MemN <= 0) {
-    // The host expects a command file; "hq" alone tells it there is nothing to do.
-    try {
+  try {
+    if (t_MemN <= 0) {
+      // The host expects a command file; "hq" alone tells it there is nothing to do.
       saved = MyFunc::SaveTextLines(fn, {u"hq"}, MojiCode, &reason);
-    } catch (...) {
+    } else {
+      const size_t lines = static_cast<size_t>(t_MemN);
+      saved = MyFunc::SaveFileReplacingPieces(
+          fn,
+          [&](const MyFunc::SavePut& put) {
+            if (MojiCode && !put("\xEF\xBB\xBF")) return false;
+            SaveEncoder encoder(put, MojiCode, t_Mem.HasUnpairedSurrogate());
+            if (!t_Mem.ForEachPiece(lines, [&](std::string_view bytes, bool ascii) {
+                  return encoder.Put(bytes, ascii);
+                })) {
+              return false;
+            }
+            // A count raised past the queue by hand stands for empty lines.
+            for (size_t i = t_Mem.Count(); i < lines; ++i) {
+              if (!encoder.PutAscii("\r\n")) return false;
+            }
+            return encoder.Flush();
+          },
+          &reason);
     }
-  } else {
-    // Hand over exactly the queued lines without copying them: the spare
-    // slots past t_MemN hold only empty strings and come back afterwards.
-    const size_t slots = t_Mem.size();
-    t_Mem.resize(static_cast<size_t>(t_MemN));
-    try {
-      saved = MyFunc::SaveTextLines(fn, t_Mem, MojiCode, &reason);
-    } catch (...) {
-    }
-    t_Mem.resize(slots);
+  } catch (...) {
   }
   // A partly written or stale command file would be run by the host; no file
   // makes it draw nothing.
@@ -438,13 +546,8 @@ TJGdata::WriterMark TJGdata::MarkWriter() const {
 
 void TJGdata::RewindWriter(const WriterMark& m) {
   if (m.memN >= 0 && m.memN < t_MemN) {
-    // Back to the length the queue had then, in its blocks of 1000.
-    for (size_t i = static_cast<size_t>(m.memN); i < static_cast<size_t>(t_MemN); ++i) {
-      t_Mem[i].clear();
-    }
     t_MemN = m.memN;
-    t_Mem.resize((static_cast<size_t>(t_MemN) + 999) / 1000 * 1000);
-    t_Mem.shrink_to_fit();
+    t_Mem.Truncate(static_cast<size_t>(t_MemN));
   }
   w_FlgLGrp = m.flgLGrp;
   w_FlgLay = m.flgLay;

@@ -179,4 +179,58 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::size_t EncodeWtf8(std::u16string_view text, char* out, bool* unpaired) {
+  char* o = out;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      *o++ = static_cast<char>(c);
+    } else if (PairAt(text, i)) {
+      o = PutUtf8(o, CombineSurrogates(c, text[i + 1]));
+      ++i;
+    } else {
+      if (unpaired != nullptr && IsSurrogate(c)) *unpaired = true;
+      o = PutUtf8(o, c);
+    }
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+// The bytes come from EncodeWtf8 alone, so every sequence is whole and
+// well formed; a surrogate's three bytes give its code unit back.
+void AppendWtf8Decoded(std::string_view bytes, std::u16string& out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t o = out.size();
+  out.resize(o + n);
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char b0 = in[i];
+    if (b0 < 0x80) {
+      const std::size_t run = detail::WidenAscii(in + i, n - i, out.data() + o);
+      i += run;
+      o += run;
+    } else if (b0 < 0xE0 && i + 1 < n) {
+      out[o++] = static_cast<char16_t>((b0 & 0x1F) << 6 | (in[i + 1] & 0x3F));
+      i += 2;
+    } else if (b0 < 0xF0 && i + 2 < n) {
+      out[o++] =
+          static_cast<char16_t>((b0 & 0x0F) << 12 | (in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F));
+      i += 3;
+    } else if (i + 3 < n) {
+      const char32_t cp = static_cast<char32_t>((b0 & 0x07) << 18 | (in[i + 1] & 0x3F) << 12 |
+                                                (in[i + 2] & 0x3F) << 6 | (in[i + 3] & 0x3F));
+      out[o++] = HighSurrogateOf(cp);
+      out[o++] = LowSurrogateOf(cp);
+      i += 4;
+    } else {
+      // A cut sequence, which EncodeWtf8 never makes.
+      out[o++] = kReplacement;
+      ++i;
+    }
+  }
+  out.resize(o);
+}
+
 }  // namespace MyFunc

@@ -35,11 +35,16 @@ double StrToFloatZ(std::u16string_view s);
 std::u16string FloatToText(double v);
 // Appends FloatToText(v) to s without making a text of its own.
 void AppendFloatText(std::u16string& s, double v);
+// The same as ASCII bytes.
+void AppendFloatText(std::string& s, double v);
 
 class NonFiniteWatch;
 namespace detail {
 // Called by the number-to-text helpers for each non-finite value they write.
 void CountNonFinite();
+// The 18 significant digits the number-to-text helpers round from, as
+// std::to_chars writes |v| in scientific form with 17 decimals; v finite, not 0.
+std::string DecimalImageText(double v);
 }  // namespace detail
 
 // Counts, while it lives, the numbers that FloatToText, FormatFixed and
@@ -139,6 +144,15 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 // Unpaired surrogates encode as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// Any UTF-16 text as bytes and back without loss, for texts kept in memory:
+// generalized UTF-8 ("WTF-8", Simon Sapin), which is UTF-8 except that a
+// surrogate without its partner becomes the three bytes of its code unit.
+// Writes at most 3 bytes per code unit at out and returns how many; sets
+// *unpaired when such a surrogate was met (it is left alone otherwise).
+std::size_t EncodeWtf8(std::u16string_view text, char* out, bool* unpaired = nullptr);
+// Appends the code units of bytes that EncodeWtf8 made.
+void AppendWtf8Decoded(std::string_view bytes, std::u16string& out);
 
 // ---- System queries (platform layer) -----------------------------------
 

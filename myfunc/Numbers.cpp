@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -43,7 +44,106 @@ struct DecimalImage {
   int exp10 = 0;
 };
 
+// 128-bit unsigned arithmetic from two 64-bit halves, enough for the exact
+// products below.
+struct U128 {
+  uint64_t hi = 0, lo = 0;
+};
+
+U128 Multiply(uint64_t a, uint64_t b) {
+  const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+  const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), mid << 32 | (p00 & 0xFFFFFFFFu)};
+}
+
+// x >> k and the bits shifted out compared with half of 2^k (-1 below, 0
+// equal, 1 above), for 0 < k < 128.
+uint64_t ShiftOut(const U128& x, int k, int& rest) {
+  uint64_t whole = 0, outHi = 0, outLo = 0, halfHi = 0, halfLo = 0;
+  if (k < 64) {
+    whole = x.lo >> k | (k > 0 ? x.hi << (64 - k) : 0);
+    outLo = x.lo & ((uint64_t{1} << k) - 1);
+    halfLo = uint64_t{1} << (k - 1);
+  } else {
+    whole = k == 64 ? x.hi : x.hi >> (k - 64);
+    outHi = k == 64 ? 0 : x.hi & ((uint64_t{1} << (k - 64)) - 1);
+    outLo = x.lo;
+    if (k == 64) {
+      halfLo = uint64_t{1} << 63;
+    } else {
+      halfHi = uint64_t{1} << (k - 65);
+    }
+  }
+  rest = outHi != halfHi ? (outHi < halfHi ? -1 : 1)
+                         : (outLo != halfLo ? (outLo < halfLo ? -1 : 1) : 0);
+  return whole;
+}
+
+constexpr std::array<uint64_t, 20> kPow10U64 = [] {
+  std::array<uint64_t, 20> t{};
+  uint64_t p = 1;
+  for (auto& v : t) {
+    v = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+// The image by integer arithmetic where the numbers allow it: a = m x 2^q
+// exactly, and a x 10^s = m x 10^s x 2^q is formed exactly in 128 bits with
+// s chosen so that its whole part has 18 digits; that whole part, rounded to
+// nearest with halves to even as std::to_chars rounds, is the image. False
+// outside about 1e-5 .. 1e17 and for subnormals.
+bool IntegerImage(double a, DecimalImage& img) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  if (biased == 0 || biased == 0x7FF) return false;
+  const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+  const int q = biased - 1075;  // a = m x 2^q
+  // floor(log10(2^(q + 52))), so that 10^e10 <= a < 10^(e10 + 2).
+  const int e10 = ((q + 52) * 78913) >> 18;
+  for (int s = 17 - e10; s >= 16 - e10; --s) {
+    if (s < 0 || s > 22) return false;
+    uint64_t whole = 0;
+    int rest = -1;  // nothing shifted out
+    if (q >= 0) {
+      // a is a whole number below 2^64 here; a x 10^s has no fraction.
+      if (q > 11) return false;
+      const U128 x = Multiply(m << q, kPow10U64[static_cast<size_t>(s)]);
+      if (x.hi != 0) continue;
+      whole = x.lo;
+    } else {
+      // m x 10^s < 2^53 x 10^22 < 2^127.
+      const U128 x = s <= 19 ? Multiply(m, kPow10U64[static_cast<size_t>(s)])
+                             : Multiply(m * kPow10U64[static_cast<size_t>(s - 19)], kPow10U64[19]);
+      const int k = -q;
+      if (k >= 128) return false;
+      if (k < 64 && (x.hi >> k) != 0) continue;  // a whole part of more than 64 bits
+      whole = ShiftOut(x, k, rest);
+    }
+    if (whole >= kPow10U64[18]) continue;
+    if (whole < kPow10U64[17]) return false;
+    if (rest > 0 || (rest == 0 && (whole & 1) != 0)) ++whole;
+    int exp10 = 17 - s;
+    if (whole == kPow10U64[18]) {
+      whole = kPow10U64[17];
+      ++exp10;
+    }
+    for (int i = 17; i >= 0; --i) {
+      img.digits[static_cast<size_t>(i)] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    img.exp10 = exp10;
+    return true;
+  }
+  return false;
+}
+
 DecimalImage MakeImage(double v) {
+  DecimalImage fast;
+  if (IntegerImage(std::fabs(v), fast)) return fast;
   // Scientific form with 17 decimals: "d.ddddddddddddddddde[+-]xx".
   char buf[40];
   const auto res =
@@ -306,6 +406,19 @@ double StrToFloatZ(std::u16string_view s) {
   return negative ? -result : result;
 }
 
+std::string detail::DecimalImageText(double v) {
+  const DecimalImage img = MakeImage(v);
+  std::string text(1, img.digits[0]);
+  text += '.';
+  text.append(img.digits.begin() + 1, img.digits.end());
+  char buf[8];
+  const auto end = std::to_chars(buf, buf + sizeof buf, img.exp10 < 0 ? -img.exp10 : img.exp10).ptr;
+  text += img.exp10 < 0 ? "e-" : "e+";
+  if (end - buf < 2) text += '0';
+  text.append(buf, end);
+  return text;
+}
+
 void detail::CountNonFinite() {
   for (NonFiniteWatch* w = innermostWatch; w != nullptr; w = w->outer_) ++w->count_;
 }
@@ -352,35 +465,47 @@ bool ShortDecimalDigits(double v, GeneralDigits& g) {
   return false;
 }
 
+// The image rounded half up at the 16th digit.
+void RoundImage(const DecimalImage& img, GeneralDigits& g) {
+  std::copy(img.digits.begin(), img.digits.begin() + 15, g.digits);
+  g.count = 15;
+  g.e = img.exp10 + 1;
+  if (img.digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && g.digits[i] == '9') g.digits[i--] = '0';
+    if (i >= 0) {
+      ++g.digits[i];
+    } else {
+      g.digits[0] = '1';  // all nines carried out of the front
+      ++g.e;
+    }
+  }
+}
+
 GeneralDigits MakeGeneralDigits(double v) {
   GeneralDigits g;
-  if (std::fabs(v) >= std::numeric_limits<double>::min() && ShortDecimalDigits(v, g)) return g;
-  char buf[40];
-  const auto shortest =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  const char* p = buf;
-  const char* e = std::find(buf, shortest.ptr, 'e');
-  for (; p < e; ++p) {
-    if (*p != '.') g.digits[g.count++] = *p;
-  }
-  if (g.count <= 15 && std::fabs(v) >= std::numeric_limits<double>::min()) {
-    int exp = 0;
-    std::from_chars(e[1] == '+' ? e + 2 : e + 1, shortest.ptr, exp);
-    g.e = exp + 1;
+  const bool normal = std::fabs(v) >= std::numeric_limits<double>::min();
+  if (normal && ShortDecimalDigits(v, g)) return g;
+  // Where the image comes cheaply, it decides alone; the shortest digits
+  // would give the same, as said above.
+  DecimalImage img;
+  if (IntegerImage(std::fabs(v), img)) {
+    RoundImage(img, g);
   } else {
-    const DecimalImage img = MakeImage(v);
-    std::copy(img.digits.begin(), img.digits.begin() + 15, g.digits);
-    g.count = 15;
-    g.e = img.exp10 + 1;
-    if (img.digits[15] >= '5') {
-      int i = 14;
-      while (i >= 0 && g.digits[i] == '9') g.digits[i--] = '0';
-      if (i >= 0) {
-        ++g.digits[i];
-      } else {
-        g.digits[0] = '1';  // all nines carried out of the front
-        ++g.e;
-      }
+    char buf[40];
+    const auto shortest =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const char* p = buf;
+    const char* e = std::find(buf, shortest.ptr, 'e');
+    for (; p < e; ++p) {
+      if (*p != '.') g.digits[g.count++] = *p;
+    }
+    if (g.count <= 15 && normal) {
+      int exp = 0;
+      std::from_chars(e[1] == '+' ? e + 2 : e + 1, shortest.ptr, exp);
+      g.e = exp + 1;
+    } else {
+      RoundImage(MakeImage(v), g);
     }
   }
   while (g.count > 1 && g.digits[g.count - 1] == '0') --g.count;
@@ -453,6 +578,11 @@ void AppendFloatText(std::u16string& s, double v) {
   const std::size_t at = s.size();
   s.resize(at + n);
   for (std::size_t i = 0; i < n; ++i) s[at + i] = static_cast<char16_t>(buf[i]);
+}
+
+void AppendFloatText(std::string& s, double v) {
+  char buf[kFloatTextMax];
+  s.append(buf, FloatChars(v, buf));
 }
 
 std::u16string FormatFixed(double x, int n) { return FormatFixedImpl(x, n, false); }

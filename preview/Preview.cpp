@@ -261,18 +261,15 @@ void AddPointDots(const ShapeReport& report, int32_t colour, DisplayList& out) {
 }
 
 // Parses JG's queue into chain a piece of lines at a time, so that a huge
-// queue is never copied whole; each line's storage is given back once read,
-// as the queue is dropped afterwards anyway.
-void ReadQueueBack(TJGdata& JG, TJGdata& chain) {
+// queue is never copied whole as UTF-16.
+void ReadQueueBack(const TJGdata& JG, TJGdata& chain) {
   constexpr int32_t kPiece = 1000;
   std::u16string piece;
   for (int32_t first = 0; first < JG.t_MemN; first += kPiece) {
     piece.clear();
     for (int32_t i = first; i < std::min(JG.t_MemN, first + kPiece); ++i) {
-      std::u16string& line = JG.t_Mem[static_cast<size_t>(i)];
-      piece += line;
+      JG.t_Mem.AppendLineTo(static_cast<size_t>(i), piece);
       piece += u"\r\n";
-      std::u16string().swap(line);
     }
     chain.ParseTempText(piece);
   }

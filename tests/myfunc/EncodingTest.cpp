@@ -99,6 +99,43 @@ TEST(EncodingTest, UnpairedSurrogatesBecomeReplacement) {
   }
 }
 
+// Texts kept as generalized UTF-8 come back unit for unit, surrogates without
+// their partner included; where the text is valid the bytes are its UTF-8.
+TEST(EncodingTest, Wtf8GivesEveryTextBackExactly) {
+  struct Case {
+    const char* name;
+    std::u16string_view text;
+    bool unpaired;
+  } cases[] = {
+      {"empty", u"", false},
+      {"ascii with controls", std::u16string_view(u"a\0\r\n\x7F", 5), false},
+      {"two- and three-byte", u"\x80\x7FF\x800\u5BF8\uFFFF", false},
+      {"pair", u"\U00020BB7", false},
+      {"last code point", u"\U0010FFFF", false},
+      {"lone high at end", u"a\xD842", true},
+      {"lone low first",
+       u"\xDFB7"
+       u"a",
+       true},
+      {"reversed pair", u"\xDFB7\xD842", true},
+      {"two highs then a low", u"\xD842\xD842\xDFB7", true},
+      {"highest lone high and lowest lone low", u"\xDBFF\x41\xDC00", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes(3 * c.text.size(), '\0');
+    bool unpaired = false;
+    bytes.resize(EncodeWtf8(c.text, bytes.data(), &unpaired));
+    EXPECT_EQ(unpaired, c.unpaired);
+    if (!c.unpaired) {
+      EXPECT_EQ(bytes, Utf16ToUtf8(c.text));
+    }
+    std::u16string back = u"kept";
+    AppendWtf8Decoded(bytes, back);
+    EXPECT_EQ(back, u"kept" + std::u16string(c.text));
+  }
+}
+
 TEST(EncodingTest, LargeMalformedInputInOnePass) {
   // Each truncated sequence is one replacement; a quadratic decoder would
   // take minutes here.

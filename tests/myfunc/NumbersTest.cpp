@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "MyFunc.h"
 #include "TestSupport.h"
@@ -399,6 +400,63 @@ TEST(FloatToTextTest, SameAsThePlainRoundingOfTheImage) {
     if (!std::isfinite(v)) continue;
     if (bits % 3 == 0) v = -v;
     ASSERT_EQ(U8(FloatToText(v)), PlainGeneralForm(v)) << i;
+  }
+}
+
+// The 18 digits every rounding starts from are worked out in integers where
+// the numbers allow; they must be the digits std::to_chars gives, also where
+// the 19th digit is an exact half, where rounding carries into a new digit
+// and at the edges of that range. There the text is rounded from them alone,
+// also for decimals whose shortest digits would do.
+TEST(FloatToTextTest, ImageDigitsAreThoseOfToChars) {
+  struct Row {
+    const char* name;
+    std::vector<double> values;
+  };
+  std::vector<Row> rows(6);
+  rows[0].name = "exact halves at the 19th digit (steps of 1/8 above 10^15)";
+  for (int k = 0; k < 2000; ++k) rows[0].values.push_back(1e15 + 0.125 * k);
+  rows[1].name = "around every power of ten";
+  for (int e = -8; e <= 19; ++e) {
+    double v = std::pow(10.0, e);
+    for (int k = 0; k < 8; ++k) v = std::nextafter(v, 0.0);
+    for (int k = 0; k < 16; ++k, v = std::nextafter(v, kInf)) rows[1].values.push_back(v);
+  }
+  rows[2].name = "nines that carry into a new digit";
+  for (int e = -6; e <= 17; ++e) {
+    const double v = 9.99999999999999999 * std::pow(10.0, e);
+    for (double w : {std::nextafter(v, 0.0), v, std::nextafter(v, kInf)})
+      rows[2].values.push_back(w);
+  }
+  rows[3].name = "random mantissas at every binary exponent from 2^-24 to 2^66";
+  std::mt19937_64 rng(11);
+  for (int e = -24; e <= 66; ++e) {
+    for (int k = 0; k < 500; ++k) {
+      rows[3].values.push_back(std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52, e));
+    }
+  }
+  rows[4].name = "whole numbers from 2^52 up";
+  for (int k = 0; k < 5000; ++k) {
+    rows[4].values.push_back(
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(k % 14)));
+  }
+  rows[5].name = "decimals of 7 to 15 places in a drawing's range";
+  for (int k = 0; k < 20000; ++k) {
+    const int places = 7 + k % 9;
+    rows[5].values.push_back(static_cast<double>(rng() % 100000000000) / std::pow(10.0, places));
+  }
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const double v : r.values) {
+      if (v == 0) continue;
+      for (const double signed_v : {v, -v}) {
+        char buf[40];
+        const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(signed_v),
+                                       std::chars_format::scientific, 17);
+        ASSERT_EQ(detail::DecimalImageText(signed_v), std::string(buf, res.ptr)) << buf;
+        ASSERT_EQ(U8(FloatToText(signed_v)), PlainGeneralForm(signed_v)) << buf;
+      }
+    }
   }
 }
 

@@ -3,11 +3,69 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <random>
+#include <vector>
 
 #include "MyFunc.h"
 
 namespace {
+
+// The functions as first written: the library's nearbyint for the quadrant
+// and nothing kept from one call to the next. Faster ways must give their
+// bits exactly.
+namespace plain {
+
+constexpr long double kPio2Hi = 0x1.921fb544p+0L;
+constexpr long double kPio2Mid = 0x1.0b4611a6p-34L;
+constexpr long double kPio2Lo = 0x1.3198a2e03707344ap-69L;
+constexpr long double kTwoOverPi = 0x1.45f306dc9c882a53p-1L;
+constexpr double kReduceLimit = 0x1p28;
+
+long double SinSeries(long double r) {
+  const long double r2 = r * r;
+  long double s = 1;
+  for (int k = 11; k >= 1; --k) s = 1 - r2 / static_cast<long double>((2 * k) * (2 * k + 1)) * s;
+  return r * s;
+}
+
+long double CosSeries(long double r) {
+  const long double r2 = r * r;
+  long double s = 1;
+  for (int k = 11; k >= 1; --k) s = 1 - r2 / static_cast<long double>((2 * k - 1) * (2 * k)) * s;
+  return s;
+}
+
+int Reduce(double x, long double& r) {
+  const long double k = std::nearbyint(static_cast<long double>(x) * kTwoOverPi);
+  r = ((static_cast<long double>(x) - k * kPio2Hi) - k * kPio2Mid) - k * kPio2Lo;
+  return static_cast<int>(static_cast<long long>(k) & 3);
+}
+
+double Sin(double x) {
+  if (!(std::fabs(x) < kReduceLimit)) return std::sin(x);
+  if (x == 0) return x;
+  long double r;
+  switch (Reduce(x, r)) {
+    case 0: return static_cast<double>(SinSeries(r));
+    case 1: return static_cast<double>(CosSeries(r));
+    case 2: return static_cast<double>(-SinSeries(r));
+    default: return static_cast<double>(-CosSeries(r));
+  }
+}
+
+double Cos(double x) {
+  if (!(std::fabs(x) < kReduceLimit)) return std::cos(x);
+  long double r;
+  switch (Reduce(x, r)) {
+    case 0: return static_cast<double>(CosSeries(r));
+    case 1: return static_cast<double>(-SinSeries(r));
+    case 2: return static_cast<double>(-CosSeries(r));
+    default: return static_cast<double>(SinSeries(r));
+  }
+}
+
+}  // namespace plain
 
 // Expected values are the correctly rounded results, computed to 80 digits.
 struct TrigCase {
@@ -43,6 +101,62 @@ TEST(TrigTest, SignOfZeroAndNonFiniteInputs) {
   EXPECT_TRUE(std::signbit(MyFunc::Sin(-0.0)));
   EXPECT_TRUE(std::isnan(MyFunc::Sin(INFINITY)));
   EXPECT_TRUE(std::isnan(MyFunc::Cos(NAN)));
+}
+
+bool SameBits(double a, double b) {
+  uint64_t ia, ib;
+  std::memcpy(&ia, &a, sizeof a);
+  std::memcpy(&ib, &b, sizeof b);
+  return ia == ib || (std::isnan(a) && std::isnan(b));
+}
+
+// Every angle the program turns by and the edges of the reduction: where x
+// times 2/pi lies next to or exactly at a half (the quadrant's rounding),
+// multiples of pi/4 up to a thousand turns, the reduction's limit, and
+// arguments met again in and beyond what the functions keep from earlier
+// calls.
+TEST(TrigTest, SameBitsAsThePlainReduction) {
+  struct Row {
+    const char* name;
+    std::vector<double> xs;
+  };
+  std::vector<Row> rows(6);
+  rows[0].name = "quarter degrees to four turns either way, program's pi and full pi";
+  for (int q = -5760; q <= 5760; ++q) {
+    rows[0].xs.push_back(q * 0.25 * (3.14159265358979 / 180));
+    rows[0].xs.push_back(q * 0.25 / 180 * std::numbers::pi);
+  }
+  rows[1].name = "beside every multiple of pi/4 up to a thousand turns";
+  for (int k = -8000; k <= 8000; ++k) {
+    double x = k * (std::numbers::pi / 4);
+    for (int u = 0; u < 4; ++u) x = std::nextafter(x, -1e300);
+    for (int u = 0; u < 9; ++u, x = std::nextafter(x, 1e300)) rows[1].xs.push_back(x);
+  }
+  // x times 2/pi is exactly 14.5 in extended precision: the half goes to even.
+  rows[2] = {"x times 2/pi exactly halfway", {0x1.6c6cbc45dc8dep+4, -0x1.6c6cbc45dc8dep+4}};
+  rows[3].name = "random over every scale up to the reduction's limit";
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 100000; ++i) {
+    const double x = std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52,
+                                static_cast<int>(rng() % 60) - 32);
+    rows[3].xs.push_back(i % 2 ? -x : x);
+  }
+  rows[4] = {"zero, tiny, at the limit and beyond",
+             {0.0, -0.0, 1e-300, -5e-324, std::nextafter(0x1p28, 0.0), 0x1p28, -0x1p28, 1e20,
+              INFINITY, -INFINITY, NAN}};
+  rows[5].name = "the same few arguments in turn";
+  const double few[] = {0.0, -0.0, std::numbers::pi / 2, 0.25, -0.0, 0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
+  for (int round = 0; round < 3; ++round) {
+    for (const double x : few) rows[5].xs.push_back(x);
+    for (int i = 0; i < 6; ++i) rows[5].xs.push_back(few[i % 2]);
+  }
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const double x : r.xs) {
+      ASSERT_TRUE(SameBits(MyFunc::Sin(x), plain::Sin(x))) << std::hexfloat << x;
+      ASSERT_TRUE(SameBits(MyFunc::Cos(x), plain::Cos(x))) << std::hexfloat << x;
+    }
+  }
 }
 
 int64_t UlpDistance(double a, double b) {
