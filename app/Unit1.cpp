@@ -8,8 +8,12 @@
 
 std::u16string ExePath;
 
-TForm1::TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath)
-    : dialog_(dialog), firstArg_(std::move(firstArg)), programPath_(std::move(programPath)) {}
+TForm1::TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath,
+               std::u16string directionArg)
+    : dialog_(dialog),
+      firstArg_(std::move(firstArg)),
+      programPath_(std::move(programPath)),
+      directionArg_(std::move(directionArg)) {}
 
 TForm1::~TForm1() = default;
 
@@ -85,12 +89,22 @@ PreviewPicture TForm1::Preview(const ControlState& controls) {
     return MessagePicture(std::u16string(failed->message));
   }
   if (!JG) return {};
-  return BuildPreview(DeriveOptions(controls), *JG, firstArg_);
+  const std::optional<double> direction = DirectionFromArgument(directionArg_);
+  if (!direction) return MessagePicture(BadDirectionMessage(directionArg_));
+  DimOptions options = DeriveOptions(controls);
+  options.Direction = *direction;
+  return BuildPreview(options, *JG, firstArg_);
 }
 
 void TForm1::RunGaibuProc() {
   if (!JG) return;
-  const DimOptions options = DeriveOptions(dialog_.GetControls());
+  const std::optional<double> direction = DirectionFromArgument(directionArg_);
+  if (!direction) {
+    dialog_.ShowMessage(BadDirectionMessage(directionArg_), MessageKind::Question);
+    return;
+  }
+  DimOptions options = DeriveOptions(dialog_.GetControls());
+  options.Direction = *direction;
   EngineUi ui;
   ui.ShowStatus = [this](const std::u16string& text) { dialog_.SetStatus(text); };
   ui.ShowMessage = [this](const std::u16string& text) {

@@ -13,10 +13,13 @@ constexpr int kExitNothingDrawn = 1;  // Cancel, end of input, the engine's mess
 constexpr int kExitFailed = 2;        // a script error, or a file that could not be saved
 
 int main(int argc, char** argv) {
-  // Only the engine reads the first argument ("1": indicated-point mode).
+  // The engine reads the first argument ("1": indicated-point mode) and the
+  // second (the chain's direction: none, "v" or degrees), which also names
+  // the dialog.
   const std::u16string firstArg = argc > 1 ? MyFunc::Utf8ToUtf16(argv[1]) : std::u16string();
-  std::unique_ptr<TerminalDialog> dialog = MakeTerminalDialog();
-  TForm1 form(*dialog, firstArg);
+  const std::u16string directionArg = argc > 2 ? MyFunc::Utf8ToUtf16(argv[2]) : std::u16string();
+  std::unique_ptr<TerminalDialog> dialog = MakeTerminalDialog(AppCaptionFor(directionArg));
+  TForm1 form(*dialog, firstArg, {}, directionArg);
   form.Execute();
   for (const std::u16string& error : {form.DatSaveError, form.IniSaveError}) {
     if (error.empty()) continue;

@@ -33,4 +33,7 @@ struct DimOptions {
   // One more dimension from the first to the last measured point, outside the chain.
   bool OverallDimension = false;
   double OverallGap = 10;  // paper mm, beyond the chain's dimension line
+  // Degrees (counter-clockwise) added to the drawing's axis angle: the chain
+  // runs along the axis at 0 and across it at 90. From the command line.
+  double Direction = 0;
 };
