@@ -2,7 +2,8 @@
 // script and an exchange file go through the loader, the script parser, the
 // OK checks and the engine, and the queued lines are checked as the host
 // would get them. The input is the three texts (UTF-8) separated by lines
-// "=====", after one byte whose lowest bit selects indicated-point mode.
+// "=====", after one byte whose lowest bit selects indicated-point mode and
+// whose next two bits the chain's direction.
 // Checks: no control character (but in the host's own font name, handed
 // back as given) and no infinite or NaN number in any queued line, every queued line read back by
 // the reader as the entity it was written as, and the settings saved and loaded again unchanged.
@@ -96,6 +97,10 @@ void CheckQueue(const TJGdata& JG, const DimOptions& o) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::u16string firstArg = (data[0] & 1) != 0 ? u"1" : u"";
+  // The next two bits turn the chain: along the axis, across it, or at an
+  // angle that is no round number.
+  const double directions[] = {0, 90, -37.5, 0};
+  const double direction = directions[(data[0] >> 1) & 3];
   const std::vector<std::string_view> parts =
       Parts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
@@ -117,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!error.empty() || action == ScriptAction::Cancel) return 0;
     if (action != ScriptAction::Ok) continue;
     if (FindControlCharacter(s) || FirstFailingCheck(s)) continue;
-    const DimOptions options = DeriveOptions(s);
+    DimOptions options = DeriveOptions(s);
+    options.Direction = direction;
     PointList points;
     const ChainResult result = QueueChain(options, JG, firstArg, points, EngineUi{});
     if (result != ChainResult::Queued) Require(JG.t_MemN == 0);
