@@ -316,5 +316,6 @@ DimOptions DeriveOptions(const ControlState& s) {
   o.PickArcEnds = s.CheckBox9;
   o.OverallDimension = s.CheckBox10;
   o.OverallGap = StrToFloatZ(s.Edit9);
+  o.MinimumSpan = StrToFloatZ(s.Edit10);
   return o;
 }

@@ -25,7 +25,13 @@ class DialogEvents {
   virtual void Close() = 0;
   // The picture of the run these controls would make, for a preview; the
   // default has nothing to show. Changes nothing that a run reads or writes.
-  virtual PreviewPicture Preview(const ControlState&) { return {}; }
+  virtual PreviewPicture Preview(const ControlState&, PreviewShow) { return {}; }
+  // Changes this run's point set at a drawing position (see EditShaping),
+  // for OK and every later picture of this run; false when no point of the
+  // kind is near.
+  virtual bool Shape(const ControlState&, ShapeEdit, PreviewPoint) { return false; }
+  // Takes back every change of this run's point set.
+  virtual void UndoShaping() {}
   // The preview window's size and place as last remembered; none: not known.
   virtual std::optional<WindowPlace> PreviewPlace() const { return std::nullopt; }
   // Remembers the preview window's size and place when it closes.

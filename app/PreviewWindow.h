@@ -26,12 +26,24 @@ class PreviewWindow {
   virtual void Close() = 0;
 };
 
-// source gives the picture of the settings as they stand; loadPlace gives the
-// size and place to open with (none: beside the dialog) and savePlace keeps
-// them when the window closes. Either may be empty.
-std::unique_ptr<PreviewWindow> MakePreviewWindow(
-    std::function<PreviewPicture()> source, std::function<std::optional<WindowPlace>()> loadPlace,
-    std::function<void(const WindowPlace&)> savePlace);
+// What the window asks of the run.
+struct PreviewSource {
+  // The picture of the settings as they stand.
+  std::function<PreviewPicture(PreviewShow)> picture;
+  // A drop or an add at a drawing position; true when the point set changed.
+  std::function<bool(ShapeEdit, PreviewPoint)> shape;
+  // Takes back every change of the point set.
+  std::function<void()> undoShaping;
+  // The size and place to open with (none: beside the dialog).
+  std::function<std::optional<WindowPlace>()> loadPlace;
+  // Keeps them when the window closes.
+  std::function<void(const WindowPlace&)> savePlace;
+};
+
+// Any member of source may be empty. A click on a measured point drops it, a
+// click on a dropped or offered point adds it; the keys below (and the context
+// menu) show the offered points and take every change back.
+std::unique_ptr<PreviewWindow> MakePreviewWindow(PreviewSource source);
 
 // For code that drives the real window (tests, automation).
 namespace previewwindow {
@@ -41,5 +53,9 @@ inline constexpr std::u16string_view kCaption = u"kz47 プレビュー";
 // The line along the bottom: the counts, or the message that stands in for
 // the picture.
 inline constexpr int kCountsLineId = 1;
+// Keys of the window (virtual-key codes): show or hide the offered points,
+// take back every drop and add.
+inline constexpr unsigned kShowOfferedKey = 'O';
+inline constexpr unsigned kUndoShapingKey = 'U';
 
 }  // namespace previewwindow

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "MyFunc.h"
-#include "Svg.h"
 #include "TerminalDialog.h"
 #include "TerminalScript.h"
 #include "TerminalUi.h"
@@ -66,10 +65,8 @@ class ScriptedDialog final : public TerminalDialog {
     std::string line;
     while (!ended_ && std::getline(std::cin, line)) {
       std::u16string error;
-      std::u16string picture;
-      const ScriptAction action = ParsePreviewCommand(MyFunc::Utf8ToUtf16(line), picture)
-                                      ? WritePreview(events, picture, error)
-                                      : RunScriptLine(MyFunc::Utf8ToUtf16(line), state_, error);
+      const ScriptAction action =
+          RunScriptCommand(MyFunc::Utf8ToUtf16(line), state_, events, error);
       if (!error.empty()) {
         // Automation must not go on with a setting it did not ask for.
         PrintLine(stderr, u"kz47: " + error);
@@ -85,15 +82,6 @@ class ScriptedDialog final : public TerminalDialog {
   }
 
  private:
-  // A picture that cannot be written is a script error like any other.
-  ScriptAction WritePreview(DialogEvents& events, const std::u16string& file,
-                            std::u16string& error) {
-    if (!MyFunc::SaveFileReplacing(file, PreviewSvg(events.Preview(state_)))) {
-      error = u"cannot write the preview to " + file;
-    }
-    return ScriptAction::None;
-  }
-
   ControlState state_;
   int32_t left_ = 0;
   int32_t top_ = 0;

@@ -1,6 +1,11 @@
 #include "TerminalScript.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "MyFunc.h"
+#include "Svg.h"
 
 namespace {
 
@@ -78,7 +83,7 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
   constexpr std::u16string_view kSet = u"set ";
   if (line.substr(0, kSet.size()) != kSet) {
     error = u"unknown command: " + std::u16string(line) +
-            u" (use y, n, set NAME VALUE or preview FILE)";
+            u" (use y, n, set NAME VALUE, preview FILE, drop X Y or add X Y)";
     return ScriptAction::None;
   }
   std::u16string_view rest = line.substr(kSet.size());
@@ -116,4 +121,66 @@ bool ParsePreviewCommand(std::u16string_view line, std::u16string& file) {
   if (line.substr(0, kPreview.size()) != kPreview) return false;
   file = TrimSpaces(line.substr(kPreview.size()));
   return !file.empty();
+}
+
+namespace {
+
+// A number as the script gives it: plain decimal or exponent form, nothing else.
+bool ParseNumber(std::u16string_view text, double& out) {
+  std::string ascii;
+  for (const char16_t c : text) {
+    if (c > 0x7F) return false;
+    ascii += static_cast<char>(c);
+  }
+  if (ascii.empty() || ascii.front() == '+') return false;
+  const char* end = ascii.data() + ascii.size();
+  const auto r = std::from_chars(ascii.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+bool ParseShapeCommand(std::u16string_view line, ShapeEdit& edit, PreviewPoint& at,
+                       std::u16string& error) {
+  error.clear();
+  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  line = TrimLeading(line);
+  const size_t blank = line.find_first_of(u" \t");
+  const std::u16string_view word = line.substr(0, blank);
+  if (blank == std::u16string_view::npos || (word != u"drop" && word != u"add")) return false;
+  edit = word == u"drop" ? ShapeEdit::Drop : ShapeEdit::Add;
+  const std::u16string_view rest = TrimSpaces(line.substr(blank));
+  const size_t gap = rest.find_first_of(u" \t");
+  const std::u16string_view xs = rest.substr(0, gap);
+  const std::u16string_view ys =
+      gap == std::u16string_view::npos ? std::u16string_view() : TrimLeading(rest.substr(gap));
+  if (!ParseNumber(xs, at.x) || !ParseNumber(ys, at.y)) {
+    error = u"invalid position for " + std::u16string(word) + u": \"" + std::u16string(rest) +
+            u"\" (expected two numbers X Y, drawing coordinates)";
+  }
+  return true;
+}
+
+ScriptAction RunScriptCommand(std::u16string_view line, ControlState& state, DialogEvents& events,
+                              std::u16string& error) {
+  error.clear();
+  std::u16string file;
+  if (ParsePreviewCommand(line, file)) {
+    // A picture that cannot be written is a script error like any other.
+    if (!MyFunc::SaveFileReplacing(file, PreviewSvg(events.Preview(state, PreviewShow::Chain)))) {
+      error = u"cannot write the preview to " + file;
+    }
+    return ScriptAction::None;
+  }
+  ShapeEdit edit = ShapeEdit::Drop;
+  PreviewPoint at;
+  if (ParseShapeCommand(line, edit, at, error)) {
+    if (error.empty() && !events.Shape(state, edit, at)) {
+      error = std::u16string(edit == ShapeEdit::Drop ? u"no measured point" : u"no offered point") +
+              u" within " + MyFunc::FloatToText(kShapePickReach) + u" mm (paper) of " +
+              MyFunc::FloatToText(at.x) + u" " + MyFunc::FloatToText(at.y);
+    }
+    return ScriptAction::None;
+  }
+  return RunScriptLine(line, state, error);
 }

@@ -83,28 +83,40 @@ void TForm1::FormClose() {
   JG.reset();
 }
 
-PreviewPicture TForm1::Preview(const ControlState& controls) {
-  // The same checks as OK; their message stands in for the picture.
-  if (auto failed = FirstFailingCheck(controls)) {
-    return MessagePicture(std::u16string(failed->message));
-  }
-  if (!JG) return {};
+std::optional<DimOptions> TForm1::OptionsFor(const ControlState& controls) const {
   const std::optional<double> direction = DirectionFromArgument(directionArg_);
-  if (!direction) return MessagePicture(BadDirectionMessage(directionArg_));
+  if (!direction) return std::nullopt;
   DimOptions options = DeriveOptions(controls);
   options.Direction = *direction;
-  return BuildPreview(options, *JG, firstArg_);
+  return options;
+}
+
+PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
+  // The same checks as OK; their message stands over the selection.
+  if (auto failed = FirstFailingCheck(controls)) {
+    std::u16string message(failed->message);
+    return JG ? SelectionPicture(*JG, std::move(message)) : MessagePicture(std::move(message));
+  }
+  if (!JG) return {};
+  const std::optional<DimOptions> options = OptionsFor(controls);
+  if (!options) return SelectionPicture(*JG, BadDirectionMessage(directionArg_));
+  return BuildPreview(*options, *JG, firstArg_, PointShaping, show);
+}
+
+bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {
+  if (!JG) return false;
+  // The points come from the settings alone; a check that fails concerns the layout.
+  const std::optional<DimOptions> options = OptionsFor(controls);
+  return options && ShapeAt(PointShaping, *options, *JG, firstArg_, edit, {at.x, at.y});
 }
 
 void TForm1::RunGaibuProc() {
   if (!JG) return;
-  const std::optional<double> direction = DirectionFromArgument(directionArg_);
-  if (!direction) {
+  const std::optional<DimOptions> options = OptionsFor(dialog_.GetControls());
+  if (!options) {
     dialog_.ShowMessage(BadDirectionMessage(directionArg_), MessageKind::Question);
     return;
   }
-  DimOptions options = DeriveOptions(dialog_.GetControls());
-  options.Direction = *direction;
   EngineUi ui;
   ui.ShowStatus = [this](const std::u16string& text) { dialog_.SetStatus(text); };
   ui.ShowMessage = [this](const std::u16string& text) {
@@ -113,7 +125,7 @@ void TForm1::RunGaibuProc() {
   ui.ShowError = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Error);
   };
-  engineResult_ = ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui);
+  engineResult_ = ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui, PointShaping);
 }
 
 RunOutcome TForm1::Outcome() const {

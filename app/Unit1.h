@@ -14,6 +14,7 @@
 #include "IniFile.h"
 #include "JwwGaibu.h"
 #include "SettingsFile.h"
+#include "Shaping.h"
 
 // The folder of the program file with a trailing separator; set when the
 // dialog is shown. The exchange file is always ExePath + "JWC_TEMP.TXT".
@@ -49,7 +50,9 @@ class TForm1 : public DialogEvents {
   void Button2Click() override;
   // Closes the dialog once: FormClose, then the window goes.
   void Close() override;
-  PreviewPicture Preview(const ControlState& controls) override;
+  PreviewPicture Preview(const ControlState& controls, PreviewShow show) override;
+  bool Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) override;
+  void UndoShaping() override { PointShaping = {}; }
   std::optional<WindowPlace> PreviewPlace() const override { return iniExtras_.previewPlace; }
   void SavePreviewPlace(const WindowPlace& place) override;
 
@@ -80,6 +83,8 @@ class TForm1 : public DialogEvents {
   int32_t Fmx = kDefaultWindowPos;
   int32_t Fmy = kDefaultWindowPos;
   PointList Points;  // pnt / pnn, filled by the engine
+  // The user's changes to this run's point set; they end with the run.
+  Shaping PointShaping;
   std::unique_ptr<TJGdata> JG;
 
  private:
@@ -87,6 +92,10 @@ class TForm1 : public DialogEvents {
   std::u16string firstArg_;
   std::u16string programPath_;
   std::u16string directionArg_;
+  // The engine's options from these controls and the direction argument;
+  // none when the argument names no direction.
+  std::optional<DimOptions> OptionsFor(const ControlState& controls) const;
+
   bool closed_ = false;
   std::optional<EngineResult> engineResult_;
   // The ini file's options as saved there: a preview closed before OK keeps

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PreviewWindow.h"
@@ -284,6 +285,7 @@ class Win32Dialog final : public Dialog {
 
   INT_PTR OnInit(HWND hwnd) {
     hwnd_ = hwnd;
+    focusBeforePreview_ = nullptr;
     const HDC dc = ::GetDC(hwnd);
     dpi_ = ::GetDeviceCaps(dc, LOGPIXELSY);
     ::ReleaseDC(hwnd, dc);
@@ -467,25 +469,68 @@ class Win32Dialog final : public Dialog {
         font_);
     Add(L"BUTTON", kButton2Caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kButton2, kCancelId,
         font_);
-    Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_GROUP, 0, kPreviewButton, kPreviewId, font_);
+    const HWND preview = Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_GROUP, 0,
+                             kPreviewButton, kPreviewId, font_);
+    ::SetWindowSubclass(preview, &Win32Dialog::PreviewButtonProc, 0,
+                        reinterpret_cast<DWORD_PTR>(this));
   }
 
   // The preview reads the controls as they stand each time it redraws.
   void OpenPreview() {
     if (!preview_) {
-      preview_ = MakePreviewWindow(
-          [this] { return events_ && hwnd_ ? events_->Preview(ReadControls()) : PreviewPicture{}; },
-          [this] { return events_ ? events_->PreviewPlace() : std::nullopt; },
-          [this](const WindowPlace& place) {
-            if (events_) events_->SavePreviewPlace(place);
-          });
+      PreviewSource source;
+      source.picture = [this](PreviewShow show) {
+        return events_ && hwnd_ ? events_->Preview(ReadControls(), show) : PreviewPicture{};
+      };
+      source.shape = [this](ShapeEdit edit, PreviewPoint at) {
+        return events_ && hwnd_ && !ended_ && events_->Shape(ReadControls(), edit, at);
+      };
+      source.undoShaping = [this] {
+        if (events_ && !ended_) events_->UndoShaping();
+      };
+      source.loadPlace = [this] { return events_ ? events_->PreviewPlace() : std::nullopt; };
+      source.savePlace = [this](const WindowPlace& place) {
+        if (events_) events_->SavePreviewPlace(place);
+      };
+      preview_ = MakePreviewWindow(std::move(source));
     }
     preview_->Open(hwnd_);
-    // A click leaves the focus on this button, which would then take Enter from OK.
-    if (::GetFocus() == ::GetDlgItem(hwnd_, kPreviewId)) {
-      ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hwnd_, kOkId)),
-                     TRUE);
+    const HWND button = ::GetDlgItem(hwnd_, kPreviewId);
+    if (::GetFocus() == button) ReturnFocusFromPreviewButton();
+  }
+
+  // Its access key and a click leave the focus on the preview button, which
+  // would then take Enter from OK: the focus goes back to the control the
+  // user was on (OK when there was none), an edit's caret where it was.
+  void ReturnFocusFromPreviewButton() {
+    HWND target = focusBeforePreview_;
+    if (!target || !::IsChild(hwnd_, target) || !::IsWindowEnabled(target) ||
+        !::IsWindowVisible(target)) {
+      target = ::GetDlgItem(hwnd_, kOkId);
     }
+    DWORD start = 0, end = 0;
+    const bool edit = (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+    if (edit) {
+      ::SendMessageW(target, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+    }
+    // The button that took the focus looks like the default one now: OK is
+    // made the default again, and the focus moves through the dialog manager.
+    ::SendMessageW(::GetDlgItem(hwnd_, kPreviewId), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    ::SendMessageW(hwnd_, DM_SETDEFID, kOkId, 0);
+    ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    if (edit) ::SendMessageW(target, EM_SETSEL, start, end);
+  }
+
+  // Remembers where the focus came from whenever the preview button takes it.
+  static LRESULT CALLBACK PreviewButtonProc(HWND button, UINT msg, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+    if (msg == WM_SETFOCUS) {
+      reinterpret_cast<Win32Dialog*>(self)->focusBeforePreview_ = reinterpret_cast<HWND>(wParam);
+    } else if (msg == WM_NCDESTROY) {
+      ::RemoveWindowSubclass(button, &Win32Dialog::PreviewButtonProc, 0);
+    }
+    return ::DefSubclassProc(button, msg, wParam, lParam);
   }
 
   void CreateControl(const Place& place) {
@@ -712,6 +757,7 @@ class Win32Dialog final : public Dialog {
   std::u16string editTexts_[kControlCount];
   bool restoring_ = false;
   std::unique_ptr<PreviewWindow> preview_;
+  HWND focusBeforePreview_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 # The release zip for CAD users: kz47.exe, the launchers the host starts
-# (range selection and indicated points, horizontal and vertical), and a
-# readme. The host reads launchers and users read the readme in
+# (range selection and indicated points, horizontal and vertical), a readme
+# and the licence. The host reads launchers and users read the readme in
 # Shift_JIS with CR LF; the sources in dist/ are UTF-8, so that they stay
 # readable in review, and are converted here with iconv (which fails on any
 # character Shift_JIS lacks rather than writing a wrong one).
@@ -27,6 +27,9 @@ foreach(name IN LISTS kz47_dist_files)
   endif()
   install(FILES "${kz47_dist_out}/${name}" DESTINATION .)
 endforeach()
+# The licence travels with every copy; ASCII, with the readme's line ends.
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/LICENSE" "${kz47_dist_out}/LICENSE.txt" @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${kz47_dist_out}/LICENSE.txt" DESTINATION .)
 install(TARGETS kz47 RUNTIME DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

@@ -11,7 +11,8 @@
 #include "Points.h"
 
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                       PointList& points, const EngineUi& ui) {
+                       PointList& points, const EngineUi& ui, const Shaping& shaping,
+                       ShapeReport* report) {
   Status(ui, u"点データの取得中です");
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   // Distances are turned into drawing units before anything else is computed.
@@ -21,6 +22,7 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
   Status(ui, u"取得した点データの並替え処理中です");
   SortPoints(points);
   KeepOnePointPerPosition(points, frame.hy);
+  ShapePointList(prepared, JG, firstArg, frame, shaping, points, report);
 
   Status(ui, u"取得した点の数のチェック中です");
   if (CountMeasured(points) < 2) return ChainResult::TooFewPoints;
@@ -65,8 +67,9 @@ std::u16string SaveFailedMessage(const std::u16string& file, const std::u16strin
 }
 
 EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                          const std::u16string& exePath, PointList& points, const EngineUi& ui) {
-  switch (QueueChain(options, JG, firstArg, points, ui)) {
+                          const std::u16string& exePath, PointList& points, const EngineUi& ui,
+                          const Shaping& shaping) {
+  switch (QueueChain(options, JG, firstArg, points, ui, shaping)) {
     case ChainResult::TooFewPoints:
       if (ui.ShowMessage) ui.ShowMessage(std::u16string(kTooFewPointsMessage));
       return EngineResult::TooFewPoints;

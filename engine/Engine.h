@@ -12,6 +12,7 @@
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
+#include "Shaping.h"
 #include "ValueText.h"
 
 // What queuing a chain came to.
@@ -21,13 +22,15 @@ enum class ChainResult {
   NotFinite,     // a coordinate, length or size would be infinite or NaN: nothing queued
 };
 
-// Collects, sorts and thins the points and queues the chain through JG's
-// writer, with the status texts of a run; saves nothing and shows no message.
-// When any number it would write is not finite, the host could draw none of
-// it: the queue and the write state are put back as they were.
-// points is emptied first and keeps the points afterwards.
+// Collects, sorts, thins and shapes the points and queues the chain through
+// JG's writer, with the status texts of a run; saves nothing and shows no
+// message. When any number it would write is not finite, the host could draw
+// none of it: the queue and the write state are put back as they were.
+// points is emptied first and keeps the points afterwards; report, when
+// given, receives the point stage's account (see ShapePointList).
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                       PointList& points, const EngineUi& ui);
+                       PointList& points, const EngineUi& ui, const Shaping& shaping = {},
+                       ShapeReport* report = nullptr);
 
 // The engine's message when fewer than two points are measured.
 inline constexpr std::u16string_view kTooFewPointsMessage =
@@ -56,10 +59,11 @@ enum class EngineResult {
   SaveFailed,    // the exchange file could not be written (and is gone)
 };
 
-// One confirmed run: collect, sort, lay out, queue, and save the queue to
-// exePath + "JWC_TEMP.TXT". With fewer than two measured points, or a number
-// that is not finite, it shows its message and returns without queuing or
-// saving anything. A failed save is shown through ShowError. points is
+// One confirmed run: collect, sort, shape, lay out, queue, and save the queue
+// to exePath + "JWC_TEMP.TXT". With fewer than two measured points, or a
+// number that is not finite, it shows its message and returns without queuing
+// or saving anything. A failed save is shown through ShowError. points is
 // emptied first and keeps this run's points afterwards.
 EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                          const std::u16string& exePath, PointList& points, const EngineUi& ui);
+                          const std::u16string& exePath, PointList& points, const EngineUi& ui,
+                          const Shaping& shaping = {});

@@ -171,6 +171,7 @@ DimOptions PrepareOptions(const DimOptions& options, double S) {
   o.ExtensionOffset = o.ExtensionOffset * S;
   o.ExtensionOvershoot = o.ExtensionOvershoot * S;
   o.OverallGap = o.OverallGap * S;
+  o.MinimumSpan = o.MinimumSpan * S;
   return o;
 }
 

@@ -33,8 +33,8 @@ double LayerGroupScale(const TJGdata& JG, int32_t group);
 WorkFrame MakeWorkFrame(const TJGdata& JG, double direction = 0);
 
 // The options as the layout uses them: blank prefix and suffix emptied and the
-// paper distances (text gap, extension offset and overshoot, overall gap)
-// turned into drawing units with S.
+// paper distances (text gap, extension offset and overshoot, overall gap,
+// minimum span) turned into drawing units with S.
 DimOptions PrepareOptions(const DimOptions& options, double S);
 
 // A drawing point turned into the working frame, and back.
@@ -54,6 +54,7 @@ void AddPoint(PointList& points, double x, double y);
 struct PointXY {
   double x = 0;
   double y = 0;
+  bool operator==(const PointXY&) const = default;
 };
 
 class PointAdder {

@@ -4,6 +4,7 @@
 // would get them. The input is the three texts (UTF-8) separated by lines
 // "=====", after one byte whose lowest bit selects indicated-point mode and
 // whose next two bits the chain's direction.
+// The script may shape the point set with drop and add, as the program's does.
 // Checks: no control character (but in the host's own font name, handed
 // back as given) and no infinite or NaN number in any queued line, every queued line read back by
 // the reader as the entity it was written as, and the settings saved and loaded again unchanged.
@@ -113,11 +114,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::CheckControls(s);
 
   std::string_view script = parts[1];
+  Shaping shaping;
   while (!script.empty()) {
     const size_t end = std::min(script.find('\n'), script.size());
-    std::u16string error;
-    const ScriptAction action = RunScriptLine(MyFunc::Utf8ToUtf16(script.substr(0, end)), s, error);
+    const std::u16string line = MyFunc::Utf8ToUtf16(script.substr(0, end));
     script.remove_prefix(std::min(end + 1, script.size()));
+    std::u16string error;
+    ShapeEdit edit = ShapeEdit::Drop;
+    PreviewPoint at;
+    if (ParseShapeCommand(line, edit, at, error)) {
+      // As the run carries out drop and add; a line that finds no point ends it.
+      if (!error.empty()) return 0;
+      const Shaping before = shaping;
+      DimOptions options = DeriveOptions(s);
+      options.Direction = direction;
+      if (!ShapeAt(shaping, options, JG, firstArg, edit, {at.x, at.y})) {
+        Require(shaping == before);
+        return 0;
+      }
+      continue;
+    }
+    const ScriptAction action = RunScriptLine(line, s, error);
     fuzzsupport::CheckControls(s);
     if (!error.empty() || action == ScriptAction::Cancel) return 0;
     if (action != ScriptAction::Ok) continue;
@@ -125,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DimOptions options = DeriveOptions(s);
     options.Direction = direction;
     PointList points;
-    const ChainResult result = QueueChain(options, JG, firstArg, points, EngineUi{});
+    const ChainResult result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping);
     if (result != ChainResult::Queued) Require(JG.t_MemN == 0);
     CheckQueue(JG, options);
     fuzzsupport::CheckSettingsRoundTrip(fmx, fmy, s);

@@ -11,6 +11,7 @@
 
 #include "DimOptions.h"
 #include "JwwGaibu.h"
+#include "Shaping.h"
 
 // What an item of the picture stands for; painters colour by it.
 enum class PreviewRole : uint8_t {
@@ -22,8 +23,11 @@ enum class PreviewRole : uint8_t {
   Leader,   // from a span's middle to its value text in a higher row
   EndMark,  // arrow barb or point marker at a span's end
   NarrowMark,
+  AddedPoint,    // a point measured because the user added it
+  DroppedPoint,  // a point the settings take, left out by the user or the minimum span
+  OfferedPoint,  // a point the selection offers that the chain does not measure
 };
-inline constexpr int kPreviewRoleCount = 8;
+inline constexpr int kPreviewRoleCount = 11;
 
 struct PreviewPoint {
   double x = 0;
@@ -94,6 +98,10 @@ struct PreviewCounts {
   int32_t spans = 0;
   int32_t narrowSpans = 0;  // too short for both end marks
   int32_t rowsUsed = 0;     // rows above or below the line taken by texts that do not fit
+  int32_t dropped = 0;      // left out by the user
+  int32_t ruleDropped = 0;  // left out for the minimum span
+  int32_t added = 0;        // brought in by the user
+  int32_t offered = -1;     // offered points shown; -1: not asked for
 };
 
 struct DisplayList {
@@ -111,17 +119,26 @@ struct PreviewPicture {
   DisplayList list;
   PreviewCounts counts;
   bool hasChain = false;   // the chain was laid out
-  std::u16string message;  // shown instead of the picture when not empty
+  std::u16string message;  // a failing check's: shown over the selection alone
   std::u16string notice;   // shown with the picture when not empty
 };
 
-// Runs the engine on JG with options (as the dialog derives them) and the
-// first command-line argument, without saving anything; JG's write state and
-// queue are the same afterwards as before.
-PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg);
+// Whether a picture also shows the points the selection offers besides the
+// measured ones (which costs a further pass over the selection).
+enum class PreviewShow { Chain, ChainAndOffered };
+
+// Runs the engine on JG with options (as the dialog derives them), the first
+// command-line argument and this run's shaping, without saving anything; JG's
+// write state and queue are the same afterwards as before.
+PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                            const Shaping& shaping = {}, PreviewShow show = PreviewShow::Chain);
 
 // A picture holding only a message, for settings that fail a check.
 PreviewPicture MessagePicture(std::u16string message);
+
+// The selection alone behind a message, for settings that fail a check: the
+// user still sees what the run would measure.
+PreviewPicture SelectionPicture(const TJGdata& JG, std::u16string message);
 
 // The font face a text is drawn with: the host's name without the angle
 // brackets it may carry ("<ＭＳ ゴシック>"), its default font when none is given.
@@ -129,6 +146,9 @@ std::u16string FontFace(std::u16string_view font);
 
 // The counts as one line of the host's language.
 std::u16string CountsLine(const PreviewCounts& counts);
+// The part of that line that tells of the shaping of the point set: empty
+// when nothing was dropped or added and the offered points are not shown.
+std::u16string ShapingCounts(const PreviewCounts& counts);
 
 // The host's screen colour (0xRRGGBB) of a colour number on a white sheet.
 uint32_t HostColour(int32_t colour);

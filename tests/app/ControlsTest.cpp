@@ -200,6 +200,10 @@ TEST(ControlsTest, OptionsComeFromTheControls) {
   EXPECT_EQ(DeriveOptions(s).OverallGap, 2.5);
   s.Edit9 = u"x";
   EXPECT_EQ(DeriveOptions(s).OverallGap, 0);
+  // The minimum span: empty (the default) is off.
+  EXPECT_EQ(o.MinimumSpan, 0);
+  s.Edit10 = u"7.5";
+  EXPECT_EQ(DeriveOptions(s).MinimumSpan, 7.5);
 
   // Each check box drives its own option and no other.
   struct Box {

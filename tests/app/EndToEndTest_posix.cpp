@@ -133,6 +133,14 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
        {"矢印の長さを入力して下さい"},
        0},
       {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit11 1\nn\n", {}, 1},
+      {"a drop that finds no point ends the run",
+       "set ComboBox3 0\nset CheckBox5 1\ndrop 900 0\ny\n",
+       {},
+       1},
+      {"an add of a measured point ends the run",
+       "set ComboBox3 0\nset CheckBox5 1\nadd 1820 0\ny\n",
+       {},
+       1},
   };
   const std::string settings = SettingsBytes(kFirstRun);
   for (const auto& c : cases) {
@@ -167,6 +175,57 @@ TEST_F(EndToEndTest, OkWritesTheExchangeFileAndTheSettings) {
   expected[8] = "約 ";
   expected[22] = "1";
   EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+}
+
+// drop and add change only this run's chain: the settings written are those
+// of the plain run, and the picture shows what changed.
+TEST_F(EndToEndTest, ScriptedDropAndAddDrawTheShapedChain) {
+  const std::string picture = (io.path() / "shaped.svg").string();
+  const std::string pick = "set ComboBox3 0\nset CheckBox5 1\n";
+  WriteBytes(Exchange(), sample);
+  Run(pick + "y\n");
+  const std::string plain = ReadBytes(Exchange()), plainSettings = ReadBytes(Settings());
+
+  WriteBytes(Exchange(), sample);
+  std::filesystem::remove(Settings());
+  EXPECT_EQ(Run(pick + "drop 1820 10\n  add 9099.5 0\npreview " + picture + "\ny\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  EXPECT_TRUE(errors.empty());
+  const std::string shaped = ReadBytes(Exchange());
+  EXPECT_NE(shaped, plain);
+  int values = 0;
+  for (const std::string& line : SplitAt(shaped, "\r\n")) values += line.rfind("cs ", 0) == 0;
+  EXPECT_EQ(values, 5);                                     // 1820 out, 9100 in
+  EXPECT_NE(shaped.find("\"1820\r\n"), std::string::npos);  // from 7280 to 9100
+  EXPECT_EQ(ReadBytes(Settings()), plainSettings);
+  const std::string svg = ReadBytes(picture);
+  EXPECT_NE(svg.find("class=\"dropped-point\""), std::string::npos);
+  EXPECT_NE(svg.find("class=\"added-point\""), std::string::npos);
+  EXPECT_NE(svg.find("除外 1　追加 1</text>"), std::string::npos);
+}
+
+// The minimum span from the script: 10 mm on paper is 1000 at the sample's
+// 1:100, so (4550, 0), 910 after (3640, 0), is left out; the option is kept
+// in the program's own file, and the 27 lines of the settings file stay.
+TEST_F(EndToEndTest, MinimumSpanLeavesOutNarrowPoints) {
+  const std::string picture = (io.path() / "minimum.svg").string();
+  const std::string pick = "set ComboBox3 0\nset CheckBox5 1\n";
+  WriteBytes(Exchange(), sample);
+  Run(pick + "y\n");
+  const std::string plainSettings = ReadBytes(Settings());
+
+  WriteBytes(Exchange(), sample);
+  std::filesystem::remove(Settings());
+  EXPECT_EQ(Run(pick + "set Edit10 10\npreview " + picture + "\ny\n"), kEngineSteps);
+  EXPECT_EQ(status, kDrawn);
+  std::vector<std::string> values;
+  for (const std::string& line : SplitAt(ReadBytes(Exchange()), "\r\n")) {
+    if (line.rfind("cs ", 0) == 0) values.push_back(line.substr(line.find('"')));
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"\"1820", "\"1820", "\"1820", "\"1820"}));
+  EXPECT_NE(ReadBytes(picture).find("除外 1（最小寸法 1）</text>"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Settings()), plainSettings);
+  EXPECT_NE(ReadBytes(folder.path() / "kz47.ini").find("Edit10=10\r\n"), std::string::npos);
 }
 
 TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {

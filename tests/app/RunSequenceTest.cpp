@@ -440,13 +440,14 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
 TEST_F(RunSequenceTest, DirectionArgumentThatNamesNoDirectionDrawsNothing) {
   WriteBytes(Exchange(), kExchange);
   std::u16string previewMessage;
-  dialog.steps = {
-      Change([](ControlState& s) {
-        s.ComboBox3 = 0;
-        s.CheckBox5 = true;
-      }),
-      [&](FakeDialog& d, DialogEvents& e) { previewMessage = e.Preview(d.controls).message; },
-      Ok()};
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.CheckBox5 = true;
+                  }),
+                  [&](FakeDialog& d, DialogEvents& e) {
+                    previewMessage = e.Preview(d.controls, PreviewShow::Chain).message;
+                  },
+                  Ok()};
   TForm1 form(dialog, u"", dir.File(u"kz47"), u"up");
   form.Execute();
   const std::string message =
@@ -460,9 +461,10 @@ TEST_F(RunSequenceTest, DirectionArgumentThatNamesNoDirectionDrawsNothing) {
 
   // A direction it names draws, and the preview shows the chain.
   dialog = FakeDialog();
-  dialog.steps = {
-      [&](FakeDialog& d, DialogEvents& e) { previewMessage = e.Preview(d.controls).message; },
-      Ok()};
+  dialog.steps = {[&](FakeDialog& d, DialogEvents& e) {
+                    previewMessage = e.Preview(d.controls, PreviewShow::Chain).message;
+                  },
+                  Ok()};
   TForm1 vertical(dialog, u"", dir.File(u"kz47"), u"v");
   vertical.Execute();
   EXPECT_EQ(previewMessage, u"");
@@ -587,6 +589,61 @@ TEST_F(RunSequenceTest, IniFileThatCannotBeSavedStaysAsItWas) {
   EXPECT_TRUE(datSaveError.empty());
   EXPECT_NE(ReadBytes(Exchange()), kExchange);
   EXPECT_TRUE(std::filesystem::exists(Settings()));
+}
+
+// Shaping reaches OK and ends with the run. Dropping (0, 0) and adding the
+// far end (0, 10) must draw what a selection offering (0, 10) in its place draws.
+TEST_F(RunSequenceTest, ShapingReachesOkAndEndsWithTheRun) {
+  const auto pick = Change([](ControlState& s) {
+    s.ComboBox3 = 0;
+    s.CheckBox5 = true;
+  });
+  const auto shape = [](ShapeEdit edit, PreviewPoint at, bool done) {
+    return [=](FakeDialog& d, DialogEvents& e) { EXPECT_EQ(e.Shape(d.controls, edit, at), done); };
+  };
+  const auto counts = [](const char* line) {
+    return [=](FakeDialog& d, DialogEvents& e) {
+      EXPECT_EQ(U8(CountsLine(e.Preview(d.controls, PreviewShow::Chain).counts)), line);
+    };
+  };
+  const std::string farEndInstead = std::string(kBom) +
+                                    "cn0 2 2 0 1\r\n"
+                                    "hp1 0 -10\r\n"
+                                    "0 10 0 20\r\n"
+                                    "5 0 5 10\r\n";
+  const struct {
+    const char* name;
+    std::vector<FakeDialog::Step> steps;
+    std::string drawsAs;  // the selection whose plain run draws the same
+  } cases[] = {
+      {"drop and add",
+       {pick, shape(ShapeEdit::Drop, {0, 0.5}, true), shape(ShapeEdit::Drop, {3, 3}, false),
+        shape(ShapeEdit::Add, {0.2, 9.5}, true),
+        counts("取得点 2（重複 0）　計測点 2　寸法 1（狭い 1）　段 0　除外 1　追加 1"), Ok()},
+       farEndInstead},
+      {"undone",
+       {pick, shape(ShapeEdit::Drop, {0, 0}, true),
+        [](FakeDialog&, DialogEvents& e) { e.UndoShaping(); }, Ok()},
+       kExchange},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), c.drawsAs);
+    std::filesystem::remove(Settings());
+    dialog = FakeDialog();
+    dialog.steps = {pick, Ok()};
+    ASSERT_EQ(Execute(), RunOutcome::Drawn);
+    const std::string drawn = ReadBytes(Exchange());
+    const std::string settings = ReadBytes(Settings());
+
+    WriteBytes(Exchange(), kExchange);
+    std::filesystem::remove(Settings());
+    dialog = FakeDialog();
+    dialog.steps = c.steps;
+    ASSERT_EQ(Execute(), RunOutcome::Drawn);
+    EXPECT_EQ(ReadBytes(Exchange()), drawn);
+    EXPECT_EQ(ReadBytes(Settings()), settings);  // nothing of the shaping is kept
+  }
 }
 
 }  // namespace

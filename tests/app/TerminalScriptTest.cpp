@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TerminalScript.h"
 #include "TestSupport.h"
@@ -109,6 +110,86 @@ TEST(TerminalScriptTest, ControlCharacterErrorNamesTheControl) {
   std::u16string error;
   RunScriptLine(u"set Edit2 a\rb", s, error);
   EXPECT_EQ(U8(error), "「接頭文字」(Edit2) に制御文字 U+000D は入力できません");
+}
+
+TEST(TerminalScriptTest, ShapeLinesGiveAnEditAndAPosition) {
+  const struct {
+    const char* name;
+    std::u16string line;
+    bool shapeLine;
+    bool error;
+    ShapeEdit edit;
+    PreviewPoint at;
+  } cases[] = {
+      {"drop", u"drop 1820 0", true, false, ShapeEdit::Drop, {1820, 0}},
+      {"add with decimals and exponent",
+       u"add -1.5e3 2.25",
+       true,
+       false,
+       ShapeEdit::Add,
+       {-1500, 2.25}},
+      {"blanks and CR", u"  drop\t1  -2 \r", true, false, ShapeEdit::Drop, {1, -2}},
+      {"shortest text of a double", u"add 0.1 1e-300", true, false, ShapeEdit::Add, {0.1, 1e-300}},
+      {"one number", u"drop 1", true, true, ShapeEdit::Drop, {}},
+      {"three numbers", u"drop 1 2 3", true, true, ShapeEdit::Drop, {}},
+      {"no number", u"add x 2", true, true, ShapeEdit::Add, {}},
+      {"plus sign", u"add +1 2", true, true, ShapeEdit::Add, {}},
+      {"comma decimal", u"add 1,5 2", true, true, ShapeEdit::Add, {}},
+      {"full-width digits", u"drop １ 2", true, true, ShapeEdit::Drop, {}},
+      {"infinity", u"drop inf 0", true, true, ShapeEdit::Drop, {}},
+      {"not a number", u"drop 0 nan", true, true, ShapeEdit::Drop, {}},
+      {"beyond a double", u"drop 1e999 0", true, true, ShapeEdit::Drop, {}},
+      {"word alone is no shape line", u"drop", false, false, ShapeEdit::Drop, {}},
+      {"other word", u"dropped 1 2", false, false, ShapeEdit::Drop, {}},
+      {"a set line", u"set Edit2 drop 1 2", false, false, ShapeEdit::Drop, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapeEdit edit = ShapeEdit::Drop;
+    PreviewPoint at{-7, -7};
+    std::u16string error = u"stale";
+    EXPECT_EQ(ParseShapeCommand(c.line, edit, at, error), c.shapeLine);
+    EXPECT_EQ(!error.empty(), c.error) << U8(error);
+    if (c.shapeLine && !c.error) {
+      EXPECT_EQ(edit, c.edit);
+      EXPECT_EQ(at.x, c.at.x);
+      EXPECT_EQ(at.y, c.at.y);
+    }
+  }
+}
+
+// Shape lines go to the run; one that finds no point is an error.
+TEST(TerminalScriptTest, ShapeLinesReachTheRun) {
+  struct Run : DialogEvents {
+    void FormShow() override {}
+    void Button1Click() override {}
+    void Button2Click() override {}
+    void Close() override {}
+    bool Shape(const ControlState& s, ShapeEdit edit, PreviewPoint at) override {
+      seen.push_back(std::string(edit == ShapeEdit::Drop ? "drop " : "add ") +
+                     std::to_string(at.x) + " " + (s.CheckBox5 ? "near ends" : ""));
+      return at.x >= 0;
+    }
+    std::vector<std::string> seen;
+  } run;
+  ControlState state;
+  state.CheckBox5 = true;
+  std::u16string error;
+  EXPECT_EQ(RunScriptCommand(u"drop 5 0", state, run, error), ScriptAction::None);
+  EXPECT_EQ(error, u"");
+  EXPECT_EQ(RunScriptCommand(u"add -5 0", state, run, error), ScriptAction::None);
+  EXPECT_EQ(U8(error), "no offered point within 1 mm (paper) of -5 0");
+  EXPECT_EQ(RunScriptCommand(u"drop -2.5 1e3", state, run, error), ScriptAction::None);
+  EXPECT_EQ(U8(error), "no measured point within 1 mm (paper) of -2.5 1000");
+  EXPECT_EQ(RunScriptCommand(u"drop x 0", state, run, error), ScriptAction::None);
+  EXPECT_NE(error, u"");
+  EXPECT_EQ(run.seen,
+            (std::vector<std::string>{"drop 5.000000 near ends", "add -5.000000 near ends",
+                                      "drop -2.500000 near ends"}));
+  // The other lines as before.
+  EXPECT_EQ(RunScriptCommand(u"y", state, run, error), ScriptAction::Ok);
+  EXPECT_EQ(RunScriptCommand(u"set CheckBox5 0", state, run, error), ScriptAction::None);
+  EXPECT_FALSE(state.CheckBox5);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <imm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "IniFile.h"
 #include "PreviewWindow.h"
 #include "SettingsFile.h"
+#include "TerminalScript.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 #include "Win32Dialog.h"
@@ -918,8 +920,9 @@ void SaveScreenshot(HWND dialog, HWND preview, const std::filesystem::path& file
 
 TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   HWND preview = nullptr;
-  std::u16string caption, before, after;
-  bool beside = false, countsAtBottom = false;
+  std::u16string caption, before, after, narrowText;
+  bool beside = false, countsAtBottom = false, wrappedAtBottom = false;
+  int oneLine = 0, wrapped = 0;
   // Alt+P, the button's access key.
   std::vector<Script::Step> steps = {[] {
                                        PostAltKey(L'p');
@@ -949,8 +952,22 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
     ::GetWindowRect(::GetDlgItem(preview, previewwindow::kCountsLineId), &line);
     ::MapWindowPoints(nullptr, preview, reinterpret_cast<POINT*>(&line), 2);
     countsAtBottom = line.bottom == client.bottom;
+    oneLine = line.bottom - line.top;
     SaveScreenshot(SettingsWindow(), preview,
                    std::filesystem::path(KZ47_ARTIFACT_DIR) / "dialog-and-preview.bmp");
+    // Narrow, the counts line wraps rather than losing its end.
+    ::SetWindowPos(preview, nullptr, 0, 0, 240, 380, SWP_NOMOVE | SWP_NOZORDER);
+    return true;
+  });
+  steps.push_back([&] {
+    RECT client{}, line{};
+    ::GetClientRect(preview, &client);
+    ::GetWindowRect(::GetDlgItem(preview, previewwindow::kCountsLineId), &line);
+    ::MapWindowPoints(nullptr, preview, reinterpret_cast<POINT*>(&line), 2);
+    wrapped = line.bottom - line.top;
+    wrappedAtBottom = line.bottom == client.bottom;
+    narrowText = CountsLineText();
+    ::SetWindowPos(preview, nullptr, 0, 0, 520, 380, SWP_NOMOVE | SWP_NOZORDER);
     ::PostMessageW(preview, WM_CLOSE, 0, 0);
     return true;
   });
@@ -968,6 +985,9 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   EXPECT_EQ(before, u"寸法値の文字種類を指定して下さい");
   EXPECT_EQ(after, u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0");
   EXPECT_TRUE(countsAtBottom);
+  EXPECT_GE(wrapped, 2 * oneLine - 8) << "one line " << oneLine;
+  EXPECT_TRUE(wrappedAtBottom);
+  EXPECT_EQ(narrowText, after);
   EXPECT_EQ(Exchange(), sample);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
   // The program's own settings file keeps the size and place it was closed
@@ -1053,6 +1073,215 @@ TEST_F(Win32RunTest, OkWithThePreviewOpenDrawsAsWithout) {
   EXPECT_EQ(Exchange(), drawn);
   EXPECT_EQ(ReadBytes(Settings()), settings);
   EXPECT_EQ(PreviewWindowHandle(), nullptr);
+}
+
+TEST_F(Win32DialogTest, ThePreviewButtonLeavesTheFocusWhereItWas) {
+  const struct {
+    const char* name;
+    ControlId focus;
+    bool accessKey;  // Alt+P, else a click
+  } cases[] = {
+      {"Alt+P in an edit", ControlId::Edit2, true},
+      {"Alt+P on a check box", ControlId::CheckBox5, true},
+      {"a click, from a list", ControlId::ComboBox1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool edit = Info(c.focus).kind == ControlKind::Edit;
+    int focused = 0;
+    DWORD start = 0, end = 0;
+    bool okDefault = false;
+    const bool shown =
+        Show({[&] {
+                dialog->FocusControl(c.focus);
+                if (edit) {
+                  ::SetWindowTextW(Control(c.focus), L"abcd");
+                  ::SendMessageW(Control(c.focus), EM_SETSEL, 1, 3);
+                }
+                return true;
+              },
+              [&] {
+                if (c.accessKey) {
+                  PostAltKey(L'p');
+                } else {
+                  ::PostMessageW(Child(kPreviewId), BM_CLICK, 0, 0);
+                }
+                return true;
+              },
+              [&] {
+                if (!PreviewWindowHandle()) return false;
+                focused = ::GetDlgCtrlID(::GetFocus());
+                okDefault =
+                    (::GetWindowLongW(Child(kOkId), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0 &&
+                    (::GetWindowLongW(Child(kPreviewId), GWL_STYLE) & BS_DEFPUSHBUTTON) == 0;
+                ::SendMessageW(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                return true;
+              },
+              End()});
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(focused, ControlWindowId(c.focus));
+    if (edit) {
+      EXPECT_EQ(start, 1u);
+      EXPECT_EQ(end, 3u);
+    }
+    EXPECT_TRUE(okDefault) << "OK is the default button again";
+  }
+}
+
+// Centres of the marks drawn in one colour in the preview's picture, in its
+// client coordinates, from left to right (and top to bottom): what a person
+// looks for before clicking.
+std::vector<POINT> MarksIn(HWND preview, COLORREF colour) {
+  RECT r{};
+  ::GetClientRect(preview, &r);
+  const std::string pixels = PictureOf(preview);
+  struct Box {
+    LONG left, top, right, bottom;
+  };
+  std::vector<Box> boxes;
+  for (LONG row = 0; row < r.bottom; ++row) {
+    for (LONG x = 0; x < r.right; ++x) {
+      const size_t at = (size_t(row) * size_t(r.right) + size_t(x)) * 4;
+      const auto byte = [&](size_t i) { return static_cast<unsigned char>(pixels[at + i]); };
+      if (RGB(byte(2), byte(1), byte(0)) != colour) continue;
+      const LONG y = r.bottom - 1 - row;  // the picture is stored bottom up
+      auto box = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) {
+        return x >= b.left - 8 && x <= b.right + 8 && y >= b.top - 8 && y <= b.bottom + 8;
+      });
+      if (box == boxes.end()) {
+        boxes.push_back({x, y, x, y});
+      } else {
+        box->left = std::min(box->left, x), box->right = std::max(box->right, x);
+        box->top = std::min(box->top, y), box->bottom = std::max(box->bottom, y);
+      }
+    }
+  }
+  std::vector<POINT> centres;
+  for (const Box& b : boxes) centres.push_back({(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+  std::sort(centres.begin(), centres.end(),
+            [](POINT a, POINT b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  return centres;
+}
+
+void ClickIn(HWND window, POINT at) {
+  ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+void KeyIn(HWND window, UINT vk) {
+  ::SendMessageW(window, WM_KEYDOWN, vk, 1);
+  ::SendMessageW(window, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+}
+
+// A script's lines carried out on the run as the Linux program's scripted
+// dialog carries them out, to say what the window's clicks must draw.
+class ScriptDialog : public Dialog {
+ public:
+  explicit ScriptDialog(std::vector<std::u16string> lines) : lines_(std::move(lines)) {}
+  void SetTextKindItems(const std::vector<std::u16string>&) override { state_.ComboBox3 = -1; }
+  void SetControls(const ControlState& state) override { state_ = state; }
+  ControlState GetControls() const override { return state_; }
+  void SetPosition(int32_t, int32_t) override {}
+  void GetPosition(int32_t& left, int32_t& top) const override { left = top = 50; }
+  void SetStatus(const std::u16string&) override {}
+  void ShowMessage(const std::u16string& text, MessageKind) override { ADD_FAILURE() << U8(text); }
+  void FocusControl(ControlId) override {}
+  void EndRun() override { ended_ = true; }
+  void Run(DialogEvents& events) override {
+    events.FormShow();
+    for (const std::u16string& line : lines_) {
+      if (ended_) break;
+      std::u16string error;
+      const ScriptAction action = RunScriptCommand(line, state_, events, error);
+      EXPECT_EQ(error, u"") << U8(line);
+      if (action == ScriptAction::Ok) events.Button1Click();
+    }
+    if (!ended_) events.Close();
+  }
+
+ private:
+  std::vector<std::u16string> lines_;
+  ControlState state_;
+  bool ended_ = false;
+};
+
+// Clicks drop a measured point and add an offered one, a drag only moves the
+// picture, the undo key takes both back; OK then draws the shaped chain as
+// the script lines drop and add do.
+TEST_F(Win32RunTest, PreviewClicksShapeThePointSetThatOkDraws) {
+  constexpr COLORREF kMeasured = RGB(255, 122, 0), kOffered = RGB(32, 96, 192);
+  HWND preview = nullptr;
+  std::vector<std::u16string> lines;
+  size_t measuredBefore = 0;
+  const auto shape = [&] {
+    // The second measured point from the left, (1820, 0), and the offered point
+    // furthest right, (9100, 0).
+    const std::vector<POINT> measured = MarksIn(preview, kMeasured);
+    measuredBefore = measured.size();
+    if (measured.size() < 2) return;
+    ClickIn(preview, measured[1]);
+    lines.push_back(CountsLineText());
+    KeyIn(preview, previewwindow::kShowOfferedKey);
+    lines.push_back(CountsLineText());
+    const std::vector<POINT> offered = MarksIn(preview, kOffered);
+    if (offered.empty()) return;
+    ClickIn(preview, *std::max_element(offered.begin(), offered.end(),
+                                       [](POINT a, POINT b) { return a.x < b.x; }));
+    lines.push_back(CountsLineText());
+  };
+  std::vector<Script::Step> steps = {Click(kPreviewId)};
+  for (auto& step : PickSampleChain()) steps.push_back(std::move(step));
+  steps.push_back([&] {
+    preview = PreviewWindowHandle();
+    if (!preview || !CountsLineText().starts_with(u"取得点")) return false;
+    // A press that moves on is a drag, not a click.
+    const std::vector<POINT> measured = MarksIn(preview, kMeasured);
+    if (!measured.empty()) {
+      const POINT p = measured[0];
+      ::SendMessageW(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+      ::SendMessageW(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x + 30, p.y + 10));
+      ::SendMessageW(preview, WM_LBUTTONUP, 0, MAKELPARAM(p.x + 30, p.y + 10));
+      ::SendMessageW(preview, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));  // fit again
+    }
+    lines.push_back(CountsLineText());
+    shape();
+    KeyIn(preview, previewwindow::kUndoShapingKey);
+    lines.push_back(CountsLineText());
+    KeyIn(preview, previewwindow::kShowOfferedKey);
+    shape();
+    KeyIn(preview, previewwindow::kShowOfferedKey);
+    lines.push_back(CountsLineText());
+    SaveScreenshot(SettingsWindow(), preview,
+                   std::filesystem::path(KZ47_ARTIFACT_DIR) / "preview-shaped.bmp");
+    return true;
+  });
+  steps.push_back(Click(kOkId));
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  EXPECT_EQ(measuredBefore, 6u);
+  const std::u16string six = u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0";
+  const std::u16string five = u"取得点 8（重複 2）　計測点 5　寸法 4（狭い 0）　段 0　除外 1";
+  EXPECT_EQ(lines, (std::vector<std::u16string>{
+                       six,                                // after the drag
+                       five,                               // (1820, 0) dropped
+                       five + u"　候補 7",                 // offered points shown
+                       six + u"　除外 1　追加 1　候補 6",  // (9100, 0) added
+                       six + u"　候補 7",                  // all taken back
+                       five,                               // and again
+                       five + u"　候補 7", six + u"　除外 1　追加 1　候補 6",
+                       six + u"　除外 1　追加 1",  // offered points hidden
+                   }));
+  const std::string drawn = Exchange();
+  const std::string settings = ReadBytes(Settings());
+
+  WriteBytes(folder.path() / "JWC_TEMP.TXT", sample);
+  std::filesystem::remove(Settings());
+  ScriptDialog script(
+      {u"set ComboBox3 0", u"set CheckBox5 1", u"drop 1820 0", u"add 9100 0", u"y"});
+  TForm1 form(script, u"", folder.File(u"kz47.exe"));
+  form.Execute();
+  EXPECT_EQ(drawn, Exchange());
+  EXPECT_EQ(settings, ReadBytes(Settings()));
 }
 
 }  // namespace

@@ -125,6 +125,10 @@ const PreviewCase kCases[] = {
      "hp1 0 50\n0 0 60 0\n60 0 60 30\n60 30 100 30\nz3\n30 0 30 40\nz3\npt 80 0\nz4\npt 20 0",
      {4, 3, 3, 0, 6, 0}, {5, 1, 4, 3, 0, 0},
      {{"20", 8.5, 50.5}}, {}},
+    {"one point only", u"",
+     [](DimOptions& o) { o.TextKind = 1; o.PickPoints = true; },
+     "hp1 0 10\npt 0 0\nz3\npt 100 0",
+     {0, 0, 0, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, {}, {}},
     // Across the axis: the vertical line's ends, the dimension line at x 10.
     {"direction 90", u"",
      [](DimOptions& o) { o.TextKind = 3; o.PickNearEnds = true; o.Direction = 90; },
@@ -138,10 +142,6 @@ const PreviewCase kCases[] = {
      "hp1 0 10\npt 0 0\npt 40 0\npt 100 0",
      {5, 3, 3, 0, 6, 0}, {3, 0, 3, 2, 0, 0},
      {{"40", 18.5, 10.5}, {"60", 68.5, 10.5}, {"100", 47.75, 20.5}}, {}},
-    {"one point only", u"",
-     [](DimOptions& o) { o.TextKind = 1; o.PickPoints = true; },
-     "hp1 0 10\npt 0 0\nz3\npt 100 0",
-     {0, 0, 0, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, {}, {}},
 };
 // clang-format on
 
@@ -319,6 +319,73 @@ TEST(PreviewTest, LeavesTheRunsOutputAndQueueAlone) {
   return root ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no root";
 }
 
+// Points measured at x 0, 10, 20 and 30; (0, 5), (40, 0) and (40, 5) offered.
+TEST(PreviewTest, ShapedPictureMarksWhatChanged) {
+  struct Case {
+    const char* name;
+    double minimumSpan;
+    Shaping shaping;
+    PreviewShow show;
+    int measured, added, dropped, offered, spans;
+    const char* countsEnd;  // the end of the counts line
+  };
+  Shaping dropAndAdd;
+  dropAndAdd.drops = {{10, 0}};
+  dropAndAdd.adds = {{40, 5}};
+  Shaping addAtZero;
+  addAtZero.adds = {{0, 5}};
+  const Case cases[] = {
+      {"unshaped, offered shown",
+       0,
+       {},
+       PreviewShow::ChainAndOffered,
+       4,
+       0,
+       0,
+       3,
+       3,
+       "段 0　候補 3"},
+      {"a drop and an add", 0, dropAndAdd, PreviewShow::Chain, 3, 1, 1, 0, 3,
+       "段 0　除外 1　追加 1"},
+      {"minimum span and an add in place of a point, offered shown", 15, addAtZero,
+       PreviewShow::ChainAndOffered, 2, 1, 1, 3, 2, "段 0　除外 1（最小寸法 1）　追加 1　候補 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    JG.ParseTempText(u"hp1 0 -10\npt 0 0\npt 10 0\npt 20 0\npt 30 0\n0 0 0 5\n40 0 40 5\n");
+    JG.S_Init();
+    DimOptions o;
+    o.TextKind = 1;
+    o.PickPoints = true;
+    o.MinimumSpan = c.minimumSpan;
+    const PreviewPicture pic = BuildPreview(o, JG, u"", c.shaping, c.show);
+    const auto dots = [&](PreviewRole role) {
+      return std::count_if(pic.list.dots.begin(), pic.list.dots.end(),
+                           [role](const PreviewDot& d) { return d.role == role; });
+    };
+    EXPECT_EQ(dots(PreviewRole::MeasuredPoint), c.measured);
+    EXPECT_EQ(dots(PreviewRole::AddedPoint), c.added);
+    EXPECT_EQ(dots(PreviewRole::DroppedPoint), c.dropped);
+    EXPECT_EQ(dots(PreviewRole::OfferedPoint), c.offered);
+    EXPECT_EQ(pic.counts.spans, c.spans);
+    EXPECT_EQ(pic.counts.measured, c.measured + c.added);
+    EXPECT_TRUE(CountsLine(pic.counts).ends_with(U16(c.countsEnd))) << U8(CountsLine(pic.counts));
+    const std::string svg = PreviewSvg(pic);
+    EXPECT_TRUE(WellFormed(svg));
+    auto count = [&svg](std::string_view what) {
+      long n = 0;
+      for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+      return n;
+    };
+    // Added points filled, dropped ones crossed out, offered ones small rings.
+    EXPECT_EQ(count("<circle class=\"added-point\""), c.added);
+    EXPECT_EQ(count("<line class=\"dropped-point\""), 2 * c.dropped);
+    EXPECT_EQ(count("<circle class=\"offered-point\""), c.offered);
+    EXPECT_EQ(count("fill=\"#00a040\""), c.added);
+  }
+}
+
 TEST(PreviewSvgTest, IsWellFormedAndHoldsEveryValueText) {
   for (const PreviewCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -395,15 +462,62 @@ TEST(PreviewSvgTest, RolesTellTheChainFromTheSelection) {
     for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("<line class=\"selection\""), 1u);
+  // The selection, beneath, is one path per style.
+  EXPECT_EQ(count("<path class=\"selection\""), 1u);
+  EXPECT_EQ(count("<line class=\"selection\""), 0u);
   EXPECT_EQ(count("<line class=\"extension-line\""), 2u);
   EXPECT_EQ(count("<line class=\"dimension-line\""), 1u);
   EXPECT_EQ(count("<line class=\"end-mark\""), 4u);
   EXPECT_EQ(count("<circle class=\"measured-point\""), 2u);
   EXPECT_EQ(count("<text class=\"value-text\""), 1u);
   // The selection is muted; the chain has the drawing's line colour 5.
-  EXPECT_NE(svg.find("class=\"selection\" x1=\"24\""), std::string::npos);
+  EXPECT_NE(svg.find("class=\"selection\" d=\"M24 "), std::string::npos);
   EXPECT_EQ(count("stroke=\"#e000e0\""), 7u);
+}
+
+TEST(PreviewSvgTest, MessagesNoticesAndCountsKeepEveryWordAndTheirColours) {
+  TJGdata JG;
+  JG.ParseTempText(U16(kCases[0].input));
+  JG.S_Init();
+  // Caption texts in order, with their colours.
+  auto captions = [](const std::string& svg) {
+    std::vector<std::pair<std::string, std::string>> found;
+    const std::string open = "<text class=\"caption\"";
+    for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+      const size_t fill = svg.find("fill=\"", at) + 6;
+      const size_t text = svg.find('>', at) + 1;
+      found.emplace_back(svg.substr(text, svg.find("</text>", text) - text),
+                         svg.substr(fill, svg.find('"', fill) - fill));
+    }
+    return found;
+  };
+  auto joined = [](const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += line.first;
+    return all;
+  };
+
+  // A failing check: its message in red over the selection, no counts.
+  const std::string failing = PreviewSvg(SelectionPicture(JG, u"矢印の長さを入力して下さい"));
+  EXPECT_TRUE(WellFormed(failing));
+  EXPECT_NE(failing.find("<path class=\"selection\""), std::string::npos);
+  EXPECT_EQ(failing.find("class=\"measured-point\""), std::string::npos);
+  const auto failingLines = captions(failing);
+  ASSERT_EQ(failingLines.size(), 1u);
+  EXPECT_EQ(failingLines[0].first, "矢印の長さを入力して下さい");
+  EXPECT_EQ(failingLines[0].second, "#c00000");
+
+  // Too few points is a notice, not an error; a long counts line wraps and
+  // keeps every character.
+  TJGdata one;
+  one.ParseTempText(U16(kCases[8].input));
+  one.S_Init();
+  PreviewPicture notice = BuildPreview(OptionsOf(kCases[8]), one, u"");
+  notice.counts = {1234567890, 1234567890, 1234567890, 1234567890, 1234567890, 1234567890};
+  const auto noticeLines = captions(PreviewSvg(notice, 300));
+  ASSERT_GE(noticeLines.size(), 3u);
+  for (const auto& line : noticeLines) EXPECT_NE(line.second, "#c00000") << line.first;
+  EXPECT_EQ(joined(noticeLines), U8(notice.notice) + U8(CountsLine(notice.counts)));
 }
 
 }  // namespace
