@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "Engine.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
@@ -226,6 +227,14 @@ std::u16string LimitText(std::u16string_view text, int32_t maxLength) {
   // Keep pairs whole: a high surrogate whose partner falls beyond the limit goes too.
   if (n > 0 && MyFunc::SurrogateKind(text[n - 1]) == 1) --n;
   return std::u16string(text.substr(0, n));
+}
+
+std::u16string AppCaptionFor(std::u16string_view directionArg) {
+  if (directionArg.empty()) return std::u16string(kAppCaption);
+  if (directionArg == u"v" || directionArg == u"V") return u"kz47－一括垂直寸法線の作図";
+  const std::optional<double> degrees = DirectionFromArgument(directionArg);
+  if (!degrees) return u"kz47－一括寸法線の作図（方向の指定が不正）";
+  return u"kz47－一括寸法線の作図（" + FloatToText(*degrees) + u"°）";
 }
 
 std::vector<std::u16string> BuildTextKindItems(const TJGdata& JG) {

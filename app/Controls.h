@@ -15,6 +15,10 @@ class TJGdata;
 
 // The dialog's title bar and the application title.
 inline constexpr std::u16string_view kAppCaption = u"kz47－一括水平寸法線の作図";
+// The same for the chain's direction given as the second command-line
+// argument: kAppCaption without one, the vertical chain's title for "v", the
+// degrees for a number, and a title that says the argument is wrong otherwise.
+std::u16string AppCaptionFor(std::u16string_view directionArg);
 
 // Captions of the buttons ("&" marks the access key), of the frame around
 // CheckBox5..CheckBox9 and of the strip that holds the options from

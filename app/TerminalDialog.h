@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Dialog.h"
 
@@ -15,4 +16,5 @@ class TerminalDialog : public Dialog {
   virtual bool ScriptFailed() const = 0;
 };
 
-std::unique_ptr<TerminalDialog> MakeTerminalDialog();
+// caption: the title the interactive dialog shows.
+std::unique_ptr<TerminalDialog> MakeTerminalDialog(std::u16string caption);

@@ -147,6 +147,7 @@ void OnResize(int) { g_resized = 1; }
 
 class InteractiveDialog final : public TerminalDialog {
  public:
+  explicit InteractiveDialog(std::u16string caption) { ui_.SetCaption(std::move(caption)); }
   ~InteractiveDialog() override { RestoreTerminal(); }
 
   void SetTextKindItems(const std::vector<std::u16string>& items) override {
@@ -315,7 +316,7 @@ class InteractiveDialog final : public TerminalDialog {
 
 }  // namespace
 
-std::unique_ptr<TerminalDialog> MakeTerminalDialog() {
-  if (::isatty(STDIN_FILENO)) return std::make_unique<InteractiveDialog>();
+std::unique_ptr<TerminalDialog> MakeTerminalDialog(std::u16string caption) {
+  if (::isatty(STDIN_FILENO)) return std::make_unique<InteractiveDialog>(std::move(caption));
   return std::make_unique<ScriptedDialog>();
 }

@@ -512,7 +512,7 @@ TerminalUi::Screen TerminalUi::Render(int width, int height) {
 
   Screen screen;
   auto& out = screen.lines;
-  out.push_back(std::string(kInverse) + " " + PadColumns(kAppCaption, width - 1) + kReset);
+  out.push_back(std::string(kInverse) + " " + PadColumns(caption_, width - 1) + kReset);
   out.push_back(scroll_ > 0 ? "  ↑" : "");
   for (int i = 0; i < bodyHeight; ++i) {
     const size_t r = static_cast<size_t>(scroll_ + i);

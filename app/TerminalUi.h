@@ -38,6 +38,8 @@ class TerminalUi {
 
   TerminalUi();
 
+  // The title on the top line (the application title unless set).
+  void SetCaption(std::u16string caption) { caption_ = std::move(caption); }
   void SetTextKindItems(const std::vector<std::u16string>& items);
   void SetControls(const ControlState& state);
   const ControlState& Controls() const { return state_; }
@@ -88,6 +90,7 @@ class TerminalUi {
   std::u16string ItemText(ControlId id, int32_t index) const;
   int32_t ItemCount(ControlId id) const;
 
+  std::u16string caption_{kAppCaption};
   ControlState state_;
   std::vector<std::u16string> textKindItems_;
   std::u16string status_;

@@ -21,8 +21,12 @@ std::u16string MissingExchangeNote(const std::u16string& file) {
   return u"\nファイルがありません: " + file;
 }
 
-TForm1::TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath)
-    : dialog_(dialog), firstArg_(std::move(firstArg)), programPath_(std::move(programPath)) {}
+TForm1::TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath,
+               std::u16string directionArg)
+    : dialog_(dialog),
+      firstArg_(std::move(firstArg)),
+      programPath_(std::move(programPath)),
+      directionArg_(std::move(directionArg)) {}
 
 TForm1::~TForm1() = default;
 
@@ -101,6 +105,14 @@ void TForm1::FormClose() {
   JG.reset();
 }
 
+std::optional<DimOptions> TForm1::OptionsFor(const ControlState& controls) const {
+  const std::optional<double> direction = DirectionFromArgument(directionArg_);
+  if (!direction) return std::nullopt;
+  DimOptions options = DeriveOptions(controls);
+  options.Direction = *direction;
+  return options;
+}
+
 PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
   // The same checks as OK; their message stands over the selection.
   if (auto failed = FirstFailingCheck(controls)) {
@@ -108,18 +120,25 @@ PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
     return JG ? SelectionPicture(*JG, std::move(message)) : MessagePicture(std::move(message));
   }
   if (!JG) return {};
-  return BuildPreview(DeriveOptions(controls), *JG, firstArg_, PointShaping, show);
+  const std::optional<DimOptions> options = OptionsFor(controls);
+  if (!options) return SelectionPicture(*JG, BadDirectionMessage(directionArg_));
+  return BuildPreview(*options, *JG, firstArg_, PointShaping, show);
 }
 
 bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {
   if (!JG) return false;
   // The points come from the settings alone; a check that fails concerns the layout.
-  return ShapeAt(PointShaping, DeriveOptions(controls), *JG, firstArg_, edit, {at.x, at.y});
+  const std::optional<DimOptions> options = OptionsFor(controls);
+  return options && ShapeAt(PointShaping, *options, *JG, firstArg_, edit, {at.x, at.y});
 }
 
 void TForm1::RunGaibuProc() {
   if (!JG) return;
-  const DimOptions options = DeriveOptions(dialog_.GetControls());
+  const std::optional<DimOptions> options = OptionsFor(dialog_.GetControls());
+  if (!options) {
+    dialog_.ShowMessage(BadDirectionMessage(directionArg_), MessageKind::Question);
+    return;
+  }
   EngineUi ui;
   ui.ShowStatus = [this](const std::u16string& text) { dialog_.SetStatus(text); };
   // Without an exchange file there was nothing to measure; the message says
@@ -132,7 +151,7 @@ void TForm1::RunGaibuProc() {
   ui.ShowError = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Error);
   };
-  engineResult_ = ::RunGaibuProc(options, *JG, firstArg_, ExePath, Points, ui, PointShaping);
+  engineResult_ = ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui, PointShaping);
 }
 
 RunOutcome TForm1::Outcome() const {

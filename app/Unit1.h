@@ -40,8 +40,11 @@ std::u16string MissingExchangeNote(const std::u16string& file);
 class TForm1 : public DialogEvents {
  public:
   // programPath: the program file's full path; empty asks the system for the
-  // running program's own file. firstArg: the first command-line argument.
-  TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath = {});
+  // running program's own file. firstArg: the first command-line argument
+  // (mode); directionArg: the second (the chain's direction, see
+  // DirectionFromArgument).
+  TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath = {},
+         std::u16string directionArg = {});
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -62,7 +65,8 @@ class TForm1 : public DialogEvents {
   void SavePreviewPlace(const WindowPlace& place) override;
 
   void FormClose();
-  // Gathers the options from the controls and runs the engine on JG.
+  // Gathers the options from the controls and runs the engine on JG. A
+  // direction argument that names no direction gives its message instead.
   void RunGaibuProc();
   void OpenDatFile();
   void SaveDatFile();
@@ -98,6 +102,11 @@ class TForm1 : public DialogEvents {
   Dialog& dialog_;
   std::u16string firstArg_;
   std::u16string programPath_;
+  std::u16string directionArg_;
+  // The engine's options from these controls and the direction argument;
+  // none when the argument names no direction.
+  std::optional<DimOptions> OptionsFor(const ControlState& controls) const;
+
   bool closed_ = false;
   bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;

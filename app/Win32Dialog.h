@@ -3,13 +3,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Controls.h"
 #include "Dialog.h"
 
 // A fixed-size dialog laid out in 96-dpi design pixels, scaled to the
 // system's dpi. Run shows it modally and returns when EndRun was called.
-std::unique_ptr<Dialog> MakeWin32Dialog();
+// caption: its title, which its message boxes show too.
+std::unique_ptr<Dialog> MakeWin32Dialog(std::u16string caption = std::u16string(kAppCaption));
 
 // Window identifiers of the dialog's children, for code that drives the real
 // window (tests, automation). The buttons use the system's OK and Cancel ids,

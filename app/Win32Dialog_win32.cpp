@@ -166,6 +166,7 @@ std::u16string U(const std::wstring& s) { return std::u16string(s.begin(), s.end
 
 class Win32Dialog final : public Dialog {
  public:
+  explicit Win32Dialog(std::u16string caption) : caption_(std::move(caption)) {}
   ~Win32Dialog() override { FreeResources(); }
 
   void SetTextKindItems(const std::vector<std::u16string>& items) override {
@@ -215,7 +216,7 @@ class Win32Dialog final : public Dialog {
     const UINT icon = kind == MessageKind::Question ? MB_ICONQUESTION
                       : kind == MessageKind::Error  ? MB_ICONERROR
                                                     : 0;
-    ::MessageBoxW(hwnd_, W(text).c_str(), W(kAppCaption).c_str(), MB_OK | icon);
+    ::MessageBoxW(hwnd_, W(text).c_str(), W(caption_).c_str(), MB_OK | icon);
   }
 
   void FocusControl(ControlId id) override {
@@ -259,7 +260,7 @@ class Win32Dialog final : public Dialog {
 
   // A template with the caption and no controls: the controls are made in
   // pixels by CreateControls, not in dialog units.
-  static std::vector<DWORD> BuildTemplate() {
+  std::vector<DWORD> BuildTemplate() const {
     std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
     DLGTEMPLATE header{};
     header.style = kStyle;
@@ -267,7 +268,7 @@ class Win32Dialog final : public Dialog {
     std::memcpy(words.data(), &header, sizeof header);
     words.push_back(0);  // no menu
     words.push_back(0);  // the standard dialog class
-    for (char16_t c : kAppCaption) words.push_back(static_cast<WORD>(c));
+    for (char16_t c : caption_) words.push_back(static_cast<WORD>(c));
     words.push_back(0);
     std::vector<DWORD> aligned((words.size() + 1) / 2, 0);
     std::memcpy(aligned.data(), words.data(), words.size() * sizeof(WORD));
@@ -296,7 +297,7 @@ class Win32Dialog final : public Dialog {
     ::AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
     ::SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetWindowTextW(hwnd, W(kAppCaption).c_str());
+    ::SetWindowTextW(hwnd, W(caption_).c_str());
 
     CreateControls();
     FillTextKinds();
@@ -744,6 +745,7 @@ class Win32Dialog final : public Dialog {
     Free(smallFont_);
   }
 
+  std::u16string caption_;
   HWND hwnd_ = nullptr;
   DialogEvents* events_ = nullptr;
   bool ended_ = false;
@@ -766,4 +768,6 @@ class Win32Dialog final : public Dialog {
 
 }  // namespace
 
-std::unique_ptr<Dialog> MakeWin32Dialog() { return std::make_unique<Win32Dialog>(); }
+std::unique_ptr<Dialog> MakeWin32Dialog(std::u16string caption) {
+  return std::make_unique<Win32Dialog>(std::move(caption));
+}

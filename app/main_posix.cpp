@@ -19,10 +19,13 @@ int main(int argc, char** argv) {
   // Whether anyone reads the messages must not decide the run: a closed
   // pipe on standard output makes a write fail, never ends the program.
   ::signal(SIGPIPE, SIG_IGN);
-  // Only the engine reads the first argument ("1": indicated-point mode).
+  // The engine reads the first argument ("1": indicated-point mode) and the
+  // second (the chain's direction: none, "v" or degrees), which also names
+  // the dialog.
   const std::u16string firstArg = argc > 1 ? MyFunc::Utf8ToUtf16(argv[1]) : std::u16string();
-  std::unique_ptr<TerminalDialog> dialog = MakeTerminalDialog();
-  TForm1 form(*dialog, firstArg);
+  const std::u16string directionArg = argc > 2 ? MyFunc::Utf8ToUtf16(argv[2]) : std::u16string();
+  std::unique_ptr<TerminalDialog> dialog = MakeTerminalDialog(AppCaptionFor(directionArg));
+  TForm1 form(*dialog, firstArg, {}, directionArg);
   form.Execute();
   if (dialog->ScriptFailed()) return kExitFailed;
   switch (form.Outcome()) {

@@ -12,22 +12,26 @@
 
 namespace {
 
-// Only the engine reads the first argument ("1": indicated-point mode).
-std::u16string FirstArgument() {
-  std::u16string first;
+// Command-line argument k (1: the first); empty when there is none.
+std::u16string Argument(int k) {
+  std::u16string arg;
   int argc = 0;
   if (LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc)) {
-    if (argc > 1) first.assign(argv[1], argv[1] + std::wcslen(argv[1]));
+    if (argc > k) arg.assign(argv[k], argv[k] + std::wcslen(argv[k]));
     ::LocalFree(argv);
   }
-  return first;
+  return arg;
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  std::unique_ptr<Dialog> dialog = MakeWin32Dialog();
-  TForm1 form(*dialog, FirstArgument());
+  // The engine reads the first argument ("1": indicated-point mode) and the
+  // second (the chain's direction: none, "v" or degrees), which also names
+  // the dialog.
+  const std::u16string directionArg = Argument(2);
+  std::unique_ptr<Dialog> dialog = MakeWin32Dialog(AppCaptionFor(directionArg));
+  TForm1 form(*dialog, Argument(1), {}, directionArg);
   form.Execute();
   return 0;
 }

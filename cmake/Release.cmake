@@ -1,5 +1,6 @@
-# The release zip for CAD users: kz47.exe, the two launchers the host starts,
-# a readme and the licence. The host reads launchers and users read the readme in
+# The release zip for CAD users: kz47.exe, the launchers the host starts
+# (range selection and indicated points, horizontal and vertical), a readme
+# and the licence. The host reads launchers and users read the readme in
 # Shift_JIS with CR LF; the sources in dist/ are UTF-8, so that they stay
 # readable in review, and are converted here with iconv (which fails on any
 # character Shift_JIS lacks rather than writing a wrong one).
@@ -12,7 +13,8 @@ if(NOT KZ47_ICONV)
   return()
 endif()
 
-set(kz47_dist_files readme.txt kz47_range.bat kz47_points.bat)
+set(kz47_dist_files readme.txt kz47_range.bat kz47_points.bat kz47_range_v.bat
+  kz47_points_v.bat)
 set(kz47_dist_out "${CMAKE_CURRENT_BINARY_DIR}/dist")
 foreach(name IN LISTS kz47_dist_files)
   configure_file("${CMAKE_CURRENT_SOURCE_DIR}/dist/${name}.in" "${kz47_dist_out}/utf8/${name}"

@@ -36,4 +36,7 @@ struct DimOptions {
   // Paper mm: a measured point nearer than this to the previous one kept is
   // left out (the first and the last always stay); 0 off.
   double MinimumSpan = 0;
+  // Degrees (counter-clockwise) added to the drawing's axis angle: the chain
+  // runs along the axis at 0 and across it at 90. From the command line.
+  double Direction = 0;
 };

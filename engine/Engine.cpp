@@ -1,15 +1,20 @@
 // One confirmed run of the dimensioning engine.
 #include "Engine.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "Layout.h"
 #include "MyFunc.h"
+#include "Overall.h"
 #include "Points.h"
 
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                        PointList& points, const EngineUi& ui, const Shaping& shaping,
                        ShapeReport* report) {
   Status(ui, u"点データの取得中です");
-  const WorkFrame frame = MakeWorkFrame(JG);
+  const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   // Distances are turned into drawing units before anything else is computed.
   const DimOptions prepared = PrepareOptions(options, frame.S);
   CollectPoints(prepared, JG, firstArg, frame, points);
@@ -27,11 +32,34 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
   QueueDimensionChain(prepared, JG, frame, points, ui);
+  QueueOverallDimension(prepared, JG, frame, points);
   if (watch.Count() > 0) {
     JG.RewindWriter(mark);
     return ChainResult::NotFinite;
   }
   return ChainResult::Queued;
+}
+
+std::optional<double> DirectionFromArgument(std::u16string_view arg) {
+  if (arg.empty()) return 0.0;
+  if (arg == u"v" || arg == u"V") return 90.0;
+  // A plain decimal number, the whole argument; a "+" is allowed before it.
+  if (arg.front() == u'+') arg.remove_prefix(1);
+  std::string ascii;
+  for (const char16_t c : arg) {
+    if (c > 0x7F) return std::nullopt;
+    ascii += static_cast<char>(c);
+  }
+  double degrees = 0;
+  const char* end = ascii.data() + ascii.size();
+  const auto [ptr, ec] = std::from_chars(ascii.data(), end, degrees);
+  if (ec != std::errc() || ptr != end || !std::isfinite(degrees)) return std::nullopt;
+  return degrees;
+}
+
+std::u16string BadDirectionMessage(std::u16string_view arg) {
+  return u"寸法線の方向の指定「" + std::u16string(arg) +
+         u"」が正しくないため作図できません。v（垂直）か角度（度）を指定して下さい。";
 }
 
 std::u16string SaveFailedMessage(const std::u16string& file, const std::u16string& reason) {

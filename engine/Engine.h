@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,14 @@ inline constexpr std::u16string_view kTooFewPointsMessage =
 inline constexpr std::u16string_view kNotFiniteMessage =
     u"寸法線の座標・寸法値・大きさが数値の範囲を超えるため作図できません。"
     u"図面の縮尺と座標、設定値を確認して下さい。";
+
+// The chain's direction (DimOptions::Direction) from the second command-line
+// argument: none (empty) 0, "v" or "V" 90, a decimal number (a "+" or "-"
+// before it, an exponent after it) that many degrees. None for anything else,
+// and for a number too large to be a double.
+std::optional<double> DirectionFromArgument(std::u16string_view arg);
+// The message of a run whose direction argument is none of those: nothing is drawn.
+std::u16string BadDirectionMessage(std::u16string_view arg);
 
 // The failed save's message: the file, then the system's reason.
 std::u16string SaveFailedMessage(const std::u16string& file, const std::u16string& reason);

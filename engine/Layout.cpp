@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "MyFunc.h"
@@ -303,28 +304,44 @@ ChainFrame MakeChainFrame(const WorkFrame& f) {
   return c;
 }
 
-// From just off the point to just past the dimension line; none for a point
-// on or next to the line.
-void QueueExtensionLine(TJGdata& JG, const DimOptions& o, const ChainFrame& c, double x, double y) {
+// An extension line across the working frame at a point of height y: from
+// just off the point to just past a dimension line at height hy; none for a
+// point on or next to the line.
+struct Reach {
+  double from = 0, to = 0;
+};
+
+std::optional<Reach> ExtensionReach(const DimOptions& o, double hy, double y) {
+  if (std::abs(hy - y) - o.ExtensionOffset <= kTol) return std::nullopt;
+  if (hy >= y) return Reach{y + o.ExtensionOffset, hy + o.ExtensionOvershoot};
+  return Reach{y - o.ExtensionOffset, hy - o.ExtensionOvershoot};
+}
+
+// A chain beyond another one at the same points (its dimension line at
+// height inner) draws only what the other's extension line does not: from
+// where that one ends on, or nothing when it reaches as far; a line going the
+// other way from the point is drawn whole.
+void QueueExtensionLine(TJGdata& JG, const DimOptions& o, const ChainFrame& c, double x, double y,
+                        std::optional<double> inner) {
   const WorkFrame& f = c.work;
   const MyFunc::Turn& J = c.toDrawing;
-  if (std::abs(f.hy - y) - o.ExtensionOffset <= kTol) return;
-  Pt a, b;
-  if (f.hy >= y) {
-    a = Rot(x, y + o.ExtensionOffset, J);
-    b = Rot(x, f.hy + o.ExtensionOvershoot, J);
-  } else {
-    a = Rot(x, y - o.ExtensionOffset, J);
-    b = Rot(x, f.hy - o.ExtensionOvershoot, J);
+  std::optional<Reach> r = ExtensionReach(o, f.hy, y);
+  if (!r) return;
+  if (const std::optional<Reach> drawn = inner ? ExtensionReach(o, *inner, y) : std::nullopt;
+      drawn && (*inner >= y) == (f.hy >= y)) {
+    if (std::abs(r->to - y) <= std::abs(drawn->to - y)) return;
+    r->from = drawn->to;
   }
+  const Pt a = Rot(x, r->from, J);
+  const Pt b = Rot(x, r->to, J);
   JG.S_Attr(4);
   JG.S_Line(a.x, a.y, b.x, b.y);
 }
 
 void QueueExtensionLines(TJGdata& JG, const DimOptions& o, const ChainFrame& c,
-                         const ChainPlan& plan) {
-  for (const ChainSpan& s : plan.spans) QueueExtensionLine(JG, o, c, s.startX, s.startY);
-  QueueExtensionLine(JG, o, c, plan.lastX, plan.lastY);
+                         const ChainPlan& plan, std::optional<double> inner) {
+  for (const ChainSpan& s : plan.spans) QueueExtensionLine(JG, o, c, s.startX, s.startY, inner);
+  QueueExtensionLine(JG, o, c, plan.lastX, plan.lastY, inner);
 }
 
 // Ends of a span's dimension line in the drawing.
@@ -412,7 +429,8 @@ void QueueEndMarks(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const 
 }  // namespace
 
 void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
-                         const PointList& points, const EngineUi& ui) {
+                         const PointList& points, const EngineUi& ui,
+                         std::optional<double> beyondHeight) {
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
   ChainPlan plan = PlanSpans(o, points, tk, f.S);
   if (plan.spans.empty()) return;  // fewer than two measured points: no chain
@@ -423,7 +441,7 @@ void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
 
   Status(ui, u"処理中です");
   QueueHeader(JG);
-  QueueExtensionLines(JG, o, frame, plan);
+  QueueExtensionLines(JG, o, frame, plan, beyondHeight);
   for (const ChainSpan& s : plan.spans) QueueSpan(JG, o, frame, tk, s);
   QueueEndMarks(JG, o, frame, marks, plan.spans);
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);

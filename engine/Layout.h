@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "DimOptions.h"
@@ -35,5 +36,9 @@ double TextAngle(double jikukaku);
 // Queues the whole chain for the sorted, counted points (at least two
 // measured): header, extension lines, spans with texts and leaders, end
 // markers and the restore of the current text kind. Shows "処理中です" first.
+// With beyondHeight, the chain stands beyond another one already queued at
+// the same points with its dimension line at that height: each extension
+// line is only what that chain's extension line at the point does not draw.
 void QueueDimensionChain(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                         const PointList& points, const EngineUi& ui);
+                         const PointList& points, const EngineUi& ui,
+                         std::optional<double> beyondHeight = std::nullopt);

@@ -152,10 +152,12 @@ double LayerGroupScale(const TJGdata& JG, int32_t group) {
   return s;
 }
 
-WorkFrame MakeWorkFrame(const TJGdata& JG) {
+WorkFrame MakeWorkFrame(const TJGdata& JG, double direction) {
   WorkFrame f;
   f.S = LayerGroupScale(JG, JG.CurLGrp);
   f.Jikukaku = JG.Jikukaku;
+  // Not even 0 is added: an axis angle of -0 would come out as +0.
+  if (direction != 0) f.Jikukaku = JG.Jikukaku + direction;
   // Point 1 is used even when it was not given: its stored (0, 0) then applies.
   const TJwwIndPoint& h = JG.IPoints.size() > 1 ? JG.IPoints[1] : TJwwIndPoint{};
   ToWorkFrame(f, h.x, h.y, f.hx, f.hy);

@@ -27,8 +27,10 @@ struct WorkFrame {
 // produce an infinity or NaN.
 double LayerGroupScale(const TJGdata& JG, int32_t group);
 
-// S, the axis angle and the height point of JG.
-WorkFrame MakeWorkFrame(const TJGdata& JG);
+// S, the axis angle and the height point of JG. A chain in another direction
+// is the chain of a drawing whose axis angle is direction degrees larger: the
+// frame's angle is the sum, as it stands.
+WorkFrame MakeWorkFrame(const TJGdata& JG, double direction = 0);
 
 // The options as the layout uses them: blank prefix and suffix emptied and the
 // paper distances (text gap, extension offset and overshoot, overall gap,

@@ -306,7 +306,7 @@ void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u1
 
 ShapeReport ReportPoints(const DimOptions& options, const TJGdata& JG,
                          const std::u16string& firstArg, const Shaping& shaping, bool listOffered) {
-  const WorkFrame frame = MakeWorkFrame(JG);
+  const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   const DimOptions prepared = PrepareOptions(options, frame.S);
   PointList points;
   CollectPoints(prepared, JG, firstArg, frame, points);
@@ -351,7 +351,7 @@ bool EditShaping(Shaping& shaping, const std::vector<FatedPoint>& points, ShapeE
 bool ShapeAt(Shaping& shaping, const DimOptions& options, const TJGdata& JG,
              const std::u16string& firstArg, ShapeEdit edit, PointXY at) {
   ShapeReport report = ReportPoints(options, JG, firstArg, shaping, false);
-  const WorkFrame f = MakeWorkFrame(JG);
+  const WorkFrame f = MakeWorkFrame(JG, options.Direction);
   const double reach = kShapePickReach * f.S;
   if (edit == ShapeEdit::Add) {
     // Only the offered points within reach can be picked: one pass over the

@@ -2,7 +2,8 @@
 // script and an exchange file go through the loader, the script parser, the
 // OK checks and the engine, and the queued lines are checked as the host
 // would get them. The input is the three texts (UTF-8) separated by lines
-// "=====", after one byte whose lowest bit selects indicated-point mode.
+// "=====", after one byte whose lowest bit selects indicated-point mode and
+// whose next two bits the chain's direction.
 // The script may shape the point set with drop and add, as the program's does.
 // Checks: the one refusal rule finds exactly the characters it must; no
 // such character in any queued line (but in the host's own font name,
@@ -129,11 +130,18 @@ void CheckQueue(const TJGdata& JG, const DimOptions& o) {
 }
 
 // The picture the scripted preview would write for these controls.
-void CheckPicture(const ControlState& s, TJGdata& JG, const std::u16string& firstArg,
-                  const Shaping& shaping) {
+DimOptions OptionsOf(const ControlState& s, double direction) {
+  DimOptions options = DeriveOptions(s);
+  options.Direction = direction;
+  return options;
+}
+
+void CheckPicture(const ControlState& s, double direction, TJGdata& JG,
+                  const std::u16string& firstArg, const Shaping& shaping) {
   const auto failed = FirstFailingCheck(s);
-  const PreviewPicture picture = failed ? SelectionPicture(JG, std::u16string(failed->message))
-                                        : BuildPreview(DeriveOptions(s), JG, firstArg, shaping);
+  const PreviewPicture picture = failed
+                                     ? SelectionPicture(JG, std::u16string(failed->message))
+                                     : BuildPreview(OptionsOf(s, direction), JG, firstArg, shaping);
   Require(xmlcheck::XmlFault(PreviewSvg(picture)).empty());
 }
 
@@ -142,6 +150,10 @@ void CheckPicture(const ControlState& s, TJGdata& JG, const std::u16string& firs
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::u16string firstArg = (data[0] & 1) != 0 ? u"1" : u"";
+  // The next two bits turn the chain: along the axis, across it, or at an
+  // angle that is no round number.
+  const double directions[] = {0, 90, -37.5, 0};
+  const double direction = directions[(data[0] >> 1) & 3];
   const std::vector<std::string_view> parts =
       Parts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
@@ -164,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     script.remove_prefix(std::min(end + 1, script.size()));
     std::string file;
     if (ParsePreviewCommand(line, file)) {
-      CheckPicture(s, JG, firstArg, shaping);
+      CheckPicture(s, direction, JG, firstArg, shaping);
       Require(JG.t_MemN == 0);
       continue;
     }
@@ -180,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // As the run carries out drop and add; a line that finds no point ends it.
       if (!error.empty()) return 0;
       const Shaping before = shaping;
-      if (!ShapeAt(shaping, DeriveOptions(s), JG, firstArg, edit, {at.x, at.y})) {
+      if (!ShapeAt(shaping, OptionsOf(s, direction), JG, firstArg, edit, {at.x, at.y})) {
         Require(shaping == before);
         return 0;
       }
@@ -192,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (action != ScriptAction::Ok) continue;
     // A refused OK ends a script as a mistake does.
     if (FindControlCharacter(s) || FirstFailingCheck(s)) return 0;
-    const DimOptions options = DeriveOptions(s);
+    const DimOptions options = OptionsOf(s, direction);
     PointList points;
     const ChainResult result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping);
     if (result != ChainResult::Queued) Require(JG.t_MemN == 0);

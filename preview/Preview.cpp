@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "Engine.h"
 #include "Layout.h"
 #include "MyFunc.h"
+#include "Overall.h"
 #include "Points.h"
 #include "WriteState.h"
 
@@ -190,23 +192,31 @@ struct ChainReading {
   std::vector<double> leaderLengths;
 };
 
-// Sorts the queued chain, read back into a model of its own, into roles.
-ChainReading ReadChain(const TJGdata& chain, const SpanPlaces& s, const WorkFrame& f) {
+// A queued line's role by where it lies against the spans of s.
+PreviewRole LineRole(const SpanPlaces& s, PreviewPoint a, PreviewPoint b) {
+  const int k = s.EndAt(a);
+  if (k >= 0 && s.EndAt(b) == k + 1) return PreviewRole::DimensionLine;
+  if (s.MiddleAt(a) >= 0) return PreviewRole::Leader;
+  // Extension lines stand off the dimension line; what starts on it is a barb.
+  if (k >= 0 || s.OnLine(a)) return PreviewRole::EndMark;
+  return PreviewRole::ExtensionLine;
+}
+
+// Sorts the queued chain, read back into a model of its own, into roles. What
+// lies off the chain's line is judged against the overall dimension's, when
+// there is one.
+ChainReading ReadChain(const TJGdata& chain, const SpanPlaces& s, const SpanPlaces* overall,
+                       const WorkFrame& f) {
   ChainReading r;
   DisplayList& out = r.list;
   for (int32_t i = 0; i < chain.EntLineN; ++i) {
     const TJwwEntLine& e = chain.EntLine[static_cast<size_t>(i)];
     const PreviewPoint a = P(e.x1, e.y1), b = P(e.x2, e.y2);
-    PreviewRole role = PreviewRole::ExtensionLine;
-    const int k = s.EndAt(a);
-    if (k >= 0 && s.EndAt(b) == k + 1) {
-      role = PreviewRole::DimensionLine;
-    } else if (s.MiddleAt(a) >= 0) {
-      role = PreviewRole::Leader;
+    PreviewRole role = LineRole(s, a, b);
+    if (role == PreviewRole::Leader) {
       r.leaderLengths.push_back(MyFunc::Distance(a.x, a.y, b.x, b.y));
-    } else if (k >= 0 || s.OnLine(a)) {
-      // Extension lines stand off the dimension line; what starts on it is a barb.
-      role = PreviewRole::EndMark;
+    } else if (role == PreviewRole::ExtensionLine && overall) {
+      role = LineRole(*overall, a, b);
     }
     out.segments.push_back({role, e.att.Col, a, b});
   }
@@ -222,7 +232,8 @@ ChainReading ReadChain(const TJGdata& chain, const SpanPlaces& s, const WorkFram
   for (int32_t i = 0; i < chain.EntMarkN; ++i) {
     const TJwwEntMark& e = chain.EntMark[static_cast<size_t>(i)];
     const PreviewPoint at = P(e.px, e.py);
-    out.markers.push_back({MarkRole(s, at), e.att.Col, at, e.bai * f.S, e.ang, e.cod});
+    const PreviewRole role = overall && s.EndAt(at) < 0 ? MarkRole(*overall, at) : MarkRole(s, at);
+    out.markers.push_back({role, e.att.Col, at, e.bai * f.S, e.ang, e.cod});
   }
   for (int32_t i = 0; i < chain.EntPntN; ++i) {
     const TJwwEntPnt& e = chain.EntPnt[static_cast<size_t>(i)];
@@ -301,7 +312,7 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
     if (result == ChainResult::Queued) ReadQueueBack(JG, chain);
   }
 
-  const WorkFrame frame = MakeWorkFrame(JG);
+  const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   PreviewCounts& c = pic.counts;
   c.pointsFound = report.found;
   c.merged = report.merged;
@@ -317,11 +328,16 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
   }
   pic.hasChain = true;
 
-  const SpanPlaces spans = PlaceSpans(PrepareOptions(options, frame.S), frame, points);
+  const DimOptions prepared = PrepareOptions(options, frame.S);
+  const SpanPlaces spans = PlaceSpans(prepared, frame, points);
+  std::optional<SpanPlaces> overall;
+  if (const std::optional<OverallChain> o = OverallChainOf(prepared, frame, points)) {
+    overall = PlaceSpans(prepared, o->frame, o->points);
+  }
   c.spans = static_cast<int32_t>(spans.narrow.size());
   c.narrowSpans = static_cast<int32_t>(std::count(spans.narrow.begin(), spans.narrow.end(), true));
 
-  ChainReading reading = ReadChain(chain, spans, frame);
+  ChainReading reading = ReadChain(chain, spans, overall ? &*overall : nullptr, frame);
   c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
 
   DisplayList& to = pic.list;

@@ -116,6 +116,26 @@ TEST(ControlsTest, OkChecksStopAtTheFirstFailure) {
   }
 }
 
+TEST(ControlsTest, CaptionNamesTheDirection) {
+  const struct {
+    const char16_t* arg;
+    const char* caption;
+  } cases[] = {
+      {u"", "kz47－一括水平寸法線の作図"},
+      {u"v", "kz47－一括垂直寸法線の作図"},
+      {u"V", "kz47－一括垂直寸法線の作図"},
+      {u"30", "kz47－一括寸法線の作図（30°）"},
+      {u"+30.50", "kz47－一括寸法線の作図（30.5°）"},
+      {u"-1e1", "kz47－一括寸法線の作図（-10°）"},
+      {u"0", "kz47－一括寸法線の作図（0°）"},
+      {u"x", "kz47－一括寸法線の作図（方向の指定が不正）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.arg));
+    EXPECT_EQ(U8(AppCaptionFor(c.arg)), c.caption);
+  }
+}
+
 TEST(ControlsTest, TextKindItemsFollowTheModel) {
   TJGdata fresh;
   const auto items = BuildTextKindItems(fresh);

@@ -88,14 +88,19 @@ class EndToEndTest : public ::testing::Test {
   // in the shell first (limits for the program).
   std::vector<std::string> Run(const std::string& script, const std::string& arg = {},
                                bool withArg = false, const std::string& before = {}) {
+    return RunWith(script, withArg ? std::vector<std::string>{arg} : std::vector<std::string>{},
+                   before);
+  }
+  // The same with any arguments.
+  std::vector<std::string> RunWith(const std::string& script, const std::vector<std::string>& args,
+                                   const std::string& before = {}) {
     const auto in = io.path() / "script.txt";
     const auto out = io.path() / "out.txt";
     const auto err = io.path() / "err.txt";
     WriteBytes(in, script);
-    const std::string command = "cd / && " + before + "'" + Program().string() + "'" +
-                                (withArg ? " '" + arg + "'" : std::string()) + " < '" +
-                                in.string() + "' > '" + out.string() + "' 2> '" + err.string() +
-                                "'";
+    std::string command = "cd / && " + before + "'" + Program().string() + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << command;
     status = WEXITSTATUS(raw);
@@ -392,6 +397,45 @@ TEST_F(EndToEndTest, OnlyTheArgumentOneSelectsIndicatedPoints) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), c.writes ? kEngineSteps.back() : kNoPoints);
   }
+}
+
+// The second argument turns the chain: the program writes what it writes for
+// the drawing with its axis angle raised by that much.
+TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
+  const std::string kAxis = "\r\nhk 0\r\n";
+  ASSERT_NE(sample.find(kAxis), std::string::npos);
+  const std::string script = "set ComboBox3 0\nset CheckBox5 1\nset CheckBox10 1\ny\n";
+  const struct {
+    const char* mode;
+    const char* direction;
+    const char* axis;  // the raised axis angle
+  } cases[] = {{"0", "v", "90"}, {"", "V", "90"}, {"0", "30", "30"}, {"x", "-12.5", "-12.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    std::string raised = sample;
+    raised.replace(raised.find(kAxis), kAxis.size(), "\r\nhk " + std::string(c.axis) + "\r\n");
+    WriteBytes(Exchange(), raised);
+    EXPECT_EQ(Run(script), kEngineSteps);
+    const std::string expected = ReadBytes(Exchange());
+
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(RunWith(script, {c.mode, c.direction}), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    EXPECT_EQ(ReadBytes(Exchange()), expected);
+    EXPECT_NE(expected, sample);
+  }
+
+  // Anything else: the message names it, nothing is drawn, the settings are kept.
+  WriteBytes(Exchange(), sample);
+  std::filesystem::remove(Settings());
+  const auto out = RunWith(script, {"0", "h"});
+  EXPECT_EQ(status, kNothingDrawn);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(),
+            "寸法線の方向の指定「h」が正しくないため作図できません。"
+            "v（垂直）か角度（度）を指定して下さい。");
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
+  EXPECT_TRUE(std::filesystem::exists(Settings()));
 }
 
 TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {
@@ -873,7 +917,7 @@ class InteractiveTest : public EndToEndTest {
  protected:
   // Starts the program, waits for its first screen, types keys and collects
   // everything it shows until it ends. Returns the exit status.
-  int Type(const std::string& keys) {
+  int Type(const std::string& keys, const std::vector<std::string>& args = {}) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     EXPECT_EQ(::grantpt(master), 0);
@@ -893,7 +937,10 @@ class InteractiveTest : public EndToEndTest {
       ::dup2(slave, 1);
       ::dup2(slave, 2);
       if (::chdir("/") != 0) ::_exit(126);
-      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
     screen.clear();
@@ -933,6 +980,20 @@ TEST_F(InteractiveTest, EscLeavesBothFilesAsTheyWere) {
   EXPECT_EQ(Type("\t\x1b[C \x1b"), kNothingDrawn << 8);  // change the end mark, then Esc
   EXPECT_EQ(ReadBytes(Exchange()), sample);
   EXPECT_EQ(ReadBytes(Settings()), settings);
+}
+
+TEST_F(InteractiveTest, TitleNamesTheDirection) {
+  const struct {
+    const char* direction;
+    const char* title;
+  } cases[] = {{"v", "kz47－一括垂直寸法線の作図"}, {"45", "kz47－一括寸法線の作図（45°）"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(Type("\x1b", {"0", c.direction}), kNothingDrawn << 8);
+    EXPECT_NE(screen.find(c.title), std::string::npos);
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+  }
 }
 
 TEST_F(InteractiveTest, FailedCheckReturnsToItsControl) {

@@ -523,6 +523,40 @@ TEST_F(RunSequenceTest, ExchangeFileThatCannotBeReadEndsTheRun) {
   EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
 }
 
+TEST_F(RunSequenceTest, DirectionArgumentThatNamesNoDirectionDrawsNothing) {
+  WriteBytes(Exchange(), kExchange);
+  std::u16string previewMessage;
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.CheckBox5 = true;
+                  }),
+                  [&](FakeDialog& d, DialogEvents& e) {
+                    previewMessage = e.Preview(d.controls, PreviewShow::Chain).message;
+                  },
+                  Ok()};
+  TForm1 form(dialog, u"", dir.File(u"kz47"), u"up");
+  form.Execute();
+  const std::string message =
+      "寸法線の方向の指定「up」が正しくないため作図できません。v（垂直）か角度（度）を指定して下さ"
+      "い。";
+  EXPECT_EQ(U8(previewMessage), message);
+  EXPECT_EQ(dialog.log.end()[-3], "question " + message);
+  EXPECT_EQ(form.Outcome(), RunOutcome::NothingDrawn);
+  EXPECT_EQ(ReadBytes(Exchange()), kExchange);
+  EXPECT_TRUE(std::filesystem::exists(Settings()));
+
+  // A direction it names draws, and the preview shows the chain.
+  dialog = FakeDialog();
+  dialog.steps = {[&](FakeDialog& d, DialogEvents& e) {
+                    previewMessage = e.Preview(d.controls, PreviewShow::Chain).message;
+                  },
+                  Ok()};
+  TForm1 vertical(dialog, u"", dir.File(u"kz47"), u"v");
+  vertical.Execute();
+  EXPECT_EQ(previewMessage, u"");
+  EXPECT_EQ(vertical.Outcome(), RunOutcome::Drawn);
+}
+
 FakeDialog::Step SavePreviewPlace(WindowPlace place) {
   return [place](FakeDialog&, DialogEvents& e) { e.SavePreviewPlace(place); };
 }

@@ -12,6 +12,7 @@
 
 #include "DimOptions.h"
 #include "Engine.h"
+#include "EngineRuns.h"
 #include "JwwGaibu.h"
 #include "TestSupport.h"
 
@@ -740,6 +741,29 @@ TEST(GoldenTest, SavedCommandsMatch) {
     std::vector<std::string> lines = SplitOn(std::string_view(bytes).substr(kBom.size()), "\r\n");
     lines.pop_back();  // after the last line break
     EXPECT_EQ(lines, ExpectedLines(c.expected));
+  }
+}
+
+// A chain in another direction is the chain of the same selection in a
+// drawing whose axis angle is that much larger: the same bytes, or the same
+// message, for every case.
+TEST(GoldenTest, ADirectionIsAnAxisAngleRaisedByIt) {
+  for (const GoldenCase& c : kCases) {
+    for (const double theta : {90.0, 30.0, -123.456789}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + enginetest::ShortestText(theta));
+      std::string input(kBom);
+      for (const std::string& line : SplitOn(c.input, "\n")) input += line + "\r\n";
+      DimOptions options;
+      c.options(options);
+      DimOptions turned = options;
+      turned.Direction = theta;
+      const enginetest::SavedRun run = enginetest::RunOnFile(input, turned, c.firstArg);
+      const enginetest::SavedRun raised =
+          enginetest::RunOnFile(enginetest::WithAxisAngleRaised(input, theta), options, c.firstArg);
+      EXPECT_EQ(run.result, raised.result);
+      EXPECT_EQ(run.messages, raised.messages);
+      EXPECT_EQ(run.bytes, raised.bytes);
+    }
   }
 }
 

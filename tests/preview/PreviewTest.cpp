@@ -130,6 +130,19 @@ const PreviewCase kCases[] = {
      [](DimOptions& o) { o.TextKind = 1; o.PickPoints = true; },
      "hp1 0 10\npt 0 0\nz3\npt 100 0",
      {0, 0, 0, 0, 0, 0}, {1, 0, 1, 0, 0, 0}, {}, {}},
+    // Across the axis: the vertical line's ends, the dimension line at x 10.
+    {"direction 90", u"",
+     [](DimOptions& o) { o.TextKind = 3; o.PickNearEnds = true; o.Direction = 90; },
+     "hp1 10 0\n0 0 0 100",
+     {2, 1, 1, 0, 4, 0}, {2, 0, 2, 1, 0, 0},
+     {{"100", 9.5, 47.75}}, {}},
+    // The overall dimension 10 beyond the chain: its extension lines from 12
+    // to 22, its line, value and markers; the counts are the chain's.
+    {"overall dimension", u"",
+     [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.PickPoints = true; o.OverallDimension = true; },
+     "hp1 0 10\npt 0 0\npt 40 0\npt 100 0",
+     {5, 3, 3, 0, 6, 0}, {3, 0, 3, 2, 0, 0},
+     {{"40", 18.5, 10.5}, {"60", 68.5, 10.5}, {"100", 47.75, 20.5}}, {}},
 };
 // clang-format on
 
