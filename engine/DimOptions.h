@@ -30,4 +30,7 @@ struct DimOptions {
   bool PickPoints = false;
   bool PickArcCenters = false;
   bool PickArcEnds = false;
+  // Beyond the dialog's classic controls: value texts placed so that none
+  // overlaps another text, a line or a marker of the chain.
+  bool AvoidCollisions = false;
 };

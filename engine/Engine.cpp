@@ -6,7 +6,7 @@
 #include "Points.h"
 
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                       PointList& points, const EngineUi& ui) {
+                       PointList& points, const EngineUi& ui, ChainShapes* shapes) {
   Status(ui, u"点データの取得中です");
   const WorkFrame frame = MakeWorkFrame(JG);
   // Distances are turned into drawing units before anything else is computed.
@@ -24,9 +24,10 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
   // into text by the number helpers, which count the non-finite ones.
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
-  QueueDimensionChain(prepared, JG, frame, points, ui);
+  QueueDimensionChain(prepared, JG, frame, points, ui, shapes);
   if (watch.Count() > 0) {
     JG.RewindWriter(mark);
+    if (shapes != nullptr) *shapes = ChainShapes{};
     return ChainResult::NotFinite;
   }
   return ChainResult::Queued;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Collisions.h"
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
@@ -24,9 +25,10 @@ enum class ChainResult {
 // writer, with the status texts of a run; saves nothing and shows no message.
 // When any number it would write is not finite, the host could draw none of
 // it: the queue and the write state are put back as they were.
-// points is emptied first and keeps the points afterwards.
+// points is emptied first and keeps the points afterwards. When shapes is
+// given and the chain is queued, it receives what the chain draws.
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                       PointList& points, const EngineUi& ui);
+                       PointList& points, const EngineUi& ui, ChainShapes* shapes = nullptr);
 
 // The engine's message when fewer than two points are measured.
 inline constexpr std::u16string_view kTooFewPointsMessage =

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Collisions.h"
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
@@ -35,5 +36,8 @@ double TextAngle(double jikukaku);
 // Queues the whole chain for the sorted, counted points (at least two
 // measured): header, extension lines, spans with texts and leaders, end
 // markers and the restore of the current text kind. Shows "処理中です" first.
+// With AvoidCollisions the texts are placed clear of everything drawn (see
+// ClearPlacement.h). When shapes is given it receives what the chain draws.
 void QueueDimensionChain(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                         const PointList& points, const EngineUi& ui);
+                         const PointList& points, const EngineUi& ui,
+                         ChainShapes* shapes = nullptr);
