@@ -258,9 +258,10 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
   PointList points;
   std::u16string queued;
   ChainResult result;
+  ChainShapes shapes;
   {
     WriteStateAside aside(JG);
-    result = QueueChain(options, JG, firstArg, points, EngineUi{});
+    result = QueueChain(options, JG, firstArg, points, EngineUi{}, &shapes);
     for (int32_t i = 0; i < JG.t_MemN; ++i) {
       queued += JG.t_Mem[static_cast<size_t>(i)];
       queued += u"\r\n";
@@ -296,6 +297,7 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
   chain.ParseTempText(queued);
   ChainReading reading = ReadChain(chain, spans, frame);
   c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
+  c.overlapping = CountCollidingTexts(shapes, FindCollisions(shapes));
 
   DisplayList& to = pic.list;
   Append(to.segments, std::move(reading.list.segments));
@@ -322,7 +324,8 @@ std::u16string CountsLine(const PreviewCounts& c) {
   using MyFunc::IntToText;
   return u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）　計測点 " +
          IntToText(c.measured) + u"　寸法 " + IntToText(c.spans) + u"（狭い " +
-         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed);
+         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed) + u"　重なり " +
+         IntToText(c.overlapping);
 }
 
 uint32_t HostColour(int32_t colour) {
