@@ -307,14 +307,27 @@ class Placer {
     Side side{texts, order, {}, LeaderRows(order.size()), {}};
     for (const size_t i : order) side.middles.push_back(texts[i].middle);
     const auto n = static_cast<ptrdiff_t>(order.size());
-    // Clusters: runs of texts close enough that their boxes may meet. Those
-    // the plain layout draws cleanly keep its places; the others are placed
+    // Clusters: a box, which holds its own leader, reaches no further than
+    // its width from it. Between two clusters no box of either side reaches
+    // a leader of the other, so they are placed each on its own. Those the
+    // plain layout draws cleanly keep its places; the others are placed
     // around them.
+    std::vector<double> reachLeft(order.size());
+    double least = INFINITY;
+    for (ptrdiff_t k = n; k-- > 0;) {
+      least = std::min(least, side.Text(k).middle - side.Text(k).width);
+      reachLeft[static_cast<size_t>(k)] = least;
+    }
     std::vector<std::pair<ptrdiff_t, ptrdiff_t>> redo;
     for (ptrdiff_t begin = 0, end = 0; begin < n; begin = end) {
+      double reachRight = -INFINITY;
       for (end = begin + 1; end < n; ++end) {
-        const ClearText &a = side.Text(end - 1), &b = side.Text(end);
-        if (!(b.middle - a.middle < std::max(a.width, b.width) + m_.rowGap)) break;
+        const ClearText& last = side.Text(end - 1);
+        reachRight = std::max(reachRight, last.middle + last.width);
+        if (reachRight + m_.rowGap <= side.Text(end).middle &&
+            reachLeft[static_cast<size_t>(end)] - m_.rowGap >= last.middle) {
+          break;
+        }
       }
       if (!KeepPlain(side, begin, end, out)) redo.push_back({begin, end});
     }

@@ -613,11 +613,13 @@ void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
   if (plan.spans.empty()) return;  // fewer than two measured points: no chain
   const ChainMarks marks = MarksOf(o, f.S);
   const ChainFrame frame = MakeChainFrame(f);
-  ChainShapes drawn;
   // Far left of every text, so the first text always finds row 1 free.
   AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
   if (o.AvoidCollisions) PlaceTextsClear(plan, o, frame, tk, marks);
-  if (shapes != nullptr) AddFixedShapes(drawn, o, frame, marks, plan);
+  if (shapes != nullptr) {
+    *shapes = ChainShapes{};
+    AddFixedShapes(*shapes, o, frame, marks, plan);
+  }
 
   Status(ui, u"処理中です");
   QueueHeader(JG);
@@ -625,10 +627,9 @@ void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
   for (const ChainSpan& s : plan.spans) {
     const SpanDrawing d = DrawSpan(o, frame, tk, s);
     QueueSpan(JG, o, frame, tk, s, d);
-    if (shapes != nullptr) AddTextShapes(drawn, frame, tk, s, d);
+    if (shapes != nullptr) AddTextShapes(*shapes, frame, tk, s, d);
   }
   QueueSink sink{JG};
   ForEachEndMark(sink, o, frame, marks, plan.spans);
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
-  if (shapes != nullptr) *shapes = std::move(drawn);
 }
