@@ -35,7 +35,8 @@ const ControlId kTabOrder[kControlCount] = {
     ControlId::ComboBox5, ControlId::RadioGroup1, ControlId::RadioGroup2, ControlId::CheckBox3,
     ControlId::CheckBox4, ControlId::Edit5,       ControlId::Edit6,       ControlId::RadioGroup3,
     ControlId::CheckBox5, ControlId::CheckBox6,   ControlId::CheckBox7,   ControlId::CheckBox8,
-    ControlId::CheckBox9,
+    ControlId::CheckBox9, ControlId::CheckBox10,  ControlId::Edit9,       ControlId::CheckBox11,
+    ControlId::Edit10,
 };
 
 namespace {
@@ -96,6 +97,10 @@ const std::array<ControlInfo, kControlCount>& Table() {
       Check(ControlId::CheckBox7, u"CheckBox7", u"点・点マーカの配置点"),
       Check(ControlId::CheckBox8, u"CheckBox8", u"円弧の中心点"),
       Check(ControlId::CheckBox9, u"CheckBox9", u"円弧の端点"),
+      Check(ControlId::CheckBox10, u"CheckBox10", u"全体寸法を追加"),
+      Edit(ControlId::Edit9, u"Edit9", u"全体寸法の間隔", u"図寸mm", u"", 16, false),
+      Check(ControlId::CheckBox11, u"CheckBox11", u"寸法値の重なりを避ける"),
+      Edit(ControlId::Edit10, u"Edit10", u"最小寸法", u"図寸mm", u"", 16, false),
   };
   return table;
 }
@@ -150,6 +155,8 @@ const std::u16string* TextField(const ControlState& s, ControlId id) {
     case ControlId::Edit6: return &s.Edit6;
     case ControlId::Edit7: return &s.Edit7;
     case ControlId::Edit8: return &s.Edit8;
+    case ControlId::Edit9: return &s.Edit9;
+    case ControlId::Edit10: return &s.Edit10;
     default: return nullptr;
   }
 }
@@ -168,6 +175,8 @@ const bool* CheckField(const ControlState& s, ControlId id) {
     case ControlId::CheckBox7: return &s.CheckBox7;
     case ControlId::CheckBox8: return &s.CheckBox8;
     case ControlId::CheckBox9: return &s.CheckBox9;
+    case ControlId::CheckBox10: return &s.CheckBox10;
+    case ControlId::CheckBox11: return &s.CheckBox11;
     default: return nullptr;
   }
 }
@@ -256,6 +265,10 @@ std::optional<CheckFailure> FirstFailingCheck(const ControlState& s) {
        ControlId::RadioGroup2},
       {StrToFloatZ(s.Edit5) >= 0, u"計測点と寸法補助線の距離　を入力して下さい", ControlId::Edit5},
       {StrToFloatZ(s.Edit6) >= 0, u"寸法補助線のはみ出し距離　を入力して下さい", ControlId::Edit6},
+      // The further options come after the original twelve, which keep their numbers.
+      {StrToFloatZ(s.Edit9) >= 0, u"全体寸法の間隔　を入力して下さい", ControlId::Edit9},
+      // Empty reads as 0: no shortest span.
+      {StrToFloatZ(s.Edit10) >= 0, u"最小寸法　を入力して下さい", ControlId::Edit10},
   };
   int number = 0;
   for (const auto& c : checks) {
@@ -292,5 +305,8 @@ DimOptions DeriveOptions(const ControlState& s) {
   o.PickPoints = s.CheckBox7;
   o.PickArcCenters = s.CheckBox8;
   o.PickArcEnds = s.CheckBox9;
+  o.OverallDimension = s.CheckBox10;
+  o.OverallGap = StrToFloatZ(s.Edit9);
+  o.AvoidCollisions = s.CheckBox11;
   return o;
 }

@@ -16,11 +16,13 @@ class TJGdata;
 // The dialog's title bar and the application title.
 inline constexpr std::u16string_view kAppCaption = u"kz47－一括水平寸法線の作図";
 
-// Captions of the buttons ("&" marks the access key) and of the frame
-// around CheckBox5..CheckBox9.
+// Captions of the buttons ("&" marks the access key), of the frame around
+// CheckBox5..CheckBox9 and of the strip that holds the options from
+// CheckBox10 on.
 inline constexpr std::u16string_view kButton1Caption = u"ＯＫ (&Y)";
 inline constexpr std::u16string_view kButton2Caption = u"キャンセル (&N)";
 inline constexpr std::u16string_view kGroupBox1Caption = u"範囲選択時の取得する点";
+inline constexpr std::u16string_view kMoreOptionsCaption = u"その他の設定";
 
 // The read-only notice beside the controls, one text per line.
 extern const std::u16string_view kNoticeLines[16];
@@ -52,8 +54,20 @@ enum class ControlId {
   CheckBox7,
   CheckBox8,
   CheckBox9,
+  // Options beyond the original dialog: remembered in the program's own
+  // settings file (IniFile.h), never in the 27 lines of the .dat file.
+  CheckBox10,
+  Edit9,
+  CheckBox11,
+  Edit10,
 };
-inline constexpr int kControlCount = 25;
+inline constexpr int kControlCount = 29;
+// The controls up to CheckBox9, the ones the .dat file records; every later
+// one is a further option (see IsMoreOption).
+inline constexpr int kDatControlCount = 25;
+inline constexpr bool IsMoreOption(ControlId id) {
+  return static_cast<int>(id) >= kDatControlCount;
+}
 
 enum class ControlKind { List, Edit, Radio, Check };
 
@@ -85,6 +99,10 @@ struct ControlState {
   bool CheckBox7 = false;
   bool CheckBox8 = false;
   bool CheckBox9 = false;
+  bool CheckBox10 = false;       // overall dimension
+  std::u16string Edit9 = u"10";  // overall dimension's gap, paper mm
+  bool CheckBox11 = false;       // keep value texts from overlapping
+  std::u16string Edit10;         // minimum dimension, paper mm; empty or 0: off
 
   bool operator==(const ControlState&) const = default;
 };
@@ -141,7 +159,7 @@ std::u16string LimitText(std::u16string_view text, int32_t maxLength);
 // The eleven texts of the text-kind list for this model.
 std::vector<std::u16string> BuildTextKindItems(const TJGdata& JG);
 
-// One OK check that failed: its number (1..12), message and the control to focus.
+// One OK check that failed: its number (1..14), message and the control to focus.
 struct CheckFailure {
   int number;
   std::u16string_view message;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Controls.h"
+#include "IniFile.h"
 #include "Preview.h"
 
 // The dialog's events, handled by the run sequence (TForm1).
@@ -24,8 +26,10 @@ class DialogEvents {
   // The picture of the run these controls would make, for a preview; the
   // default has nothing to show. Changes nothing that a run reads or writes.
   virtual PreviewPicture Preview(const ControlState&) { return {}; }
-  // The file in which a preview window keeps its size and place; empty: none.
-  virtual std::u16string PreviewPlaceFile() const { return {}; }
+  // The preview window's size and place as last remembered; none: not known.
+  virtual std::optional<WindowPlace> PreviewPlace() const { return std::nullopt; }
+  // Remembers the preview window's size and place when it closes.
+  virtual void SavePreviewPlace(const WindowPlace&) {}
 };
 
 enum class MessageKind {

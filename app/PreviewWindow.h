@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "IniFile.h"
 #include "Preview.h"
 
 class PreviewWindow {
@@ -24,10 +26,12 @@ class PreviewWindow {
   virtual void Close() = 0;
 };
 
-// source gives the picture of the settings as they stand; placeFile keeps the
-// window's size and place between runs (empty: not kept).
-std::unique_ptr<PreviewWindow> MakePreviewWindow(std::function<PreviewPicture()> source,
-                                                 std::u16string placeFile);
+// source gives the picture of the settings as they stand; loadPlace gives the
+// size and place to open with (none: beside the dialog) and savePlace keeps
+// them when the window closes. Either may be empty.
+std::unique_ptr<PreviewWindow> MakePreviewWindow(
+    std::function<PreviewPicture()> source, std::function<std::optional<WindowPlace>()> loadPlace,
+    std::function<void(const WindowPlace&)> savePlace);
 
 // For code that drives the real window (tests, automation).
 namespace previewwindow {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "Decimate.h"
+#include "LineWrap.h"
 #include "MyFunc.h"
 #include "PreviewWindow.h"
 
@@ -27,8 +29,6 @@ constexpr int kDefaultHeight = 480;
 constexpr int kMinimumSide = 160;
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
-constexpr COLORREF kMuted = RGB(180, 180, 180);
-constexpr COLORREF kMeasured = RGB(255, 122, 0);
 constexpr COLORREF kMessage = RGB(192, 0, 0);
 
 std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
@@ -39,13 +39,12 @@ void CopyFace(LOGFONTW& lf, std::wstring_view face) {
   lf.lfFaceName[n] = L'\0';
 }
 
-COLORREF Colour(PreviewRole role, int32_t colour) {
-  if (role == PreviewRole::Selection) return kMuted;
-  const uint32_t rgb = HostColour(colour);
+COLORREF Colour(const PaintStyle& style) {
+  const uint32_t rgb = PaintColour(style);
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// Pens and brushes by colour, made once per paint.
+// Pens and brushes by colour (and pens by width), made once per paint.
 class GdiCache {
  public:
   explicit GdiCache(HDC dc) : dc_(dc) {}
@@ -56,9 +55,10 @@ class GdiCache {
   GdiCache(const GdiCache&) = delete;
   GdiCache& operator=(const GdiCache&) = delete;
 
-  void Pen(COLORREF c) {
-    auto it = pens_.find(c);
-    if (it == pens_.end()) it = pens_.emplace(c, ::CreatePen(PS_SOLID, 1, c)).first;
+  void Pen(COLORREF c, int width = 1) {
+    const uint64_t key = (uint64_t{static_cast<uint32_t>(width)} << 32) | c;
+    auto it = pens_.find(key);
+    if (it == pens_.end()) it = pens_.emplace(key, ::CreatePen(PS_SOLID, width, c)).first;
     ::SelectObject(dc_, it->second);
   }
   void Brush(COLORREF c) {
@@ -70,14 +70,18 @@ class GdiCache {
 
  private:
   HDC dc_;
-  std::map<COLORREF, HPEN> pens_;
+  std::map<uint64_t, HPEN> pens_;
   std::map<COLORREF, HBRUSH> brushes_;
 };
 
 class Win32PreviewWindow final : public PreviewWindow {
  public:
-  Win32PreviewWindow(std::function<PreviewPicture()> source, std::u16string placeFile)
-      : source_(std::move(source)), placeFile_(std::move(placeFile)) {}
+  Win32PreviewWindow(std::function<PreviewPicture()> source,
+                     std::function<std::optional<WindowPlace>()> loadPlace,
+                     std::function<void(const WindowPlace&)> savePlace)
+      : source_(std::move(source)),
+        loadPlace_(std::move(loadPlace)),
+        savePlace_(std::move(savePlace)) {}
   ~Win32PreviewWindow() override { Close(); }
 
   void Open(void* owner) override {
@@ -202,13 +206,11 @@ class Win32PreviewWindow final : public PreviewWindow {
         Fit();
         ::InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-      case WM_CTLCOLORSTATIC: {
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(dc, picture_.message.empty() && picture_.notice.empty()
-                               ? ::GetSysColor(COLOR_BTNTEXT)
-                               : kMessage);
-        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+      case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->hwndItem != counts_) return FALSE;
+        PaintCountsLine(item->hDC, item->rcItem);
+        return TRUE;
       }
       case WM_CLOSE: ::DestroyWindow(hwnd); return 0;
       case WM_DESTROY:
@@ -233,10 +235,11 @@ class Win32PreviewWindow final : public PreviewWindow {
     lf.lfCharSet = DEFAULT_CHARSET;
     CopyFace(lf, L"Tahoma");
     font_ = ::CreateFontIndirectW(&lf);
-    counts_ = ::CreateWindowExW(
-        0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
-        0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCountsLineId)),
-        ::GetModuleHandleW(nullptr), nullptr);
+    // Drawn here, so that it wraps instead of losing its end; its window text
+    // stays the whole line.
+    counts_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0,
+                                hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCountsLineId)),
+                                ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(counts_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     LayoutCountsLine();
   }
@@ -247,16 +250,60 @@ class Win32PreviewWindow final : public PreviewWindow {
   RECT PictureRect() const {
     RECT r{};
     ::GetClientRect(hwnd_, &r);
-    r.bottom = std::max(r.top, r.bottom - Scale(kCountsHeight));
+    r.bottom = std::max(r.top, r.bottom - countsHeight_);
     return r;
   }
 
+  // ---- The counts line -------------------------------------------------------
+
+  // The counts line (or a failing check's message) in lines that fit width.
+  std::vector<std::u16string> CountsLines(int width) const {
+    const std::wstring text = W(countsText_);
+    if (text.empty() || !hwnd_) return {};
+    const HDC dc = ::GetDC(hwnd_);
+    const HGDIOBJ old = ::SelectObject(dc, font_);
+    std::vector<std::u16string> lines =
+        WrapLine(countsText_, std::max(1, width), [dc](std::u16string_view piece) {
+          const std::wstring w = W(piece);
+          SIZE size{};
+          ::GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
+          return static_cast<double>(size.cx);
+        });
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd_, dc);
+    return lines;
+  }
+
+  int LineHeight() const { return Scale(16); }
+
+  // As high as its lines need, at least one line's room; never more than
+  // half the window, where the picture keeps the rest.
   void LayoutCountsLine() {
     if (!counts_) return;
     RECT r{};
     ::GetClientRect(hwnd_, &r);
-    const int h = Scale(kCountsHeight);
-    ::MoveWindow(counts_, Scale(4), r.bottom - h, std::max(0L, r.right - Scale(8)), h, TRUE);
+    const int width = std::max(0L, r.right - Scale(8));
+    const int lines = std::max<int>(1, static_cast<int>(CountsLines(width).size()));
+    countsHeight_ = std::min(std::max(Scale(kCountsHeight), lines * LineHeight() + Scale(4)),
+                             std::max(Scale(kCountsHeight), static_cast<int>(r.bottom / 2)));
+    ::MoveWindow(counts_, Scale(4), r.bottom - countsHeight_, width, countsHeight_, TRUE);
+  }
+
+  // Red only for a failing check's message: counts and notices are not errors.
+  void PaintCountsLine(HDC dc, RECT r) {
+    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ old = ::SelectObject(dc, font_);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, picture_.message.empty() ? ::GetSysColor(COLOR_BTNTEXT) : kMessage);
+    const std::vector<std::u16string> lines = CountsLines(r.right - r.left);
+    const int height = static_cast<int>(lines.size()) * LineHeight();
+    int y = r.top + std::max(0, static_cast<int>(r.bottom - r.top - height) / 2);
+    for (const std::u16string& line : lines) {
+      const std::wstring w = W(line);
+      ::TextOutW(dc, r.left, y, w.c_str(), static_cast<int>(w.size()));
+      y += LineHeight();
+    }
+    ::SelectObject(dc, old);
   }
 
   // ---- Place -----------------------------------------------------------------
@@ -284,30 +331,25 @@ class Win32PreviewWindow final : public PreviewWindow {
 
   // The remembered place, when it is sane and on a screen.
   void LoadPlace(RECT& place) const {
-    if (placeFile_.empty()) return;
-    MyFunc::LoadedText loaded;
-    if (!MyFunc::FileExistsS(placeFile_) || !MyFunc::ReadTextFile(placeFile_, loaded)) return;
-    const std::vector<std::u16string> lines = MyFunc::SplitLines(loaded.text);
-    if (lines.size() < 4) return;
-    int v[4];
-    for (int i = 0; i < 4; ++i) v[i] = MyFunc::StrToIntZ(lines[static_cast<size_t>(i)]);
-    const RECT r{v[0], v[1], v[0] + v[2], v[1] + v[3]};
-    if (v[2] < kMinimumSide || v[3] < kMinimumSide || v[2] > 20000 || v[3] > 20000) return;
+    if (!loadPlace_) return;
+    const std::optional<WindowPlace> p = loadPlace_();
+    if (!p) return;
+    if (p->width < kMinimumSide || p->height < kMinimumSide || p->width > 20000 ||
+        p->height > 20000) {
+      return;
+    }
+    const RECT r{p->left, p->top, p->left + p->width, p->top + p->height};
     if (!::MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
     place = r;
   }
 
   void SavePlace(HWND hwnd) const {
-    if (placeFile_.empty()) return;
+    if (!savePlace_) return;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     if (!::GetWindowPlacement(hwnd, &wp)) return;
     const RECT& r = wp.rcNormalPosition;
-    using MyFunc::IntToText;
-    MyFunc::SaveTextLines(placeFile_,
-                          {IntToText(r.left), IntToText(r.top), IntToText(r.right - r.left),
-                           IntToText(r.bottom - r.top)},
-                          true);
+    savePlace_(WindowPlace{r.left, r.top, r.right - r.left, r.bottom - r.top});
   }
 
   // ---- View ------------------------------------------------------------------
@@ -321,25 +363,20 @@ class Win32PreviewWindow final : public PreviewWindow {
       line = CountsLine(picture_.counts);
       if (!picture_.notice.empty()) line = picture_.notice + u"　" + line;
     }
+    countsText_ = line;
     ::SetWindowTextW(counts_, W(line).c_str());
+    LayoutCountsLine();
+    ::InvalidateRect(counts_, nullptr, TRUE);
   }
 
   void Fit() {
     fitted_ = true;
     const RECT r = PictureRect();
-    PreviewPoint low{}, high{};
-    if (!Bounds(picture_.list, low, high)) {
-      k_ = 1;
-      ox_ = (r.left + r.right) / 2.0;
-      oy_ = (r.top + r.bottom) / 2.0;
-      return;
-    }
-    const double w = std::max(1.0, double(r.right - r.left - 2 * Scale(kMargin)));
-    const double h = std::max(1.0, double(r.bottom - r.top - 2 * Scale(kMargin)));
-    const double dx = high.x - low.x, dy = high.y - low.y;
-    k_ = dx <= 0 && dy <= 0 ? 1 : std::min(dx > 0 ? w / dx : 1e300, dy > 0 ? h / dy : 1e300);
-    ox_ = (r.left + r.right) / 2.0 - (low.x + high.x) / 2 * k_;
-    oy_ = (r.top + r.bottom) / 2.0 + (low.y + high.y) / 2 * k_;
+    const ViewTransform v =
+        FitView(picture_.list, r.right - r.left, r.bottom - r.top, Scale(kMargin), dpi_ / 96.0);
+    k_ = v.k;
+    ox_ = r.left + v.ox;
+    oy_ = r.top + v.oy;
   }
 
   void Zoom(POINT at, double factor) {
@@ -351,9 +388,6 @@ class Win32PreviewWindow final : public PreviewWindow {
     fitted_ = false;
     ::InvalidateRect(hwnd_, nullptr, FALSE);
   }
-
-  double Px(double x) const { return ox_ + x * k_; }
-  double Py(double y) const { return oy_ - y * k_; }
 
   // ---- Painting --------------------------------------------------------------
 
@@ -372,14 +406,12 @@ class Win32PreviewWindow final : public PreviewWindow {
     ::DeleteObject(paper);
     {
       GdiCache gdi(dc);
-      if (picture_.message.empty()) {
-        PaintPicture(dc, gdi, w, h);
-      } else {
-        PaintMessage(dc, all);
-      }
+      PaintPicture(dc, gdi, w, h);
       ::SelectObject(dc, oldPen);
       ::SelectObject(dc, oldBrush);
     }
+    // A failing check's message stands over the selection.
+    if (!picture_.message.empty()) PaintMessage(dc, all);
     ::BitBlt(target, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
     ::SelectObject(dc, oldFont);
     DropTextFont();
@@ -390,170 +422,140 @@ class Win32PreviewWindow final : public PreviewWindow {
 
   void PaintMessage(HDC dc, RECT all) {
     ::SelectObject(dc, font_);
+    const std::wstring text = W(picture_.message);
+    RECT box{all.left + Scale(8), 0, all.right - Scale(8), 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    // Centred near the top, on a patch of paper of its own.
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    box.left = (all.right - width) / 2;
+    box.right = box.left + width;
+    box.top = Scale(8);
+    box.bottom = box.top + height;
+    RECT patch{box.left - Scale(6), box.top - Scale(4), box.right + Scale(6),
+               box.bottom + Scale(4)};
+    const HBRUSH paper = ::CreateSolidBrush(kPaper);
+    ::FillRect(dc, &patch, paper);
+    ::DeleteObject(paper);
     ::SetTextColor(dc, kMessage);
     ::SetBkMode(dc, TRANSPARENT);
-    const std::wstring text = W(picture_.message);
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   }
 
+  // The picture as the decimation gives it for this window and zoom.
   void PaintPicture(HDC dc, GdiCache& gdi, int w, int h) {
-    view_ = RECT{-2, -2, w + 2, h + 2};
+    ViewTransform v;
+    v.k = k_;
+    v.ox = ox_;
+    v.oy = oy_;
+    v.width = w;
+    v.height = h;
+    v.scale = dpi_ / 96.0;
+    const PaintList paint = Decimate(picture_.list, v);
     ::SetBkMode(dc, TRANSPARENT);
-    const DisplayList& l = picture_.list;
-    // The selection first, muted; the chain over it.
-    for (const bool selection : {true, false}) {
-      auto mine = [selection](PreviewRole role) {
-        return (role == PreviewRole::Selection) == selection;
-      };
-      for (const auto& f : l.fills) {
-        if (!mine(f.role)) continue;
-        const COLORREF c = Colour(f.role, f.colour);
-        gdi.Pen(c);
-        gdi.Brush(c);
-        Polygon(dc, f.outline);
-      }
-      for (const auto& s : l.segments) {
-        if (!mine(s.role)) continue;
-        gdi.Pen(Colour(s.role, s.colour));
-        Line(dc, s.a, s.b);
-      }
-      for (const auto& a : l.arcs) {
-        if (!mine(a.role)) continue;
-        gdi.Pen(Colour(a.role, a.colour));
-        const double px = a.r * k_ / 3;
-        const int pieces = std::isfinite(px) ? static_cast<int>(std::clamp(px, 12.0, 180.0)) : 12;
-        Polyline(dc, ArcOutline(a, pieces));
-      }
-      for (const auto& m : l.markers) {
-        if (!mine(m.role)) continue;
-        PaintMarker(dc, gdi, m);
-      }
-      for (const auto& d : l.dots) {
-        if (!mine(d.role)) continue;
-        PaintDot(dc, gdi, d);
-      }
-      for (const auto& t : l.texts) {
-        if (!mine(t.role)) continue;
-        PaintText(dc, gdi, t);
-      }
+    for (const PaintLayer* layer : {&paint.selection, &paint.chain}) {
+      PaintShapes(dc, gdi, paint, *layer);
+      PaintLines(dc, gdi, paint, layer->lines);
+      PaintRings(dc, gdi, paint, layer->rings);
+      for (const PaintText& t : layer->texts) DrawFittedText(dc, paint.styles[t.style], t);
     }
   }
 
-  // The part of a segment inside the view (Liang-Barsky); false when none is.
-  bool Clip(double& x1, double& y1, double& x2, double& y2) const {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - view_.left, view_.right - x1, y1 - view_.top, view_.bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-      if (p[i] == 0) {
-        if (q[i] < 0) return false;
-        continue;
-      }
-      const double t = q[i] / p[i];
-      if (p[i] < 0) {
-        t0 = std::max(t0, t);
-      } else {
-        t1 = std::min(t1, t);
-      }
-      if (t0 > t1) return false;
-    }
-    const double ax = x1, ay = y1;
-    x1 = ax + t0 * dx;
-    y1 = ay + t0 * dy;
-    x2 = ax + t1 * dx;
-    y2 = ay + t1 * dy;
-    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+  static POINT At(PaintPoint p) {
+    return POINT{static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))};
   }
 
-  void Line(HDC dc, PreviewPoint a, PreviewPoint b) {
-    double x1 = Px(a.x), y1 = Py(a.y), x2 = Px(b.x), y2 = Py(b.y);
-    if (!Clip(x1, y1, x2, y2)) return;
-    ::MoveToEx(dc, std::lround(x1), std::lround(y1), nullptr);
-    ::LineTo(dc, std::lround(x2), std::lround(y2));
-  }
-
-  void Polyline(HDC dc, const std::vector<PreviewPoint>& pts) {
-    for (size_t i = 1; i < pts.size(); ++i) Line(dc, pts[i - 1], pts[i]);
-  }
-
-  // Off-view corners are pulled in far enough for GDI's coordinate range.
-  void Polygon(HDC dc, const std::vector<PreviewPoint>& pts) {
-    std::vector<POINT> p;
-    for (const PreviewPoint& q : pts) {
-      const double x = std::clamp(Px(q.x), -1e5, 1e5), y = std::clamp(Py(q.y), -1e5, 1e5);
-      if (!std::isfinite(x) || !std::isfinite(y)) return;
-      p.push_back(POINT{std::lround(x), std::lround(y)});
-    }
-    if (p.size() >= 3) ::Polygon(dc, p.data(), static_cast<int>(p.size()));
-  }
-
-  void PaintMarker(HDC dc, GdiCache& gdi, const PreviewMarker& m) {
-    const COLORREF c = Colour(m.role, m.colour);
-    gdi.Pen(c);
-    const MarkerShape shape = ShapeOfMarker(m);
-    for (const auto& l : shape.lines) Polyline(dc, l);
-    for (const auto& l : shape.hollow) Polyline(dc, l);
-    gdi.Brush(c);
-    for (const auto& l : shape.filled) Polygon(dc, l);
-    gdi.NoBrush();
-  }
-
-  void PaintDot(HDC dc, GdiCache& gdi, const PreviewDot& d) {
-    const double x = Px(d.at.x), y = Py(d.at.y);
-    if (x < view_.left - 8 || x > view_.right + 8 || y < view_.top - 8 || y > view_.bottom + 8) {
-      return;
-    }
-    const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
-    if (d.role == PreviewRole::MeasuredPoint) {
-      const int r = Scale(4);
-      gdi.Pen(kMeasured);
-      gdi.NoBrush();
-      ::Ellipse(dc, ix - r, iy - r, ix + r + 1, iy + r + 1);
-      return;
-    }
-    const COLORREF c = Colour(d.role, d.colour);
-    const int r = d.role == PreviewRole::Selection ? 1 : Scale(2);
-    gdi.Pen(c);
-    gdi.Brush(c);
-    ::Ellipse(dc, ix - r, iy - r, ix + r + 1, iy + r + 1);
-    gdi.NoBrush();
-  }
-
-  void PaintText(HDC dc, GdiCache& gdi, const PreviewText& t) {
-    const double height = t.charHeight * k_;
-    PreviewPoint end{};
-    MyFunc::RotateDeg(end.x, end.y, t.width, 0, 0, 0, t.angleDeg);
-    end = PreviewPoint{t.base.x + end.x, t.base.y + end.y};
-    const COLORREF c = Colour(t.role, t.colour);
-    if (height < 4 || height > 4000) {
-      // Too small to read: where it goes is still worth seeing.
+  static void PaintShapes(HDC dc, GdiCache& gdi, const PaintList& paint, const PaintLayer& layer) {
+    std::vector<POINT> pts;
+    for (const PaintShape& shape : layer.shapes) {
+      const COLORREF c = Colour(paint.styles[shape.style]);
       gdi.Pen(c);
-      Line(dc, t.base, end);
-      return;
+      gdi.Brush(c);
+      pts.clear();
+      for (uint32_t i = 0; i < shape.count; ++i) pts.push_back(At(layer.points[shape.first + i]));
+      ::Polygon(dc, pts.data(), static_cast<int>(pts.size()));
     }
-    double x1 = Px(t.base.x), y1 = Py(t.base.y), x2 = Px(end.x), y2 = Py(end.y);
-    const double reach = height + 2;
-    if (std::max(x1, x2) < view_.left - reach || std::min(x1, x2) > view_.right + reach ||
-        std::max(y1, y2) < view_.top - reach || std::min(y1, y2) > view_.bottom + reach) {
-      return;
+    gdi.NoBrush();
+  }
+
+  // Lines of one style go to the system together; a line whose ends meet is
+  // its pixel.
+  static void PaintLines(HDC dc, GdiCache& gdi, const PaintList& paint,
+                         const std::vector<PaintLine>& lines) {
+    std::vector<POINT> pts;
+    std::vector<DWORD> counts;
+    size_t i = 0;
+    while (i < lines.size()) {
+      const uint32_t style = lines[i].style;
+      pts.clear();
+      counts.clear();
+      for (; i < lines.size() && lines[i].style == style; ++i) {
+        POINT a = At(lines[i].a), b = At(lines[i].b);
+        if (a.x == b.x && a.y == b.y) ++b.x;
+        pts.push_back(a);
+        pts.push_back(b);
+        counts.push_back(2);
+      }
+      const PaintStyle& s = paint.styles[style];
+      gdi.Pen(Colour(s), std::max(1, static_cast<int>(std::lround(s.width))));
+      ::PolyPolyline(dc, pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
     }
+  }
+
+  static void PaintRings(HDC dc, GdiCache& gdi, const PaintList& paint,
+                         const std::vector<PaintRing>& rings) {
+    for (const PaintRing& ring : rings) {
+      const COLORREF c = Colour(paint.styles[ring.style]);
+      gdi.Pen(c);
+      if (ring.filled) {
+        gdi.Brush(c);
+      } else {
+        gdi.NoBrush();
+      }
+      const POINT at = At(ring.at);
+      const int r = std::max(1, static_cast<int>(std::lround(ring.r)));
+      ::Ellipse(dc, at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
+    }
+    gdi.NoBrush();
+  }
+
+  // Each character in the cell the program gives it (a half-width character
+  // half a cell), so that the text takes exactly the width of its box.
+  void DrawFittedText(HDC dc, const PaintStyle& style, const PaintText& t) {
     LOGFONTW lf{};
-    lf.lfHeight = -static_cast<LONG>(std::lround(height));
+    lf.lfHeight = -static_cast<LONG>(std::lround(t.height));
     // A half-width character is half as wide as the character width.
-    lf.lfWidth = std::max(1L, static_cast<LONG>(std::lround(t.charWidth * k_ / 2)));
+    lf.lfWidth = std::max(1L, static_cast<LONG>(std::lround(t.charWidth / 2)));
     lf.lfEscapement = lf.lfOrientation = static_cast<LONG>(std::lround(t.angleDeg * 10));
     lf.lfCharSet = SHIFTJIS_CHARSET;
     lf.lfQuality = ANTIALIASED_QUALITY;
-    CopyFace(lf, W(FontFace(t.font)));
+    CopyFace(lf, W(t.font));
     ::SelectObject(dc, TextFont(lf));
-    ::SetTextColor(dc, c);
+    ::SetTextColor(dc, Colour(style));
     ::SetTextAlign(dc, TA_LEFT | TA_BOTTOM | TA_NOUPDATECP);
-    ::SetTextCharacterExtra(dc, static_cast<int>(std::lround(t.spacing * k_)));
+    ::SetTextCharacterExtra(dc, 0);
+    const std::vector<int> dx = CellAdvances(t);
     const std::wstring text = W(t.text);
-    ::TextOutW(dc, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
-               text.c_str(), static_cast<int>(text.size()));
+    const POINT at = At(t.base);
+    ::ExtTextOutW(dc, at.x, at.y, 0, nullptr, text.c_str(), static_cast<int>(text.size()),
+                  dx.data());
+  }
+
+  // The advance of every code unit, rounded so that their sum is the box's width.
+  static std::vector<int> CellAdvances(const PaintText& t) {
+    const double whole = MyFunc::TextWidthUnits(t.text, t.charWidth, t.spacing);
+    const double fit = whole > 0 ? t.width / whole : 0;
+    std::vector<int> dx(t.text.size(), 0);
+    long before = 0;
+    for (size_t i = 0; i < t.text.size(); ++i) {
+      const double upTo = MyFunc::TextWidthUnits(std::u16string_view(t.text).substr(0, i + 1),
+                                                 t.charWidth, t.spacing);
+      const long at = std::lround(upTo * fit);
+      dx[i] = static_cast<int>(at - before);
+      before = at;
+    }
+    return dx;
   }
 
   // The chain's texts share one kind: the font is made again only when it changes.
@@ -571,9 +573,12 @@ class Win32PreviewWindow final : public PreviewWindow {
   }
 
   std::function<PreviewPicture()> source_;
-  std::u16string placeFile_;
+  std::function<std::optional<WindowPlace>()> loadPlace_;
+  std::function<void(const WindowPlace&)> savePlace_;
   HWND hwnd_ = nullptr;
   HWND counts_ = nullptr;
+  std::u16string countsText_;
+  int countsHeight_ = 0;
   HFONT font_ = nullptr;
   int dpi_ = 96;
   PreviewPicture picture_;
@@ -582,14 +587,15 @@ class Win32PreviewWindow final : public PreviewWindow {
   bool fitted_ = true;  // refit on resize and on new settings until the user zooms or pans
   bool dragging_ = false;
   POINT dragFrom_{};
-  RECT view_{};
   HFONT textFont_ = nullptr;
   LOGFONTW textFontKey_{};
 };
 
 }  // namespace
 
-std::unique_ptr<PreviewWindow> MakePreviewWindow(std::function<PreviewPicture()> source,
-                                                 std::u16string placeFile) {
-  return std::make_unique<Win32PreviewWindow>(std::move(source), std::move(placeFile));
+std::unique_ptr<PreviewWindow> MakePreviewWindow(
+    std::function<PreviewPicture()> source, std::function<std::optional<WindowPlace>()> loadPlace,
+    std::function<void(const WindowPlace&)> savePlace) {
+  return std::make_unique<Win32PreviewWindow>(std::move(source), std::move(loadPlace),
+                                              std::move(savePlace));
 }

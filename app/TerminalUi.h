@@ -88,7 +88,7 @@ class TerminalUi {
   std::vector<std::u16string> textKindItems_;
   std::u16string status_;
   std::optional<Message> message_;
-  int focus_ = 0;      // stop: 0..24 the controls in Tab order, 25 OK, 26 Cancel
+  int focus_ = 0;      // stop: the controls in Tab order, then OK, then Cancel
   size_t cursor_ = 0;  // in the focused edit, UTF-16 code units
   int scroll_ = 0;     // first content row shown
   bool bell_ = false;

@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "MyFunc.h"
 
@@ -23,6 +25,7 @@ void TForm1::FormShow() {
   const std::u16string program = programPath_.empty() ? MyFunc::ProgramFilePath() : programPath_;
   ExePath = MyFunc::FolderOf(program);
   DatFile = MyFunc::ChangeExtension(program, u".dat");
+  IniFile = MyFunc::ChangeExtension(program, u".ini");
   PreviewFile = MyFunc::ChangeExtension(program, u".preview");
   dialog_.SetStatus(u"");
   OKflag = false;
@@ -32,6 +35,7 @@ void TForm1::FormShow() {
   // The list must be filled before the settings pick an item of it.
   dialog_.SetTextKindItems(BuildTextKindItems(*JG));
   OpenDatFile();
+  OpenIniFile();
   dialog_.SetPosition(Fmx, Fmy);
 }
 
@@ -70,14 +74,16 @@ void TForm1::FormClose() {
     RunGaibuProc();
     dialog_.GetPosition(Fmx, Fmy);
     SaveDatFile();
+    SaveIniFile();
   }
   JG.reset();
 }
 
 PreviewPicture TForm1::Preview(const ControlState& controls) {
-  // The same checks as OK; their message stands in for the picture.
+  // The same checks as OK; their message stands over the selection.
   if (auto failed = FirstFailingCheck(controls)) {
-    return MessagePicture(std::u16string(failed->message));
+    std::u16string message(failed->message);
+    return JG ? SelectionPicture(*JG, std::move(message)) : MessagePicture(std::move(message));
   }
   if (!JG) return {};
   return BuildPreview(DeriveOptions(controls), *JG, firstArg_);
@@ -98,7 +104,9 @@ void TForm1::RunGaibuProc() {
 }
 
 RunOutcome TForm1::Outcome() const {
-  if (engineResult_ == EngineResult::SaveFailed || !DatSaveError.empty()) return RunOutcome::Failed;
+  if (engineResult_ == EngineResult::SaveFailed || !DatSaveError.empty() || !IniSaveError.empty()) {
+    return RunOutcome::Failed;
+  }
   if (engineResult_ == EngineResult::Written) return RunOutcome::Drawn;
   return RunOutcome::NothingDrawn;
 }
@@ -122,4 +130,51 @@ void TForm1::SaveDatFile() {
                              &reason)) {
     DatSaveError = DatFile + u": " + reason;
   }
+}
+
+namespace {
+
+std::optional<std::vector<std::u16string>> ReadLines(const std::u16string& file) {
+  MyFunc::LoadedText loaded;
+  if (!MyFunc::FileExistsS(file) || !MyFunc::ReadTextFile(file, loaded)) return std::nullopt;
+  return MyFunc::SplitLines(loaded.text);
+}
+
+}  // namespace
+
+void TForm1::OpenIniFile() {
+  iniControls_ = ControlState{};
+  iniExtras_ = IniExtras{};
+  if (const auto lines = ReadLines(IniFile)) {
+    ControlState state = dialog_.GetControls();
+    // Only the further options come from this file; IniLines writes only them.
+    if (ApplyIniLines(*lines, state, iniExtras_)) {
+      iniControls_ = state;
+      dialog_.SetControls(state);
+    }
+  }
+  // The older place file is left as it is; it is no longer written.
+  if (!iniExtras_.previewPlace) {
+    if (const auto lines = ReadLines(PreviewFile)) {
+      iniExtras_.previewPlace = PlaceFromOldPreviewFile(*lines);
+    }
+  }
+}
+
+void TForm1::SaveIniFile() {
+  iniControls_ = dialog_.GetControls();
+  std::u16string reason;
+  // A failed save keeps the file as it was: nothing of it can be half-read.
+  if (!MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true, &reason,
+                             MyFunc::FailedSave::KeepTarget)) {
+    IniSaveError = IniFile + u": " + reason;
+  }
+}
+
+void TForm1::SavePreviewPlace(const WindowPlace& place) {
+  iniExtras_.previewPlace = place;
+  // As before the ini file took the place over, a failure here is not told.
+  if (IniFile.empty()) return;
+  MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true, nullptr,
+                        MyFunc::FailedSave::KeepTarget);
 }

@@ -11,6 +11,7 @@
 #include "Dialog.h"
 #include "DimOptions.h"
 #include "Engine.h"
+#include "IniFile.h"
 #include "JwwGaibu.h"
 #include "SettingsFile.h"
 
@@ -46,21 +47,31 @@ class TForm1 : public DialogEvents {
   // Closes the dialog once: FormClose, then the window goes.
   void Close() override;
   PreviewPicture Preview(const ControlState& controls) override;
-  std::u16string PreviewPlaceFile() const override { return PreviewFile; }
+  std::optional<WindowPlace> PreviewPlace() const override { return iniExtras_.previewPlace; }
+  void SavePreviewPlace(const WindowPlace& place) override;
 
   void FormClose();
   // Gathers the options from the controls and runs the engine on JG.
   void RunGaibuProc();
   void OpenDatFile();
   void SaveDatFile();
+  // The program's own settings file: the further options and the preview
+  // window's place. Read after the .dat file, saved after it.
+  void OpenIniFile();
+  void SaveIniFile();
 
   RunOutcome Outcome() const;
   // Why the settings file could not be saved; empty when it was (or was not
   // due). The file is gone then, so the next run starts from the defaults.
   std::u16string DatSaveError;
+  // The same for the program's own settings file, which then stays as it was.
+  std::u16string IniSaveError;
 
   std::u16string DatFile;
-  std::u16string PreviewFile;  // the preview window's size and place, beside DatFile
+  std::u16string IniFile;
+  // Where older builds kept the preview window's place; read once, when the
+  // ini file has none.
+  std::u16string PreviewFile;
   bool OKflag = false;
   int32_t Fmx = kDefaultWindowPos;
   int32_t Fmy = kDefaultWindowPos;
@@ -73,4 +84,8 @@ class TForm1 : public DialogEvents {
   std::u16string programPath_;
   bool closed_ = false;
   std::optional<EngineResult> engineResult_;
+  // The ini file's options as saved there: a preview closed before OK keeps
+  // them, since only a confirmed OK saves what the controls hold.
+  ControlState iniControls_;
+  IniExtras iniExtras_;
 };

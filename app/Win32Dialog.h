@@ -19,9 +19,10 @@ namespace win32dialog {
 inline constexpr int kOkId = 1;      // Button1
 inline constexpr int kCancelId = 2;  // Button2
 inline constexpr int kMemoId = 90;
-inline constexpr int kStatusId = 91;     // LabelM
-inline constexpr int kGroupBox1Id = 92;  // frame around CheckBox5..CheckBox9
-inline constexpr int kPreviewId = 93;    // opens the preview window
+inline constexpr int kStatusId = 91;       // LabelM
+inline constexpr int kGroupBox1Id = 92;    // frame around CheckBox5..CheckBox9
+inline constexpr int kPreviewId = 93;      // opens the preview window
+inline constexpr int kMoreOptionsId = 94;  // frame around CheckBox10 and the later options
 
 // The control itself; for a radio group, its frame.
 constexpr int ControlWindowId(ControlId id) { return 100 + 16 * static_cast<int>(id); }

@@ -25,10 +25,13 @@ struct Box {
   int x, y, w, h;
 };
 
-constexpr int kClientWidth = 518;
+// The original dialog is 518 wide; the further options stand in a panel of
+// their own to its right, so every original control keeps its place.
+constexpr int kClientWidth = 518 + 240;
 constexpr int kClientHeight = 456;
 constexpr Box kUpperPanel = {0, 0, 518, 415};
-constexpr Box kLowerPanel = {0, 415, 518, 41};
+constexpr Box kMorePanel = {518, 0, 240, 415};
+constexpr Box kLowerPanel = {0, 415, kClientWidth, 41};
 
 constexpr COLORREF kBackColor = RGB(192, 220, 192);
 constexpr COLORREF kMemoColor = RGB(187, 235, 244);
@@ -94,8 +97,61 @@ constexpr Box kButton2 = {100, 415 + 4, 130, 35};
 constexpr Box kPreviewButton = {241, 415 + 4, 110, 35};
 constexpr std::u16string_view kPreviewCaption = u"プレビュー(&P)";
 
+constexpr int kUnitWidth = 48;  // "図寸mm"
+
+// The further options and the frame around them, as high as what it holds.
+struct MoreLayout {
+  std::vector<Place> places;
+  Box frame;
+};
+
+// The further options laid out from the model, in Tab order from the top of
+// their frame: a check box a row, an edit right-aligned with its label at its
+// left and its unit after it, a list under its label, a radio group as a frame.
+MoreLayout LayOutMoreOptions() {
+  const Box frame = {kMorePanel.x + 4, 4, kMorePanel.w - 8, 0};
+  const int left = frame.x + 8;
+  const int width = frame.w - 16;
+  MoreLayout layout;
+  int y = frame.y + 18;  // below the frame's caption
+  for (const ControlId id : kTabOrder) {
+    if (!IsMoreOption(id)) continue;
+    switch (Info(id).kind) {
+      case ControlKind::Check:
+        layout.places.push_back({id, {left, y, width, 17}, LabelSide::None, 0, 0});
+        y += 22;
+        break;
+      case ControlKind::Edit: {
+        const int x = left + width - kUnitWidth - 3 - 57;
+        layout.places.push_back({id, {x, y, 57, 24}, LabelSide::Left, left, kUnitWidth});
+        y += 28;
+        break;
+      }
+      case ControlKind::List:
+        layout.places.push_back({id, {left, y + kLabelHeight, width, 24}, LabelSide::Above, 0, 0});
+        y += kLabelHeight + 28;
+        break;
+      case ControlKind::Radio:
+        layout.places.push_back({id, {left, y, width, 41}, LabelSide::None, 0, 0});
+        y += 45;
+        break;
+    }
+  }
+  layout.frame = frame;
+  layout.frame.h = y + 4 - frame.y;
+  return layout;
+}
+
+const MoreLayout& More() {
+  static const MoreLayout layout = LayOutMoreOptions();
+  return layout;
+}
+
 const Place* PlaceOf(ControlId id) {
   for (const Place& p : kPlaces) {
+    if (p.id == id) return &p;
+  }
+  for (const Place& p : More().places) {
     if (p.id == id) return &p;
   }
   return nullptr;
@@ -227,6 +283,7 @@ class Win32Dialog final : public Dialog {
 
   INT_PTR OnInit(HWND hwnd) {
     hwnd_ = hwnd;
+    focusBeforePreview_ = nullptr;
     const HDC dc = ::GetDC(hwnd);
     dpi_ = ::GetDeviceCaps(dc, LOGPIXELSY);
     ::ReleaseDC(hwnd, dc);
@@ -302,7 +359,7 @@ class Win32Dialog final : public Dialog {
       case WM_PAINT: {
         PAINTSTRUCT ps;
         const HDC dc = ::BeginPaint(hwnd_, &ps);
-        for (const Box& panel : {kUpperPanel, kLowerPanel}) {
+        for (const Box& panel : {kUpperPanel, kMorePanel, kLowerPanel}) {
           RECT r = Rect(panel);
           ::DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
         }
@@ -390,6 +447,9 @@ class Win32Dialog final : public Dialog {
             font_);
       }
     }
+    // The further options come last in the Tab order, so their frame follows them.
+    Add(L"BUTTON", kMoreOptionsCaption, BS_GROUPBOX | WS_GROUP, 0, More().frame, kMoreOptionsId,
+        font_);
     AddLabel(Info(ControlId::Edit7).note, kArrowNote, SS_LEFTNOWORDWRAP, smallFont_);
     AddLabel(Info(ControlId::Edit1).note, kScaleNote, SS_LEFTNOWORDWRAP);
 
@@ -407,7 +467,10 @@ class Win32Dialog final : public Dialog {
         font_);
     Add(L"BUTTON", kButton2Caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kButton2, kCancelId,
         font_);
-    Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_GROUP, 0, kPreviewButton, kPreviewId, font_);
+    const HWND preview = Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_GROUP, 0,
+                             kPreviewButton, kPreviewId, font_);
+    ::SetWindowSubclass(preview, &Win32Dialog::PreviewButtonProc, 0,
+                        reinterpret_cast<DWORD_PTR>(this));
   }
 
   // The preview reads the controls as they stand each time it redraws.
@@ -415,14 +478,48 @@ class Win32Dialog final : public Dialog {
     if (!preview_) {
       preview_ = MakePreviewWindow(
           [this] { return events_ && hwnd_ ? events_->Preview(ReadControls()) : PreviewPicture{}; },
-          events_->PreviewPlaceFile());
+          [this] { return events_ ? events_->PreviewPlace() : std::nullopt; },
+          [this](const WindowPlace& place) {
+            if (events_) events_->SavePreviewPlace(place);
+          });
     }
     preview_->Open(hwnd_);
-    // A click leaves the focus on this button, which would then take Enter from OK.
-    if (::GetFocus() == ::GetDlgItem(hwnd_, kPreviewId)) {
-      ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hwnd_, kOkId)),
-                     TRUE);
+    const HWND button = ::GetDlgItem(hwnd_, kPreviewId);
+    if (::GetFocus() == button) ReturnFocusFromPreviewButton();
+  }
+
+  // Its access key and a click leave the focus on the preview button, which
+  // would then take Enter from OK: the focus goes back to the control the
+  // user was on (OK when there was none), an edit's caret where it was.
+  void ReturnFocusFromPreviewButton() {
+    HWND target = focusBeforePreview_;
+    if (!target || !::IsChild(hwnd_, target) || !::IsWindowEnabled(target) ||
+        !::IsWindowVisible(target)) {
+      target = ::GetDlgItem(hwnd_, kOkId);
     }
+    DWORD start = 0, end = 0;
+    const bool edit = (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+    if (edit) {
+      ::SendMessageW(target, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+    }
+    // The button that took the focus looks like the default one now: OK is
+    // made the default again, and the focus moves through the dialog manager.
+    ::SendMessageW(::GetDlgItem(hwnd_, kPreviewId), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    ::SendMessageW(hwnd_, DM_SETDEFID, kOkId, 0);
+    ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    if (edit) ::SendMessageW(target, EM_SETSEL, start, end);
+  }
+
+  // Remembers where the focus came from whenever the preview button takes it.
+  static LRESULT CALLBACK PreviewButtonProc(HWND button, UINT msg, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+    if (msg == WM_SETFOCUS) {
+      reinterpret_cast<Win32Dialog*>(self)->focusBeforePreview_ = reinterpret_cast<HWND>(wParam);
+    } else if (msg == WM_NCDESTROY) {
+      ::RemoveWindowSubclass(button, &Win32Dialog::PreviewButtonProc, 0);
+    }
+    return ::DefSubclassProc(button, msg, wParam, lParam);
   }
 
   void CreateControl(const Place& place) {
@@ -648,6 +745,7 @@ class Win32Dialog final : public Dialog {
   std::u16string editTexts_[kControlCount];
   bool restoring_ = false;
   std::unique_ptr<PreviewWindow> preview_;
+  HWND focusBeforePreview_ = nullptr;
 };
 
 }  // namespace

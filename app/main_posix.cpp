@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<TerminalDialog> dialog = MakeTerminalDialog();
   TForm1 form(*dialog, firstArg);
   form.Execute();
-  if (!form.DatSaveError.empty()) {
+  for (const std::u16string& error : {form.DatSaveError, form.IniSaveError}) {
+    if (error.empty()) continue;
     const std::string text =
-        MyFunc::Utf16ToUtf8(u"kz47: 設定ファイルを保存できませんでした: " + form.DatSaveError) +
-        "\n";
+        MyFunc::Utf16ToUtf8(u"kz47: 設定ファイルを保存できませんでした: " + error) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
   if (dialog->ScriptFailed()) return kExitFailed;

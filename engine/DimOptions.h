@@ -30,7 +30,10 @@ struct DimOptions {
   bool PickPoints = false;
   bool PickArcCenters = false;
   bool PickArcEnds = false;
-  // Beyond the dialog's classic controls: value texts placed so that none
-  // overlaps another text, a line or a marker of the chain.
+  // One more dimension from the first to the last measured point, outside the chain.
+  bool OverallDimension = false;
+  double OverallGap = 10;  // paper mm, beyond the chain's dimension line
+  // Value texts placed so that none overlaps another text, a line or a
+  // marker of the chain.
   bool AvoidCollisions = false;
 };

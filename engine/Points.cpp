@@ -168,6 +168,7 @@ DimOptions PrepareOptions(const DimOptions& options, double S) {
   o.TextGap = o.TextGap * S;
   o.ExtensionOffset = o.ExtensionOffset * S;
   o.ExtensionOvershoot = o.ExtensionOvershoot * S;
+  o.OverallGap = o.OverallGap * S;
   return o;
 }
 

@@ -31,7 +31,8 @@ double LayerGroupScale(const TJGdata& JG, int32_t group);
 WorkFrame MakeWorkFrame(const TJGdata& JG);
 
 // The options as the layout uses them: blank prefix and suffix emptied and the
-// three paper distances turned into drawing units with S.
+// paper distances (text gap, extension offset and overshoot, overall gap)
+// turned into drawing units with S.
 DimOptions PrepareOptions(const DimOptions& options, double S);
 
 // A drawing point turned into the working frame, and back.

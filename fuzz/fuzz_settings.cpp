@@ -1,9 +1,10 @@
-// libFuzzer target for the settings loader: a kz47.dat of any content, read
+// libFuzzer target for the settings loaders: a kz47.dat of any content, read
 // as the program reads it (the first byte picks the decoding: 0 UTF-8,
-// 1 UTF-16 code units as given, 2 ANSI), applied to the designed defaults.
-// Checks that no control character reaches an edit, every index is one the
-// controls can hold, and that settings an OK would save come back the same
-// when saved and loaded again.
+// 1 UTF-16 code units as given, 2 ANSI), applied to the designed defaults;
+// the same text also as the program's own kz47.ini. Checks that no control
+// character reaches an edit, every index is one the controls can hold, that
+// settings an OK would save come back the same when saved and loaded again,
+// and that the ini file's lines as written read back as they were.
 //
 // Run: out/fuzz/fuzz_settings WORK fuzz/corpus_settings -max_len=4096
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -34,5 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Only a confirmed OK saves, and it leaves no list without a selection (a
   // saved -1 reads back as the first item, by design).
   if (!FirstFailingCheck(s)) fuzzsupport::CheckSettingsRoundTrip(fmx, fmy, s);
+
+  ControlState more;
+  IniExtras extras;
+  ApplyIniLines(MyFunc::SplitLines(text), more, extras);
+  fuzzsupport::CheckControls(more);
+  const std::vector<std::u16string> written = IniLines(more, extras);
+  for (const std::u16string& line : written) fuzzsupport::Require(!FindControlCharacter(line));
+  ControlState back;
+  IniExtras backExtras;
+  fuzzsupport::Require(ApplyIniLines(written, back, backExtras));
+  fuzzsupport::Require(back == more && backExtras == extras);
   return 0;
 }

@@ -116,7 +116,7 @@ bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::
 }
 
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
-                             std::u16string* reason) {
+                             std::u16string* reason, FailedSave onFailure) {
   if (path.empty()) return false;
   RemoveStaleTemporaries(path);
   std::u16string tempName;
@@ -143,9 +143,9 @@ bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& pro
   }
   if (!ok) {
     // A half-written file must not be left for the reader to act upon: the
-    // temporary goes, and so does the old target.
+    // temporary goes, and so does the old target unless the caller keeps it.
     if (!tempName.empty()) DeleteFileS(tempName);
-    if (FileExistsS(path)) DeleteFileS(path);
+    if (onFailure == FailedSave::DeleteTarget && FileExistsS(path)) DeleteFileS(path);
   }
   return ok;
 }

@@ -185,6 +185,10 @@ bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
 std::string EncodeAnsi(std::u16string_view text);
 std::u16string DecodeAnsi(std::string_view bytes);
 
+// What a failed save does to the file it was to replace: delete it, so that
+// nothing acts on the old contents, or keep it exactly as it was.
+enum class FailedSave { DeleteTarget, KeepTarget };
+
 // Writes bytes to path through a temporary file in the same folder that is
 // renamed over path, so a crash or a full disk never leaves a half-written
 // file. On any failure the temporary file is removed, path is deleted and,
@@ -195,11 +199,13 @@ bool SaveFileReplacing(const std::u16string& path, std::string_view bytes,
                        std::u16string* reason = nullptr);
 // The same with the bytes handed over in pieces: produce passes each piece to
 // put in order (put returns false once writing has failed) and returns false
-// to give the save up; the file then goes as on a failed write.
+// to give the save up; the file then goes as on a failed write, or stays as
+// it was with FailedSave::KeepTarget.
 using SavePut = std::function<bool(std::string_view)>;
 using SaveProducer = std::function<bool(const SavePut& put)>;
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
-                             std::u16string* reason = nullptr);
+                             std::u16string* reason = nullptr,
+                             FailedSave onFailure = FailedSave::DeleteTarget);
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
@@ -207,7 +213,8 @@ std::size_t SetSaveByteLimit(std::size_t bytes);
 // Joins lines with CR LF after each one and encodes them as UTF-8 with BOM
 // (utf8Bom) or ANSI, then saves with SaveFileReplacing.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom, std::u16string* reason = nullptr);
+                   bool utf8Bom, std::u16string* reason = nullptr,
+                   FailedSave onFailure = FailedSave::DeleteTarget);
 
 // ---- Plane geometry -------------------------------------------------------
 

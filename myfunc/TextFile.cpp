@@ -181,7 +181,7 @@ bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
 // neither the whole text nor all of its bytes are ever held at once. No
 // character spans a line break, so the bytes are those of the whole text.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom, std::u16string* reason) {
+                   bool utf8Bom, std::u16string* reason, FailedSave onFailure) {
   constexpr std::size_t kPieceUnits = std::size_t{1} << 18;
   return SaveFileReplacingPieces(
       path,
@@ -207,7 +207,7 @@ bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>
         }
         return true;
       },
-      reason);
+      reason, onFailure);
 }
 
 }  // namespace MyFunc

@@ -243,6 +243,24 @@ int32_t CountRows(std::vector<double> lengths, double tol) {
   return rows;
 }
 
+// Parses JG's queue into chain a piece of lines at a time, so that a huge
+// queue is never copied whole; each line's storage is given back once read,
+// as the queue is dropped afterwards anyway.
+void ReadQueueBack(TJGdata& JG, TJGdata& chain) {
+  constexpr int32_t kPiece = 1000;
+  std::u16string piece;
+  for (int32_t first = 0; first < JG.t_MemN; first += kPiece) {
+    piece.clear();
+    for (int32_t i = first; i < std::min(JG.t_MemN, first + kPiece); ++i) {
+      std::u16string& line = JG.t_Mem[static_cast<size_t>(i)];
+      piece += line;
+      piece += u"\r\n";
+      std::u16string().swap(line);
+    }
+    chain.ParseTempText(piece);
+  }
+}
+
 template <class T>
 void Append(std::vector<T>& to, std::vector<T>&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
@@ -255,17 +273,17 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
   PreviewPicture pic;
   AddSelection(JG, pic.list);
 
+  // The queue read back as the host reads it: the text kinds are the drawing's.
+  TJGdata chain;
+  for (int k = 1; k <= 10; ++k) chain.Mojisyu[k] = JG.Mojisyu[k];
+  for (int g = 0; g < 16; ++g) chain.LGrpScale[g] = JG.LGrpScale[g];
   PointList points;
-  std::u16string queued;
   ChainResult result;
   ChainShapes shapes;
   {
     WriteStateAside aside(JG);
     result = QueueChain(options, JG, firstArg, points, EngineUi{}, &shapes);
-    for (int32_t i = 0; i < JG.t_MemN; ++i) {
-      queued += JG.t_Mem[static_cast<size_t>(i)];
-      queued += u"\r\n";
-    }
+    if (result == ChainResult::Queued) ReadQueueBack(JG, chain);
   }
 
   const WorkFrame frame = MakeWorkFrame(JG);
@@ -290,11 +308,6 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
   c.spans = static_cast<int32_t>(spans.narrow.size());
   c.narrowSpans = static_cast<int32_t>(std::count(spans.narrow.begin(), spans.narrow.end(), true));
 
-  // The queue read back as the host reads it: the text kinds are the drawing's.
-  TJGdata chain;
-  for (int k = 1; k <= 10; ++k) chain.Mojisyu[k] = JG.Mojisyu[k];
-  for (int g = 0; g < 16; ++g) chain.LGrpScale[g] = JG.LGrpScale[g];
-  chain.ParseTempText(queued);
   ChainReading reading = ReadChain(chain, spans, frame);
   c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
   c.overlapping = CountCollidingTexts(shapes, FindCollisions(shapes));
@@ -310,6 +323,12 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
 PreviewPicture MessagePicture(std::u16string message) {
   PreviewPicture pic;
   pic.message = std::move(message);
+  return pic;
+}
+
+PreviewPicture SelectionPicture(const TJGdata& JG, std::u16string message) {
+  PreviewPicture pic = MessagePicture(std::move(message));
+  AddSelection(JG, pic.list);
   return pic;
 }
 
@@ -347,6 +366,54 @@ uint32_t HostColour(int32_t colour) {
   return colour >= 1 && colour <= 9 ? kColours[colour] : 0x000000;
 }
 
+namespace {
+
+// Where an arc starts and how far it turns, in degrees; angles that are no
+// number draw the whole outline rather than nothing.
+void ArcSweep(const PreviewArc& arc, double& start, double& sweep) {
+  start = arc.startDeg;
+  sweep = 360;
+  if (!arc.full) {
+    sweep = MyFunc::NormDeg(arc.endDeg - arc.startDeg);
+    if (sweep <= 0) sweep += 360;
+  } else {
+    start = 0;
+  }
+  if (!std::isfinite(start) || !std::isfinite(sweep)) {
+    start = 0;
+    sweep = 360;
+  }
+}
+
+// The arc's point at angle deg; a picture needs no more than the plain
+// trigonometry of doubles, which is many times faster on huge selections.
+PreviewPoint ArcPoint(const PreviewArc& arc, double cosTilt, double sinTilt, double deg) {
+  const double t = deg / 180 * std::numbers::pi;
+  const double lx = arc.r * std::cos(t), ly = arc.r * arc.flatness * std::sin(t);
+  return P(arc.centre.x + lx * cosTilt - ly * sinTilt, arc.centre.y + lx * sinTilt + ly * cosTilt);
+}
+
+// The arc's ends and, where the arc passes them, the points where it turns
+// back in x or in y: its bounding box, without tracing it.
+template <class Take>
+void ArcExtremes(const PreviewArc& arc, Take take) {
+  double start = 0, sweep = 0;
+  ArcSweep(arc, start, sweep);
+  const double tilt = arc.tilt / 180 * std::numbers::pi;
+  const double c = std::cos(tilt), s = std::sin(tilt), f = arc.flatness;
+  take(ArcPoint(arc, c, s, start));
+  take(ArcPoint(arc, c, s, start + sweep));
+  const double toDeg = 180 / std::numbers::pi;
+  for (const double turn : {std::atan2(-f * s, c) * toDeg, std::atan2(f * c, s) * toDeg}) {
+    for (const double deg : {turn, turn + 180}) {
+      const double from = std::fmod(std::fmod(deg - start, 360) + 360, 360);
+      if (from <= sweep) take(ArcPoint(arc, c, s, deg));
+    }
+  }
+}
+
+}  // namespace
+
 bool Bounds(const DisplayList& l, PreviewPoint& low, PreviewPoint& high) {
   bool any = false;
   auto take = [&](PreviewPoint p) {
@@ -365,9 +432,7 @@ bool Bounds(const DisplayList& l, PreviewPoint& low, PreviewPoint& high) {
     take(s.a);
     take(s.b);
   }
-  for (const auto& a : l.arcs) {
-    for (const PreviewPoint& p : ArcOutline(a, 16)) take(p);
-  }
+  for (const auto& a : l.arcs) ArcExtremes(a, take);
   for (const auto& f : l.fills) {
     for (const PreviewPoint& p : f.outline) take(p);
   }
@@ -383,28 +448,14 @@ bool Bounds(const DisplayList& l, PreviewPoint& low, PreviewPoint& high) {
 }
 
 std::vector<PreviewPoint> ArcOutline(const PreviewArc& arc, int segments) {
-  double start = arc.startDeg;
-  double sweep = 360;
-  if (!arc.full) {
-    sweep = MyFunc::NormDeg(arc.endDeg - arc.startDeg);
-    if (sweep <= 0) sweep += 360;
-  } else {
-    start = 0;
-  }
-  // Angles that are no number draw the whole outline rather than nothing.
-  if (!std::isfinite(start) || !std::isfinite(sweep)) {
-    start = 0;
-    sweep = 360;
-  }
+  double start = 0, sweep = 0;
+  ArcSweep(arc, start, sweep);
   const int n = std::max(2, static_cast<int>(std::ceil(std::max(segments, 2) * sweep / 360)));
+  const double tilt = arc.tilt / 180 * std::numbers::pi;
+  const double c = std::cos(tilt), s = std::sin(tilt);
   std::vector<PreviewPoint> out;
   out.reserve(static_cast<size_t>(n) + 1);
-  for (int i = 0; i <= n; ++i) {
-    PreviewPoint p;
-    MyFunc::EllipsePointDeg(p.x, p.y, arc.centre.x, arc.centre.y, arc.r, arc.flatness, arc.tilt,
-                            start + sweep * i / n);
-    out.push_back(p);
-  }
+  for (int i = 0; i <= n; ++i) out.push_back(ArcPoint(arc, c, s, start + sweep * i / n));
   return out;
 }
 

@@ -112,7 +112,7 @@ struct PreviewPicture {
   DisplayList list;
   PreviewCounts counts;
   bool hasChain = false;   // the chain was laid out
-  std::u16string message;  // shown instead of the picture when not empty
+  std::u16string message;  // a failing check's: shown over the selection alone
   std::u16string notice;   // shown with the picture when not empty
 };
 
@@ -123,6 +123,10 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
 
 // A picture holding only a message, for settings that fail a check.
 PreviewPicture MessagePicture(std::u16string message);
+
+// The selection alone behind a message, for settings that fail a check: the
+// user still sees what the run would measure.
+PreviewPicture SelectionPicture(const TJGdata& JG, std::u16string message);
 
 // The font face a text is drawn with: the host's name without the angle
 // brackets it may carry ("<ＭＳ ゴシック>"), its default font when none is given.

@@ -5,14 +5,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Decimate.h"
+#include "LineWrap.h"
 #include "MyFunc.h"
 
 namespace {
 
 constexpr double kMargin = 24;
-constexpr double kFooter = 30;
-constexpr char kMuted[] = "#b4b4b4";
-constexpr char kMeasured[] = "#ff7a00";
+// Captions: 13 pixels high on lines 18 apart, wrapped to the picture's width.
+constexpr double kCaptionPx = 13;
+constexpr double kCaptionLine = 18;
+constexpr double kCaptionGap = 8;
+constexpr char kCaptionColour[] = "#303030";
+constexpr char kErrorColour[] = "#c00000";
 // The host's Japanese font first, then what Linux systems call it, then any.
 constexpr char kFontFallback[] = "'MS Gothic', 'IPAGothic', 'Noto Sans CJK JP', monospace";
 
@@ -71,69 +76,80 @@ const char* RoleName(PreviewRole role) {
 
 class Painter {
  public:
-  Painter(PreviewPoint low, PreviewPoint high, double k, double top)
-      : low_(low), high_(high), k_(k), top_(top) {}
+  explicit Painter(const PaintList& p) : p_(p) {}
 
-  std::string X(double x) const { return Num(kMargin + (x - low_.x) * k_); }
-  std::string Y(double y) const { return Num(top_ + kMargin + (high_.y - y) * k_); }
-  std::string Pts(const std::vector<PreviewPoint>& pts) const {
-    std::string s;
-    for (const PreviewPoint& p : pts) {
-      if (!s.empty()) s += ' ';
-      s += X(p.x) + "," + Y(p.y);
+  // The selection as one path per style: it is the background, and a huge
+  // selection stays small this way. The chain item by item, by role.
+  void Paint() {
+    Layer(p_.selection, true);
+    Layer(p_.chain, false);
+  }
+
+  std::string out;
+
+ private:
+  std::string Colour(uint32_t style) const { return Hex(PaintColour(p_.styles[style])); }
+  std::string Class(uint32_t style) const {
+    const PaintStyle& s = p_.styles[style];
+    return std::string(RoleName(s.role)) + (s.tone == Tone::Quiet ? " quiet" : "");
+  }
+  std::string Width(uint32_t style) const {
+    const float w = p_.styles[style].width;
+    return w == 1 ? std::string() : " stroke-width=\"" + Num(w) + "\"";
+  }
+  static std::string Pt(PaintPoint p) { return Num(p.x) + "," + Num(p.y); }
+
+  void Layer(const PaintLayer& l, bool grouped) {
+    for (const PaintShape& s : l.shapes) {
+      std::string pts;
+      for (uint32_t i = 0; i < s.count; ++i) {
+        if (i > 0) pts += ' ';
+        pts += Pt(l.points[s.first + i]);
+      }
+      const std::string c = Colour(s.style);
+      out += "<polygon class=\"" + Class(s.style) + "\" points=\"" + pts + "\" stroke=\"" + c +
+             "\" fill=\"" + c + "\"/>\n";
     }
-    return s;
+    if (grouped) {
+      Paths(l.lines);
+    } else {
+      for (const PaintLine& line : l.lines) {
+        out += "<line class=\"" + Class(line.style) + "\" x1=\"" + Num(line.a.x) + "\" y1=\"" +
+               Num(line.a.y) + "\" x2=\"" + Num(line.b.x) + "\" y2=\"" + Num(line.b.y) +
+               "\" stroke=\"" + Colour(line.style) + "\"" + Width(line.style) + "/>\n";
+      }
+    }
+    for (const PaintRing& r : l.rings) {
+      const std::string c = Colour(r.style);
+      out += "<circle class=\"" + Class(r.style) + "\" cx=\"" + Num(r.at.x) + "\" cy=\"" +
+             Num(r.at.y) + "\" r=\"" + Num(r.r) + "\" stroke=\"" + c + "\" fill=\"" +
+             (r.filled ? c : "none") + "\"/>\n";
+    }
+    for (const PaintText& t : l.texts) Text(t);
   }
 
-  static std::string RoleColour(PreviewRole role, int32_t colour) {
-    return role == PreviewRole::Selection ? kMuted : Hex(HostColour(colour));
+  void Paths(const std::vector<PaintLine>& lines) {
+    std::vector<std::string> d(p_.styles.size());
+    for (const PaintLine& line : lines) {
+      std::string& to = d[line.style];
+      to += "M" + Num(line.a.x) + " " + Num(line.a.y) + "L" + Num(line.b.x) + " " + Num(line.b.y);
+    }
+    for (uint32_t style = 0; style < d.size(); ++style) {
+      if (d[style].empty()) continue;
+      out += "<path class=\"" + Class(style) + "\" d=\"" + d[style] + "\" stroke=\"" +
+             Colour(style) + "\"" + Width(style) + " fill=\"none\"/>\n";
+    }
   }
 
-  void Segment(const PreviewSegment& s) {
-    out += "<line class=\"" + std::string(RoleName(s.role)) + "\" x1=\"" + X(s.a.x) + "\" y1=\"" +
-           Y(s.a.y) + "\" x2=\"" + X(s.b.x) + "\" y2=\"" + Y(s.b.y) + "\" stroke=\"" +
-           RoleColour(s.role, s.colour) + "\"/>\n";
-  }
-  void Poly(const char* element, PreviewRole role, const std::vector<PreviewPoint>& pts,
-            const std::string& stroke, const std::string& fill) {
-    out += "<" + std::string(element) + " class=\"" + RoleName(role) + "\" points=\"" + Pts(pts) +
-           "\" stroke=\"" + stroke + "\" fill=\"" + fill + "\"/>\n";
-  }
-  void Arc(const PreviewArc& a) {
-    // About 5 sqrt(r) segments for a radius of r pixels keep every chord within
-    // a fifth of a pixel of the curve; a large selection's file stays small.
-    const double px = std::fabs(a.r) * std::max(1.0, std::fabs(a.flatness)) * k_;
-    const double segments = std::clamp(std::ceil(5 * std::sqrt(px)), 8.0, 96.0);
-    Poly("polyline", a.role,
-         ArcOutline(a, std::isfinite(segments) ? static_cast<int>(segments) : 8),
-         RoleColour(a.role, a.colour), "none");
-  }
-  void Fill(const PreviewFill& f) {
-    const std::string c = RoleColour(f.role, f.colour);
-    Poly("polygon", f.role, f.outline, c, c);
-  }
-  void Marker(const PreviewMarker& m) {
-    const std::string c = RoleColour(m.role, m.colour);
-    const MarkerShape shape = ShapeOfMarker(m);
-    for (const auto& l : shape.lines) Poly("polyline", m.role, l, c, "none");
-    for (const auto& l : shape.hollow) Poly("polygon", m.role, l, c, "none");
-    for (const auto& l : shape.filled) Poly("polygon", m.role, l, c, c);
-  }
-  void Dot(const PreviewDot& d) {
-    const bool measured = d.role == PreviewRole::MeasuredPoint;
-    const std::string c = measured ? kMeasured : RoleColour(d.role, d.colour);
-    out += "<circle class=\"" + std::string(RoleName(d.role)) + "\" cx=\"" + X(d.at.x) +
-           "\" cy=\"" + Y(d.at.y) + "\" r=\"" + (measured ? "3.5" : "1.5") + "\" stroke=\"" + c +
-           "\" fill=\"" + (measured ? "none" : c) + "\"/>\n";
-  }
-  void Text(const PreviewText& t) {
-    const std::string x = X(t.base.x), y = Y(t.base.y);
-    const std::string family = "'" + Escape(FontFace(t.font)) + "', ";
-    out += "<text class=\"" + std::string(RoleName(t.role)) + "\" x=\"" + x + "\" y=\"" + y +
-           "\" font-size=\"" + Num(std::max(t.charHeight * k_, 0.01)) + "\" font-family=\"" +
-           family + kFontFallback + "\" fill=\"" + RoleColour(t.role, t.colour) + "\"";
-    if (t.width * k_ >= 0.01) {
-      out += " textLength=\"" + Num(t.width * k_) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+  void Text(const PaintText& t) {
+    const std::string x = Num(t.base.x), y = Num(t.base.y);
+    const std::string family = "'" + Escape(t.font) + "', ";
+    out += "<text class=\"" + Class(t.style) + "\" x=\"" + x + "\" y=\"" + y + "\" font-size=\"" +
+           Num(std::max(t.height, 0.01f)) + "\" font-family=\"" + family + kFontFallback +
+           "\" fill=\"" + Colour(t.style) + "\"";
+    // Stretched or pressed to the box the program writes, whatever the font.
+    if (t.width >= 0.01) {
+      out += " textLength=\"" + Num(t.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
     }
     if (std::fabs(t.angleDeg) > 1e-9) {
       out += " transform=\"rotate(" + Num(-t.angleDeg) + " " + x + " " + y + ")\"";
@@ -141,21 +157,8 @@ class Painter {
     out += ">" + Escape(t.text) + "</text>\n";
   }
 
-  std::string out;
-
- private:
-  PreviewPoint low_, high_;
-  double k_;
-  double top_;  // room for a notice above the picture
+  const PaintList& p_;
 };
-
-// Selection first, in its muted colour; the chain over it.
-template <class Item, class Paint>
-void PaintAll(const std::vector<Item>& items, bool selection, Paint paint) {
-  for (const Item& item : items) {
-    if ((item.role == PreviewRole::Selection) == selection) paint(item);
-  }
-}
 
 std::string Document(double width, double height, const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -167,38 +170,57 @@ std::string Document(double width, double height, const std::string& body) {
          body + "</svg>\n";
 }
 
+std::vector<std::u16string> CaptionLines(const std::u16string& text, double width) {
+  if (text.empty()) return {};
+  return WrapLine(text, width - kMargin,
+                  [](std::u16string_view s) { return EstimatedTextWidth(s, kCaptionPx); });
+}
+
 std::string Caption(double x, double y, const std::u16string& text, const char* colour) {
-  return "<text class=\"caption\" x=\"" + Num(x) + "\" y=\"" + Num(y) +
-         "\" font-size=\"13\" font-family=\"" + kFontFallback + "\" fill=\"" + colour + "\">" +
+  return "<text class=\"caption\" x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-size=\"" +
+         Num(kCaptionPx) + "\" font-family=\"" + kFontFallback + "\" fill=\"" + colour + "\">" +
          Escape(text) + "</text>\n";
 }
 
 }  // namespace
 
 std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
-  if (!pic.message.empty()) {
-    return Document(640, 80, Caption(kMargin, 44, pic.message, "#c00000"));
-  }
   PreviewPoint low{0, 0}, high{0, 0};
-  Bounds(pic.list, low, high);
+  const bool any = Bounds(pic.list, low, high);
+  if (!pic.message.empty() && !any) {
+    return Document(640, 80, Caption(kMargin, 44, pic.message, kErrorColour));
+  }
   const double dx = high.x - low.x, dy = high.y - low.y;
   const double room = std::max(100.0, maxSide - 2 * kMargin);
   const double k = std::max(dx, dy) > 0 ? room / std::max(dx, dy) : 1;
   const double width = std::max(480.0, dx * k + 2 * kMargin);
-  const double top = pic.notice.empty() ? 0 : kFooter;
-  const double height = top + dy * k + 2 * kMargin + kFooter;
+  // A failing check's message or a notice above the picture, the counts below.
+  const bool error = !pic.message.empty();
+  const std::u16string& head = error ? pic.message : pic.notice;
+  const std::vector<std::u16string> headLines = CaptionLines(head, width);
+  const std::vector<std::u16string> countLines =
+      error ? std::vector<std::u16string>{} : CaptionLines(CountsLine(pic.counts), width);
+  const double top = headLines.empty() ? 0 : kCaptionGap + kCaptionLine * headLines.size();
+  const double bottom = countLines.empty() ? 0 : kCaptionGap + kCaptionLine * countLines.size();
+  const double height = top + dy * k + 2 * kMargin + bottom;
 
-  Painter p(low, high, k, top);
-  for (const bool selection : {true, false}) {
-    PaintAll(pic.list.fills, selection, [&](const auto& i) { p.Fill(i); });
-    PaintAll(pic.list.segments, selection, [&](const auto& i) { p.Segment(i); });
-    PaintAll(pic.list.arcs, selection, [&](const auto& i) { p.Arc(i); });
-    PaintAll(pic.list.markers, selection, [&](const auto& i) { p.Marker(i); });
-    PaintAll(pic.list.dots, selection, [&](const auto& i) { p.Dot(i); });
-    PaintAll(pic.list.texts, selection, [&](const auto& i) { p.Text(i); });
+  ViewTransform view;
+  view.k = k;
+  view.ox = kMargin - low.x * k;
+  view.oy = top + kMargin + high.y * k;
+  view.width = width;
+  view.height = height;
+  const PaintList paint = Decimate(pic.list, view);
+  Painter p(paint);
+  p.Paint();
+  std::string body = std::move(p.out);
+  for (size_t i = 0; i < headLines.size(); ++i) {
+    body += Caption(kMargin / 2, kCaptionLine * (i + 1), headLines[i],
+                    error ? kErrorColour : kCaptionColour);
   }
-  std::string body = p.out;
-  body += Caption(kMargin / 2, height - 10, CountsLine(pic.counts), "#303030");
-  if (!pic.notice.empty()) body += Caption(kMargin / 2, 20, pic.notice, "#c00000");
+  const double countsTop = height - bottom;
+  for (size_t i = 0; i < countLines.size(); ++i) {
+    body += Caption(kMargin / 2, countsTop + kCaptionLine * (i + 1), countLines[i], kCaptionColour);
+  }
   return Document(width, height, body);
 }

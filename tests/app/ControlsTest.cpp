@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "JwwGaibu.h"
@@ -75,6 +76,22 @@ TEST(ControlsTest, OkChecksStopAtTheFirstFailure) {
        "寸法補助線のはみ出し距離　を入力して下さい", ControlId::Edit6},
       {"text gap is never checked", [](ControlState& s) { s.Edit4 = u"-5x"; }, 0, "",
        ControlId::Edit4},
+      {"negative overall gap", [](ControlState& s) { s.Edit9 = u"-0.5"; }, 13,
+       "全体寸法の間隔　を入力して下さい", ControlId::Edit9},
+      {"overall gap checked with the option off", [](ControlState& s) { s.Edit9 = u"-1"; }, 13,
+       "全体寸法の間隔　を入力して下さい", ControlId::Edit9},
+      {"overall gap 0", [](ControlState& s) { s.Edit9 = u"0"; }, 0, "", ControlId::Edit9},
+      {"shortest span empty", [](ControlState& s) { s.Edit10 = u""; }, 0, "", ControlId::Edit10},
+      {"shortest span 0.5", [](ControlState& s) { s.Edit10 = u"0.5"; }, 0, "", ControlId::Edit10},
+      {"negative shortest span", [](ControlState& s) { s.Edit10 = u"-2"; }, 14,
+       "最小寸法　を入力して下さい", ControlId::Edit10},
+      {"the original checks come first",
+       [](ControlState& s) {
+         s.Edit10 = u"-2";
+         s.Edit9 = u"-1";
+         s.Edit6 = u"-1";
+       },
+       12, "寸法補助線のはみ出し距離　を入力して下さい", ControlId::Edit6},
       {"first failure wins",
        [](ControlState& s) {
          s.Edit6 = u"-1";
@@ -158,6 +175,11 @@ TEST(ControlsTest, OptionsComeFromTheControls) {
   EXPECT_EQ(o.ShowTrailingZeros, 1);
   EXPECT_EQ(o.ValueUnit, 1);
   EXPECT_EQ(o.NarrowMark, 1);
+  EXPECT_EQ(o.OverallGap, 10);
+  s.Edit9 = u"2.5";
+  EXPECT_EQ(DeriveOptions(s).OverallGap, 2.5);
+  s.Edit9 = u"x";
+  EXPECT_EQ(DeriveOptions(s).OverallGap, 0);
 
   // Each check box drives its own option and no other.
   struct Box {
@@ -174,6 +196,8 @@ TEST(ControlsTest, OptionsComeFromTheControls) {
       {ControlId::CheckBox7, &DimOptions::PickPoints},
       {ControlId::CheckBox8, &DimOptions::PickArcCenters},
       {ControlId::CheckBox9, &DimOptions::PickArcEnds},
+      {ControlId::CheckBox10, &DimOptions::OverallDimension},
+      {ControlId::CheckBox11, &DimOptions::AvoidCollisions},
   };
   for (const Box& box : boxes) {
     SCOPED_TRACE(U8(Info(box.id).name));
@@ -205,6 +229,10 @@ TEST(ControlsTest, ControlsDescribeTheirLimits) {
       {ControlId::Edit8, ControlKind::Edit, 0, 8, false},
       {ControlId::RadioGroup3, ControlKind::Radio, 2, 0, false},
       {ControlId::CheckBox9, ControlKind::Check, 0, 0, false},
+      {ControlId::CheckBox10, ControlKind::Check, 0, 0, false},
+      {ControlId::Edit9, ControlKind::Edit, 0, 16, false},
+      {ControlId::CheckBox11, ControlKind::Check, 0, 0, false},
+      {ControlId::Edit10, ControlKind::Edit, 0, 16, false},
   };
   for (const Case& c : cases) {
     const ControlInfo& info = Info(c.id);
@@ -219,7 +247,27 @@ TEST(ControlsTest, ControlsDescribeTheirLimits) {
   EXPECT_EQ(U8(Info(ControlId::ComboBox2).items[11]), "△");
   EXPECT_EQ(U8(Info(ControlId::RadioGroup2).items[1]), "ｍ");
   EXPECT_EQ(ControlByName(u"checkbox5"), ControlId::CheckBox5);
-  EXPECT_FALSE(ControlByName(u"Edit9").has_value());
+  // The further options: after the original controls, in the keyboard order too.
+  EXPECT_EQ(U8(Info(ControlId::CheckBox10).caption), "全体寸法を追加");
+  EXPECT_EQ(U8(Info(ControlId::Edit9).caption), "全体寸法の間隔");
+  EXPECT_EQ(U8(Info(ControlId::Edit9).unit), "図寸mm");
+  EXPECT_EQ(U8(Info(ControlId::CheckBox11).caption), "寸法値の重なりを避ける");
+  EXPECT_EQ(U8(Info(ControlId::Edit10).caption), "最小寸法");
+  EXPECT_EQ(U8(Info(ControlId::Edit10).unit), "図寸mm");
+  const ControlState defaults;
+  EXPECT_FALSE(defaults.CheckBox10);
+  EXPECT_EQ(defaults.Edit9, u"10");
+  EXPECT_FALSE(defaults.CheckBox11);
+  EXPECT_EQ(defaults.Edit10, u"");
+  const std::vector<ControlId> tail(std::end(kTabOrder) - 5, std::end(kTabOrder));
+  EXPECT_EQ(tail,
+            (std::vector<ControlId>{ControlId::CheckBox9, ControlId::CheckBox10, ControlId::Edit9,
+                                    ControlId::CheckBox11, ControlId::Edit10}));
+  for (int n = 0; n < kControlCount; ++n) {
+    EXPECT_EQ(IsMoreOption(static_cast<ControlId>(n)), n >= kDatControlCount) << n;
+  }
+  EXPECT_EQ(static_cast<int>(ControlId::CheckBox10), kDatControlCount);
+  EXPECT_FALSE(ControlByName(u"Edit11").has_value());
   EXPECT_FALSE(ControlByName(u"").has_value());
 }
 

@@ -127,7 +127,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
        "set ComboBox3 0\nset Edit7 0\ny\n",
        {"矢印の長さを入力して下さい"},
        0},
-      {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit9 1\nn\n", {}, 1},
+      {"the first bad line ends the run", "ok\nset ComboBox3 12\nset Edit11 1\nn\n", {}, 1},
   };
   const std::string settings = SettingsBytes(kFirstRun);
   for (const auto& c : cases) {
@@ -408,7 +408,7 @@ TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
     const char* script;
   } cases[] = {
       {"invalid index", "set ComboBox3 0\nset CheckBox5 1\nset ComboBox4 99\ny\n"},
-      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit9 1\ny\n"},
+      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit11 1\ny\n"},
       {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
       {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
   };

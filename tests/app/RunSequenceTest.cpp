@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,16 +126,19 @@ class RunSequenceTest : public ::testing::Test {
  protected:
   std::filesystem::path Exchange() const { return dir.path() / "JWC_TEMP.TXT"; }
   std::filesystem::path Settings() const { return dir.path() / "kz47.dat"; }
+  std::filesystem::path Ini() const { return dir.path() / "kz47.ini"; }
 
   RunOutcome Execute(std::u16string firstArg = {}) {
     TForm1 form(dialog, std::move(firstArg), dir.File(u"kz47"));
     form.Execute();
     EXPECT_EQ(form.JG, nullptr);
     datSaveError = form.DatSaveError;
+    iniSaveError = form.IniSaveError;
     return form.Outcome();
   }
 
   std::u16string datSaveError;
+  std::u16string iniSaveError;
 
   TempDir dir;
   FakeDialog dialog;
@@ -195,6 +199,7 @@ TEST_F(RunSequenceTest, LeavingWithoutOkWritesNothing) {
     Execute();
     EXPECT_EQ(ReadBytes(Exchange()), kExchange);
     EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
     EXPECT_EQ(dialog.log.back(), "end");
     for (const std::string& entry : dialog.log) {
       EXPECT_NE(entry, "get position");
@@ -430,6 +435,126 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
     EXPECT_EQ(std::filesystem::exists(Settings()), c.settingsSaved);
     EXPECT_EQ(datSaveError.empty(), c.byteLimit != 0);
   }
+}
+
+FakeDialog::Step SavePreviewPlace(WindowPlace place) {
+  return [place](FakeDialog&, DialogEvents& e) { e.SavePreviewPlace(place); };
+}
+
+TEST_F(RunSequenceTest, FurtherOptionsAreKeptInTheirOwnFile) {
+  WriteBytes(Exchange(), kExchange);
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.CheckBox5 = true;
+                    s.CheckBox10 = true;
+                    s.Edit9 = u"12";
+                    s.CheckBox11 = true;
+                    s.Edit10 = u"0.5";
+                  }),
+                  Ok()};
+  EXPECT_EQ(Execute(), RunOutcome::Drawn);
+  // The .dat file is what a run without them writes.
+  std::vector<std::string> saved = kFirstRun;
+  saved[22] = "1";
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+  const std::string ini =
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=12", "CheckBox11=1", "Edit10=0.5"});
+  EXPECT_EQ(ReadBytes(Ini()), ini);
+
+  // The next run shows them; leaving it changes nothing.
+  dialog = FakeDialog();
+  dialog.steps = {Cancel()};
+  Execute();
+  EXPECT_TRUE(dialog.controls.CheckBox10);
+  EXPECT_EQ(dialog.controls.Edit9, u"12");
+  EXPECT_TRUE(dialog.controls.CheckBox11);
+  EXPECT_EQ(dialog.controls.Edit10, u"0.5");
+  EXPECT_TRUE(dialog.controls.CheckBox5) << "the .dat file's controls are read as well";
+  EXPECT_EQ(ReadBytes(Ini()), ini);
+}
+
+TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
+  const std::string oldFile = SettingsBytes({"800", "40", "640", "480"});
+  const std::string iniWithPlace =
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0",
+                     "Edit10=", "PreviewWindow=5,6,700,500"});
+  struct Case {
+    const char* name;
+    const char* oldPlace;  // kz47.preview, or null
+    const char* ini;       // kz47.ini, or null
+    std::optional<WindowPlace> shown;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, nullptr, std::nullopt},
+      {"old file only", oldFile.c_str(), nullptr, WindowPlace{800, 40, 640, 480}},
+      {"ini file without a place", oldFile.c_str(), "\xEF\xBB\xBF# kz47 ini 1\r\nCheckBox10=1\r\n",
+       WindowPlace{800, 40, 640, 480}},
+      {"the ini file's place wins", oldFile.c_str(), iniWithPlace.c_str(),
+       WindowPlace{5, 6, 700, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.path() / "kz47.preview");
+    std::filesystem::remove(Ini());
+    if (c.oldPlace) WriteBytes(dir.path() / "kz47.preview", c.oldPlace);
+    if (c.ini) WriteBytes(Ini(), c.ini);
+    std::optional<WindowPlace> shown;
+    dialog = FakeDialog();
+    dialog.steps = {[&](FakeDialog&, DialogEvents& e) { shown = e.PreviewPlace(); }, Cancel()};
+    Execute();
+    EXPECT_EQ(shown, c.shown);
+    if (c.ini) {
+      EXPECT_EQ(ReadBytes(Ini()), c.ini);
+    }
+  }
+
+  // A preview closed before Cancel keeps its place with the options as saved,
+  // not as the unconfirmed controls hold them; the old file stays as it was.
+  dialog = FakeDialog();
+  dialog.steps = {Change([](ControlState& s) {
+                    s.CheckBox10 = false;
+                    s.Edit9 = u"3";
+                  }),
+                  SavePreviewPlace({5, 6, 700, 500}), Cancel()};
+  WriteBytes(Ini(), SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "PreviewWindow=1,1,400,400"}));
+  Execute();
+  EXPECT_EQ(ReadBytes(Ini()), iniWithPlace);
+  EXPECT_EQ(ReadBytes(dir.path() / "kz47.preview"), oldFile);
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+
+  // A confirmed OK saves the options with the place.
+  dialog = FakeDialog();
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.Edit10 = u"2";
+                  }),
+                  SavePreviewPlace({-900, 0, 320, 200}), Ok()};
+  Execute();
+  EXPECT_EQ(ReadBytes(Ini()),
+            SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0", "Edit10=2",
+                           "PreviewWindow=-900,0,320,200"}));
+}
+
+TEST_F(RunSequenceTest, IniFileThatCannotBeSavedStaysAsItWas) {
+  WriteBytes(Exchange(), kExchange);
+  // A line of a later version, long enough that only this file outgrows the limit.
+  const std::string ini =
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Later=" + std::string(2000, 'x')});
+  WriteBytes(Ini(), ini);
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.CheckBox5 = true;
+                  }),
+                  Ok()};
+  const std::size_t oldLimit = MyFunc::SetSaveByteLimit(1000);
+  const RunOutcome outcome = Execute();
+  MyFunc::SetSaveByteLimit(oldLimit);
+  EXPECT_EQ(outcome, RunOutcome::Failed);
+  EXPECT_EQ(ReadBytes(Ini()), ini);
+  EXPECT_EQ(iniSaveError.rfind(dir.File(u"kz47.ini") + u": ", 0), 0u) << U8(iniSaveError);
+  EXPECT_TRUE(datSaveError.empty());
+  EXPECT_NE(ReadBytes(Exchange()), kExchange);
+  EXPECT_TRUE(std::filesystem::exists(Settings()));
 }
 
 }  // namespace

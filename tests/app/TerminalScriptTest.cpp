@@ -70,7 +70,17 @@ TEST(TerminalScriptTest, LinesActOnTheControls) {
       {"check on", u"set CheckBox5 1", ScriptAction::None, false,
        [](ControlState& s) { s.CheckBox5 = true; }},
       {"check 2", u"set CheckBox5 2", ScriptAction::None, true, none},
-      {"unknown control", u"set Edit9 1", ScriptAction::None, true, none},
+      {"overall dimension on", u"set CheckBox10 1", ScriptAction::None, false,
+       [](ControlState& s) { s.CheckBox10 = true; }},
+      {"overall gap", u"set Edit9 12.5", ScriptAction::None, false,
+       [](ControlState& s) { s.Edit9 = u"12.5"; }},
+      {"overall gap beyond its limit", u"set Edit9 12345678901234567", ScriptAction::None, true,
+       none},
+      {"keeping values apart on", u"set CheckBox11 1", ScriptAction::None, false,
+       [](ControlState& s) { s.CheckBox11 = true; }},
+      {"shortest span", u"set Edit10 3", ScriptAction::None, false,
+       [](ControlState& s) { s.Edit10 = u"3"; }},
+      {"unknown control", u"set Edit11 1", ScriptAction::None, true, none},
       {"buttons are no controls", u"set Button1 1", ScriptAction::None, true, none},
   };
   for (const Case& c : cases) {

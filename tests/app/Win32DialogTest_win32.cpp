@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "IniFile.h"
 #include "PreviewWindow.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
@@ -166,10 +167,11 @@ RECT ClientRectOf(HWND dialog, HWND child) {
   return r;
 }
 
-// The controls' states as the settings file's lines: readable when a check fails.
+// The controls' states as the settings files' lines: readable when a check fails.
 std::string Describe(const ControlState& s) {
   std::string text;
   for (const std::u16string& line : SettingsLines(0, 0, s)) text += U8(line) + "|";
+  for (const std::u16string& line : IniLines(s, IniExtras{})) text += U8(line) + "|";
   return text;
 }
 
@@ -239,6 +241,8 @@ TEST_F(Win32DialogTest, ControlsComeBackAsTheyWereSet) {
   changed.RadioGroup1 = 1;
   changed.RadioGroup2 = 1;
   changed.RadioGroup3 = 1;
+  changed.Edit9 = u"0";
+  changed.Edit10 = u"2.5";
   for (int n = 0; n < kControlCount; ++n) {
     if (bool* check = CheckField(changed, static_cast<ControlId>(n))) *check = true;
   }
@@ -368,7 +372,8 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
               auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
               RECT client{};
               ::GetClientRect(hwnd, &client);
-              EXPECT_EQ(client.right, px(518));
+              // The original 518 and a panel of the further options to its right.
+              EXPECT_EQ(client.right, px(518 + 240));
               EXPECT_EQ(client.bottom, px(456));
 
               for (const auto& p : places) {
@@ -395,6 +400,24 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
               EXPECT_EQ(r.bottom - r.top, px(16));
               EXPECT_GE(r.right - r.left, px(510));
               EXPECT_EQ(::GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
+
+              // The further options: in their frame right of the original
+              // controls, one below the other in the keyboard order.
+              const RECT more = ClientRectOf(hwnd, Child(kMoreOptionsId));
+              EXPECT_EQ(WindowText(Child(kMoreOptionsId)), kMoreOptionsCaption);
+              EXPECT_GE(more.left, px(518));
+              EXPECT_LE(more.right, client.right);
+              LONG below = more.top;
+              for (const ControlId id : kTabOrder) {
+                if (!IsMoreOption(id)) continue;
+                SCOPED_TRACE(U8(Info(id).name));
+                const RECT c = ClientRectOf(hwnd, Control(id));
+                EXPECT_GT(c.left, more.left);
+                EXPECT_LT(c.right, more.right);
+                EXPECT_GE(c.top, below);
+                EXPECT_LT(c.bottom, more.bottom);
+                below = c.bottom;
+              }
               return true;
             },
             End()});
@@ -895,8 +918,9 @@ void SaveScreenshot(HWND dialog, HWND preview, const std::filesystem::path& file
 
 TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   HWND preview = nullptr;
-  std::u16string caption, before, after;
-  bool beside = false, countsAtBottom = false;
+  std::u16string caption, before, after, narrowText;
+  bool beside = false, countsAtBottom = false, wrappedAtBottom = false;
+  int oneLine = 0, wrapped = 0;
   // Alt+P, the button's access key.
   std::vector<Script::Step> steps = {[] {
                                        PostAltKey(L'p');
@@ -926,8 +950,22 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
     ::GetWindowRect(::GetDlgItem(preview, previewwindow::kCountsLineId), &line);
     ::MapWindowPoints(nullptr, preview, reinterpret_cast<POINT*>(&line), 2);
     countsAtBottom = line.bottom == client.bottom;
+    oneLine = line.bottom - line.top;
     SaveScreenshot(SettingsWindow(), preview,
                    std::filesystem::path(KZ47_ARTIFACT_DIR) / "dialog-and-preview.bmp");
+    // Narrow, the counts line wraps rather than losing its end.
+    ::SetWindowPos(preview, nullptr, 0, 0, 240, 380, SWP_NOMOVE | SWP_NOZORDER);
+    return true;
+  });
+  steps.push_back([&] {
+    RECT client{}, line{};
+    ::GetClientRect(preview, &client);
+    ::GetWindowRect(::GetDlgItem(preview, previewwindow::kCountsLineId), &line);
+    ::MapWindowPoints(nullptr, preview, reinterpret_cast<POINT*>(&line), 2);
+    wrapped = line.bottom - line.top;
+    wrappedAtBottom = line.bottom == client.bottom;
+    narrowText = CountsLineText();
+    ::SetWindowPos(preview, nullptr, 0, 0, 520, 380, SWP_NOMOVE | SWP_NOZORDER);
     ::PostMessageW(preview, WM_CLOSE, 0, 0);
     return true;
   });
@@ -945,11 +983,16 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   EXPECT_EQ(before, u"寸法値の文字種類を指定して下さい");
   EXPECT_EQ(after, u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0　重なり 2");
   EXPECT_TRUE(countsAtBottom);
+  EXPECT_GE(wrapped, 2 * oneLine - 8) << "one line " << oneLine;
+  EXPECT_TRUE(wrappedAtBottom);
+  EXPECT_EQ(narrowText, after);
   EXPECT_EQ(Exchange(), sample);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
-  // Its own file keeps the size and place it was closed with.
-  const std::string place = ReadBytes(folder.path() / "kz47.preview");
-  EXPECT_NE(place.find("\r\n520\r\n380\r\n"), std::string::npos) << place;
+  // The program's own settings file keeps the size and place it was closed
+  // with, even after Cancel; the settings themselves are not saved.
+  const std::string ini = ReadBytes(folder.path() / "kz47.ini");
+  EXPECT_NE(ini.find(",520,380\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nCheckBox10=0\r\n"), std::string::npos) << ini;
 }
 
 // The preview's picture area as its pixels.
@@ -1028,6 +1071,60 @@ TEST_F(Win32RunTest, OkWithThePreviewOpenDrawsAsWithout) {
   EXPECT_EQ(Exchange(), drawn);
   EXPECT_EQ(ReadBytes(Settings()), settings);
   EXPECT_EQ(PreviewWindowHandle(), nullptr);
+}
+
+TEST_F(Win32DialogTest, ThePreviewButtonLeavesTheFocusWhereItWas) {
+  const struct {
+    const char* name;
+    ControlId focus;
+    bool accessKey;  // Alt+P, else a click
+  } cases[] = {
+      {"Alt+P in an edit", ControlId::Edit2, true},
+      {"Alt+P on a check box", ControlId::CheckBox5, true},
+      {"a click, from a list", ControlId::ComboBox1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool edit = Info(c.focus).kind == ControlKind::Edit;
+    int focused = 0;
+    DWORD start = 0, end = 0;
+    bool okDefault = false;
+    const bool shown =
+        Show({[&] {
+                dialog->FocusControl(c.focus);
+                if (edit) {
+                  ::SetWindowTextW(Control(c.focus), L"abcd");
+                  ::SendMessageW(Control(c.focus), EM_SETSEL, 1, 3);
+                }
+                return true;
+              },
+              [&] {
+                if (c.accessKey) {
+                  PostAltKey(L'p');
+                } else {
+                  ::PostMessageW(Child(kPreviewId), BM_CLICK, 0, 0);
+                }
+                return true;
+              },
+              [&] {
+                if (!PreviewWindowHandle()) return false;
+                focused = ::GetDlgCtrlID(::GetFocus());
+                okDefault =
+                    (::GetWindowLongW(Child(kOkId), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0 &&
+                    (::GetWindowLongW(Child(kPreviewId), GWL_STYLE) & BS_DEFPUSHBUTTON) == 0;
+                ::SendMessageW(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                return true;
+              },
+              End()});
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(focused, ControlWindowId(c.focus));
+    if (edit) {
+      EXPECT_EQ(start, 1u);
+      EXPECT_EQ(end, 3u);
+    }
+    EXPECT_TRUE(okDefault) << "OK is the default button again";
+  }
 }
 
 }  // namespace

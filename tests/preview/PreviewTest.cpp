@@ -412,15 +412,62 @@ TEST(PreviewSvgTest, RolesTellTheChainFromTheSelection) {
     for (size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("<line class=\"selection\""), 1u);
+  // The selection, beneath, is one path per style.
+  EXPECT_EQ(count("<path class=\"selection\""), 1u);
+  EXPECT_EQ(count("<line class=\"selection\""), 0u);
   EXPECT_EQ(count("<line class=\"extension-line\""), 2u);
   EXPECT_EQ(count("<line class=\"dimension-line\""), 1u);
   EXPECT_EQ(count("<line class=\"end-mark\""), 4u);
   EXPECT_EQ(count("<circle class=\"measured-point\""), 2u);
   EXPECT_EQ(count("<text class=\"value-text\""), 1u);
   // The selection is muted; the chain has the drawing's line colour 5.
-  EXPECT_NE(svg.find("class=\"selection\" x1=\"24\""), std::string::npos);
+  EXPECT_NE(svg.find("class=\"selection\" d=\"M24 "), std::string::npos);
   EXPECT_EQ(count("stroke=\"#e000e0\""), 7u);
+}
+
+TEST(PreviewSvgTest, MessagesNoticesAndCountsKeepEveryWordAndTheirColours) {
+  TJGdata JG;
+  JG.ParseTempText(U16(kCases[0].input));
+  JG.S_Init();
+  // Caption texts in order, with their colours.
+  auto captions = [](const std::string& svg) {
+    std::vector<std::pair<std::string, std::string>> found;
+    const std::string open = "<text class=\"caption\"";
+    for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+      const size_t fill = svg.find("fill=\"", at) + 6;
+      const size_t text = svg.find('>', at) + 1;
+      found.emplace_back(svg.substr(text, svg.find("</text>", text) - text),
+                         svg.substr(fill, svg.find('"', fill) - fill));
+    }
+    return found;
+  };
+  auto joined = [](const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += line.first;
+    return all;
+  };
+
+  // A failing check: its message in red over the selection, no counts.
+  const std::string failing = PreviewSvg(SelectionPicture(JG, u"矢印の長さを入力して下さい"));
+  EXPECT_TRUE(WellFormed(failing));
+  EXPECT_NE(failing.find("<path class=\"selection\""), std::string::npos);
+  EXPECT_EQ(failing.find("class=\"measured-point\""), std::string::npos);
+  const auto failingLines = captions(failing);
+  ASSERT_EQ(failingLines.size(), 1u);
+  EXPECT_EQ(failingLines[0].first, "矢印の長さを入力して下さい");
+  EXPECT_EQ(failingLines[0].second, "#c00000");
+
+  // Too few points is a notice, not an error; a long counts line wraps and
+  // keeps every character.
+  TJGdata one;
+  one.ParseTempText(U16(kCases[8].input));
+  one.S_Init();
+  PreviewPicture notice = BuildPreview(OptionsOf(kCases[8]), one, u"");
+  notice.counts = {1234567890, 1234567890, 1234567890, 1234567890, 1234567890, 1234567890};
+  const auto noticeLines = captions(PreviewSvg(notice, 300));
+  ASSERT_GE(noticeLines.size(), 3u);
+  for (const auto& line : noticeLines) EXPECT_NE(line.second, "#c00000") << line.first;
+  EXPECT_EQ(joined(noticeLines), U8(notice.notice) + U8(CountsLine(notice.counts)));
 }
 
 }  // namespace
