@@ -235,6 +235,9 @@ bool Overlap(const Piece& a, const Piece& b, const Pieces& all, const ChainShape
 
 Pieces PiecesOf(const ChainShapes& shapes) {
   Pieces out;
+  // Most markers are a stroke or two; a circle takes more.
+  out.points.reserve(4 * shapes.texts.size() + 2 * shapes.lines.size() + 4 * shapes.markers.size());
+  out.list.reserve(shapes.texts.size() + shapes.lines.size() + 2 * shapes.markers.size());
   for (size_t i = 0; i < shapes.texts.size(); ++i) {
     const TextBox& t = shapes.texts[i];
     const ShapePoint box[4] = {Corner(t, 0, 0), Corner(t, t.width, 0), Corner(t, t.width, t.height),
@@ -256,24 +259,30 @@ Pieces PiecesOf(const ChainShapes& shapes) {
 
 }  // namespace
 
-std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
-  const double tol = kTouchTolerance * std::fabs(shapes.unit);
+namespace {
+
+// Calls found(text, other) for every pair of a text's piece and another piece
+// that overlap, unless wanted(text, other) turns the pair down first; a text
+// that settled(text) needs no other piece but texts. Pieces are swept along
+// x: a piece meets only those whose x range it starts in.
+template <class Wanted, class Settled, class Found>
+void SweepPairs(const ChainShapes& shapes, double tol, Wanted wanted, Settled settled,
+                Found found) {
   const Pieces all = PiecesOf(shapes);
-  std::vector<uint32_t> order(all.list.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  // Pieces with no number in them are nowhere; they take no part.
-  std::erase_if(order, [&](uint32_t i) {
+  std::vector<uint32_t> order;
+  order.reserve(all.list.size());
+  for (uint32_t i = 0; i < all.list.size(); ++i) {
     const Piece& p = all.list[i];
-    return !(std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) &&
-             std::isfinite(p.maxY));
-  });
+    // Pieces with no number in them are nowhere; they take no part.
+    if (std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) &&
+        std::isfinite(p.maxY)) {
+      order.push_back(i);
+    }
+  }
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     return all.list[a].minX < all.list[b].minX || (all.list[a].minX == all.list[b].minX && a < b);
   });
-
-  std::vector<Collision> found;
   std::vector<ShapePoint> axes;
-  std::vector<uint32_t> activeTexts, activeOthers;
   auto test = [&](const Piece& text, const Piece& other) {
     if (!(std::min(text.maxY - other.minY, other.maxY - text.minY) > tol)) return;
     if (other.kind == CollisionWith::Text && other.index == text.index) return;
@@ -281,19 +290,18 @@ std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
       const ChainLine& l = shapes.lines[static_cast<size_t>(other.index)];
       if (l.kind == ChainLineKind::Leader && l.text == text.index) return;
     }
-    if (!Overlap(text, other, all, shapes, tol, axes)) return;
-    if (other.kind == CollisionWith::Text) {
-      found.push_back({std::min(text.index, other.index), CollisionWith::Text,
-                       std::max(text.index, other.index)});
-    } else {
-      found.push_back({text.index, other.kind, other.index});
-    }
+    if (!wanted(text, other) || !Overlap(text, other, all, shapes, tol, axes)) return;
+    found(text, other);
   };
-  // Pieces whose x range ended before this one starts can meet no later piece.
-  auto sweep = [&](std::vector<uint32_t>& active, const Piece& p) {
+  // Texts still to be tested against everything, texts settled, other pieces.
+  std::vector<uint32_t> open, settledTexts, others;
+  // Pieces whose x range ended before p starts can meet no later piece.
+  auto sweep = [&](std::vector<uint32_t>& active, const Piece& p, bool settle) {
     for (size_t k = 0; k < active.size();) {
       const Piece& q = all.list[active[k]];
-      if (!(q.maxX - p.minX > tol)) {
+      const bool over = !(q.maxX - p.minX > tol);
+      if (over || (settle && settled(q))) {
+        if (!over) settledTexts.push_back(active[k]);
         active[k] = active.back();
         active.pop_back();
         continue;
@@ -309,10 +317,30 @@ std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
   for (const uint32_t i : order) {
     const Piece& p = all.list[i];
     const bool isText = p.kind == CollisionWith::Text;
-    sweep(activeTexts, p);
-    if (isText) sweep(activeOthers, p);
-    (isText ? activeTexts : activeOthers).push_back(i);
+    sweep(open, p, !isText);
+    if (isText) {
+      sweep(settledTexts, p, false);
+      sweep(others, p, false);
+    }
+    (isText ? open : others).push_back(i);
   }
+}
+
+}  // namespace
+
+std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
+  std::vector<Collision> found;
+  SweepPairs(
+      shapes, kTouchTolerance * std::fabs(shapes.unit),
+      [](const Piece&, const Piece&) { return true; }, [](const Piece&) { return false; },
+      [&](const Piece& text, const Piece& other) {
+        if (other.kind == CollisionWith::Text) {
+          found.push_back({std::min(text.index, other.index), CollisionWith::Text,
+                           std::max(text.index, other.index)});
+        } else {
+          found.push_back({text.index, other.kind, other.index});
+        }
+      });
   std::sort(found.begin(), found.end(), [](const Collision& a, const Collision& b) {
     if (a.text != b.text) return a.text < b.text;
     if (a.with != b.with) return a.with < b.with;
@@ -320,6 +348,25 @@ std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
   });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
+}
+
+int32_t CountCollidingTexts(const ChainShapes& shapes) {
+  std::vector<bool> hit(shapes.texts.size(), false);
+  auto known = [&](const Piece& p) {
+    return p.kind == CollisionWith::Text && hit[static_cast<size_t>(p.index)];
+  };
+  // A text found once needs no more tests, unless the other is a text not found yet.
+  SweepPairs(
+      shapes, kTouchTolerance * std::fabs(shapes.unit),
+      [&](const Piece& text, const Piece& other) {
+        return !known(text) || (other.kind == CollisionWith::Text && !known(other));
+      },
+      known,
+      [&](const Piece& text, const Piece& other) {
+        hit[static_cast<size_t>(text.index)] = true;
+        if (other.kind == CollisionWith::Text) hit[static_cast<size_t>(other.index)] = true;
+      });
+  return static_cast<int32_t>(std::count(hit.begin(), hit.end(), true));
 }
 
 int32_t CountCollidingTexts(const ChainShapes& shapes, const std::vector<Collision>& collisions) {

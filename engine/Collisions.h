@@ -89,5 +89,8 @@ struct Collision {
 // (kTouchTolerance) are left out.
 std::vector<Collision> FindCollisions(const ChainShapes& shapes);
 
-// How many value texts take part in at least one collision.
+// How many value texts take part in at least one of the collisions.
 int32_t CountCollidingTexts(const ChainShapes& shapes, const std::vector<Collision>& collisions);
+// The same without listing every collision: a text is tested only until it
+// is found in one.
+int32_t CountCollidingTexts(const ChainShapes& shapes);

@@ -310,7 +310,7 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG,
 
   ChainReading reading = ReadChain(chain, spans, frame);
   c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
-  c.overlapping = CountCollidingTexts(shapes, FindCollisions(shapes));
+  c.overlapping = CountCollidingTexts(shapes);
 
   DisplayList& to = pic.list;
   Append(to.segments, std::move(reading.list.segments));

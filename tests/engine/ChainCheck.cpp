@@ -140,6 +140,7 @@ ChainOutcome RunChain(TJGdata& JG, const DimOptions& options, const std::u16stri
   out.texts = static_cast<int32_t>(shapes.texts.size());
   out.collisions = static_cast<int32_t>(found.size());
   out.collidingTexts = CountCollidingTexts(shapes, found);
+  out.countedTexts = CountCollidingTexts(shapes);
   out.rows = RowsOf(shapes);
   out.lines.assign(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
   return out;

@@ -27,6 +27,7 @@ struct ChainOutcome {
   int32_t texts = 0;
   int32_t collisions = 0;  // pairs
   int32_t collidingTexts = 0;
+  int32_t countedTexts = 0;           // the same counted without the list of collisions
   int32_t rows = 0;                   // distinct leader lengths, as the preview counts rows
   std::vector<std::u16string> lines;  // the queue
 };

@@ -231,6 +231,7 @@ TEST(ClearLayoutTest, RandomChainsDrawNoOverlap) {
     if (!plain.queued) continue;
     ++chains;
     EXPECT_EQ(clear.collisions, 0) << "seed " << seed;
+    EXPECT_EQ(plain.countedTexts, plain.collidingTexts) << "seed " << seed;
     plainHit += plain.collisions > 0;
     plainRows += plain.rows;
     clearRows += clear.rows;

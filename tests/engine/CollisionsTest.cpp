@@ -99,6 +99,7 @@ TEST(CollisionsTest, FindsWhatThePlainLayoutOverlaps) {
       }
     }
     EXPECT_EQ(CountCollidingTexts(shapes, found), c.sample ? 2 : 1);
+    EXPECT_EQ(CountCollidingTexts(shapes), c.sample ? 2 : 1);
   }
 }
 
@@ -204,6 +205,7 @@ TEST(CollisionsTest, OverlappingTextsAreOnePairAndTwoTexts) {
   const std::vector<Collision> want = {{0, CollisionWith::Line, 0}, {1, CollisionWith::Text, 2}};
   EXPECT_EQ(found, want);
   EXPECT_EQ(CountCollidingTexts(s, found), 3);
+  EXPECT_EQ(CountCollidingTexts(s), 3);
 }
 
 }  // namespace
