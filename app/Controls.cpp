@@ -324,5 +324,6 @@ DimOptions DeriveOptions(const ControlState& s) {
   o.OverallDimension = s.CheckBox10;
   o.OverallGap = StrToFloatZ(s.Edit9);
   o.MinimumSpan = StrToFloatZ(s.Edit10);
+  o.AvoidCollisions = s.CheckBox11;
   return o;
 }

@@ -39,4 +39,7 @@ struct DimOptions {
   // Degrees (counter-clockwise) added to the drawing's axis angle: the chain
   // runs along the axis at 0 and across it at 90. From the command line.
   double Direction = 0;
+  // Value texts placed so that none overlaps another text, a line or a
+  // marker of the chain.
+  bool AvoidCollisions = false;
 };

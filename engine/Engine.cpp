@@ -12,7 +12,7 @@
 
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                        PointList& points, const EngineUi& ui, const Shaping& shaping,
-                       ShapeReport* report) {
+                       ShapeReport* report, ChainShapes* shapes) {
   Status(ui, u"点データの取得中です");
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   // Distances are turned into drawing units before anything else is computed.
@@ -31,10 +31,11 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
   // into text by the number helpers, which count the non-finite ones.
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
-  QueueDimensionChain(prepared, JG, frame, points, ui);
+  QueueDimensionChain(prepared, JG, frame, points, ui, shapes);
   QueueOverallDimension(prepared, JG, frame, points);
   if (watch.Count() > 0) {
     JG.RewindWriter(mark);
+    if (shapes != nullptr) *shapes = ChainShapes{};
     return ChainResult::NotFinite;
   }
   return ChainResult::Queued;

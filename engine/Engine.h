@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Collisions.h"
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
@@ -27,10 +28,11 @@ enum class ChainResult {
 // message. When any number it would write is not finite, the host could draw
 // none of it: the queue and the write state are put back as they were.
 // points is emptied first and keeps the points afterwards; report, when
-// given, receives the point stage's account (see ShapePointList).
+// given, receives the point stage's account (see ShapePointList). When shapes
+// is given and the chain is queued, it receives what the chain draws.
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                        PointList& points, const EngineUi& ui, const Shaping& shaping = {},
-                       ShapeReport* report = nullptr);
+                       ShapeReport* report = nullptr, ChainShapes* shapes = nullptr);
 
 // The engine's message when fewer than two points are measured.
 inline constexpr std::u16string_view kTooFewPointsMessage =

@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "ClearPlacement.h"
+#include "Collisions.h"
+#include "Degenerate.h"
 #include "MyFunc.h"
 #include "ValueText.h"
 
@@ -75,7 +78,6 @@ std::u16string FullText(const DimOptions& o, double length) {
                       o.ValueUnit, o.ThousandsComma, o.AppendUnit, o.FullWidth);
 }
 
-// One end of a wide span: a line arrow's two barbs, or a point marker.
 // Cosine and sine of the barb angles. Along a straight chain the same few
 // angles come back span after span, so the last ones are kept (by their bits,
 // which tell -0 from 0).
@@ -103,29 +105,30 @@ class BarbTrig {
   size_t next_ = 0;
 };
 
-void QueueEndMark(TJGdata& JG, const DimOptions& o, double S, int32_t kind, Pt at, double dir,
-                  BarbTrig& trig) {
+// One end of a wide span: a line arrow's two barbs, or a point marker. The
+// sink takes Barb(at, end), Marker(at, scale, direction, code) and Dot(at).
+template <class Sink>
+void EndMark(Sink& sink, const DimOptions& o, double S, int32_t kind, Pt at, double dir,
+             BarbTrig& trig) {
   if (kind == 0) {
     for (const double phi : {dir + 180 + o.ArrowAngle, dir + 180 - o.ArrowAngle}) {
       const double len = o.ArrowLength * S;
       const Pt cs = trig.Of(phi);
       const double bx = at.x + len * cs.x;
       const double by = at.y + len * cs.y;
-      JG.S_Attr(4);
-      JG.S_Line(at.x, at.y, bx, by);
+      sink.Barb(at, {bx, by});
     }
   } else {
-    JG.S_Attr(4);
-    JG.S_Mark(at.x, at.y, o.MarkerScale, dir, kind);
+    sink.Marker(at, o.MarkerScale, dir, kind);
   }
 }
 
-void QueueNarrowMark(TJGdata& JG, const DimOptions& o, double slashScale, Pt at, double dir) {
-  JG.S_Attr(4);
+template <class Sink>
+void NarrowMark(Sink& sink, const DimOptions& o, double slashScale, Pt at, double dir) {
   if (o.NarrowMark == 0) {
-    JG.S_Mark(at.x, at.y, slashScale, dir, 10);
+    sink.Marker(at, slashScale, dir, 10);
   } else {
-    JG.S_Ten(at.x, at.y);
+    sink.Dot(at);
   }
 }
 
@@ -186,6 +189,11 @@ struct ChainSpan {
   std::u16string text;   // the value text as written
   double textWidth = 0;  // drawing units
   int32_t row = 0;       // 0: on the dimension line; r >= 1: moved to row r
+  // Set when texts are placed clear of everything: the box's lower left corner
+  // relative to the span's middle, in the texts' frame, and the leader's
+  // signed length across the line.
+  bool placed = false;
+  double textU = 0, textV = 0, leader = 0;
 };
 
 struct ChainPlan {
@@ -292,15 +300,26 @@ struct ChainFrame {
   MyFunc::Turn toDrawing, alongText, fromText;
   Pt heightInText;  // the height point in the texts' own frame
   Pt direction;     // base line vector of every text
+  Pt unit;          // the same, of length 1
+  // The dimension line's height of another chain already queued at the same
+  // points, which this one stands beyond; none for a chain of its own.
+  std::optional<double> inner;
 };
 
-ChainFrame MakeChainFrame(const WorkFrame& f) {
+ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner) {
   const double theta = TextAngle(f.Jikukaku);
-  ChainFrame c{f, MyFunc::TurnDeg(f.Jikukaku), MyFunc::TurnDeg(theta), MyFunc::TurnDeg(-theta), {},
-               {}};
+  ChainFrame c{f,
+               MyFunc::TurnDeg(f.Jikukaku),
+               MyFunc::TurnDeg(theta),
+               MyFunc::TurnDeg(-theta),
+               {},
+               {},
+               {},
+               inner};
   const Pt h = Rot(f.hx, f.hy, c.toDrawing);
   c.heightInText = Rot(h.x, h.y, c.fromText);
-  c.direction = {10 * MyFunc::Cos(Rad(theta)), 10 * MyFunc::Sin(Rad(theta))};
+  c.unit = {MyFunc::Cos(Rad(theta)), MyFunc::Sin(Rad(theta))};
+  c.direction = {10 * c.unit.x, 10 * c.unit.y};
   return c;
 }
 
@@ -317,31 +336,39 @@ std::optional<Reach> ExtensionReach(const DimOptions& o, double hy, double y) {
   return Reach{y - o.ExtensionOffset, hy - o.ExtensionOvershoot};
 }
 
-// A chain beyond another one at the same points (its dimension line at
-// height inner) draws only what the other's extension line does not: from
-// where that one ends on, or nothing when it reaches as far; a line going the
-// other way from the point is drawn whole.
-void QueueExtensionLine(TJGdata& JG, const DimOptions& o, const ChainFrame& c, double x, double y,
-                        std::optional<double> inner) {
+// The extension line at a point, from a to b in the drawing. A chain beyond
+// another one at the same points (c.inner) draws only what the other's
+// extension line does not: from where that one ends on, or nothing when it
+// reaches as far; a line going the other way from the point is drawn whole.
+bool ExtensionLineOf(const DimOptions& o, const ChainFrame& c, double x, double y, Pt& a, Pt& b) {
   const WorkFrame& f = c.work;
-  const MyFunc::Turn& J = c.toDrawing;
   std::optional<Reach> r = ExtensionReach(o, f.hy, y);
-  if (!r) return;
-  if (const std::optional<Reach> drawn = inner ? ExtensionReach(o, *inner, y) : std::nullopt;
-      drawn && (*inner >= y) == (f.hy >= y)) {
-    if (std::abs(r->to - y) <= std::abs(drawn->to - y)) return;
+  if (!r) return false;
+  if (const std::optional<Reach> drawn = c.inner ? ExtensionReach(o, *c.inner, y) : std::nullopt;
+      drawn && (*c.inner >= y) == (f.hy >= y)) {
+    if (std::abs(r->to - y) <= std::abs(drawn->to - y)) return false;
     r->from = drawn->to;
   }
-  const Pt a = Rot(x, r->from, J);
-  const Pt b = Rot(x, r->to, J);
-  JG.S_Attr(4);
-  JG.S_Line(a.x, a.y, b.x, b.y);
+  a = Rot(x, r->from, c.toDrawing);
+  b = Rot(x, r->to, c.toDrawing);
+  return true;
+}
+
+template <class F>
+void ForEachExtensionLine(const DimOptions& o, const ChainFrame& c, const ChainPlan& plan, F f) {
+  Pt a, b;
+  for (const ChainSpan& s : plan.spans) {
+    if (ExtensionLineOf(o, c, s.startX, s.startY, a, b)) f(a, b);
+  }
+  if (ExtensionLineOf(o, c, plan.lastX, plan.lastY, a, b)) f(a, b);
 }
 
 void QueueExtensionLines(TJGdata& JG, const DimOptions& o, const ChainFrame& c,
-                         const ChainPlan& plan, std::optional<double> inner) {
-  for (const ChainSpan& s : plan.spans) QueueExtensionLine(JG, o, c, s.startX, s.startY, inner);
-  QueueExtensionLine(JG, o, c, plan.lastX, plan.lastY, inner);
+                         const ChainPlan& plan) {
+  ForEachExtensionLine(o, c, plan, [&JG](Pt a, Pt b) {
+    JG.S_Attr(4);
+    JG.S_Line(a.x, a.y, b.x, b.y);
+  });
 }
 
 // Ends of a span's dimension line in the drawing.
@@ -353,30 +380,42 @@ SpanLine LineOf(const ChainSpan& s, const ChainFrame& c) {
   return {Rot(s.startX, c.work.hy, c.toDrawing), Rot(s.startX + s.length, c.work.hy, c.toDrawing)};
 }
 
-// A span's line with its text, and a leader to a text moved to a row. A text
-// in a row goes to the side of the point where the height point lies, judged
-// in the text's own frame.
-void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
-               const ChainSpan& s) {
-  const SpanLine l = LineOf(s, c);
-  const Pt M{(l.L1.x + l.L2.x) / 2, (l.L1.y + l.L2.y) / 2};
-  if (!s.hasText) {
-    JG.S_Attr(4);
-    JG.S_Line(l.L1.x, l.L1.y, l.L2.x, l.L2.y);
-    return;
-  }
+// A text in a row goes to the side of the span's first point where the height
+// point lies, judged in the text's own frame.
+bool RowsGoUp(const ChainSpan& s, const ChainFrame& c) {
+  const Pt q = Rot(s.startX, s.startY, c.toDrawing);
+  const Pt qText = Rot(q.x, q.y, c.fromText);
+  return c.heightInText.y >= qText.y;
+}
+
+// Where a span's line, text and leader are drawn.
+struct SpanDrawing {
+  SpanLine line;
+  Pt M;  // the line's middle
+  Pt T;  // the text's base point
+  bool leader = false;
+  Pt E;  // the leader's far end
+};
+
+SpanDrawing DrawSpan(const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
+                     const ChainSpan& s) {
+  SpanDrawing d;
+  d.line = LineOf(s, c);
+  d.M = {(d.line.L1.x + d.line.L2.x) / 2, (d.line.L1.y + d.line.L2.y) / 2};
+  if (!s.hasText) return d;
   const double tw = s.textWidth;
   const int32_t r = s.row;
   const double g = o.TextGap;
   Pt off;
   double leader = 0;
-  if (r == 0) {
+  if (s.placed) {
+    off = Rot(s.textU, s.textV, c.alongText);
+    leader = s.leader;
+  } else if (r == 0) {
     off = Rot(-tw / 2, g, c.alongText);
   } else {
-    const Pt q = Rot(s.startX, s.startY, c.toDrawing);
-    const Pt qText = Rot(q.x, q.y, c.fromText);
     const double step = tk.Ht * c.work.S + g;
-    if (c.heightInText.y >= qText.y) {
+    if (RowsGoUp(s, c)) {
       off = Rot(-tw / 2, step * r + g, c.alongText);
       leader = step * r;
     } else {
@@ -384,30 +423,48 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
       leader = -step * r;
     }
   }
-  const Pt T{M.x + off.x, M.y + off.y};
+  d.T = {d.M.x + off.x, d.M.y + off.y};
+  if (r >= 1) {
+    const Pt e = Rot(0, leader, c.alongText);
+    d.leader = true;
+    d.E = {d.M.x + e.x, d.M.y + e.y};
+  }
+  return d;
+}
+
+// A span's line with its text, and a leader to a text moved to a row.
+void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
+               const ChainSpan& s, const SpanDrawing& d) {
+  const Pt &L1 = d.line.L1, &L2 = d.line.L2;
+  if (!s.hasText) {
+    JG.S_Attr(4);
+    JG.S_Line(L1.x, L1.y, L2.x, L2.y);
+    return;
+  }
+  const Pt& T = d.T;
   const Pt& V = c.direction;
   if (!o.AsDimensionEntity) {
     JG.S_Attr(4);
-    JG.S_Line(l.L1.x, l.L1.y, l.L2.x, l.L2.y);
+    JG.S_Line(L1.x, L1.y, L2.x, L2.y);
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
     JG.S_Mbs(0);
     JG.S_Attr(4);
     JG.S_Text(2, T.x, T.y, V.x, V.y, s.text);
   } else {
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
-    JG.S_Dim(l.L1.x, l.L1.y, l.L2.x, l.L2.y, T.x, T.y, V.x, V.y, s.text);
+    JG.S_Dim(L1.x, L1.y, L2.x, L2.y, T.x, T.y, V.x, V.y, s.text);
   }
-  if (r >= 1) {
-    const Pt e = Rot(0, leader, c.alongText);
+  if (d.leader) {
     JG.S_Attr(4);
-    JG.S_Line(M.x, M.y, M.x + e.x, M.y + e.y);
+    JG.S_Line(d.M.x, d.M.y, d.E.x, d.E.y);
   }
 }
 
 // Each wide span carries both its own markers, so an inner point between two
 // wide spans gets two; a point whose spans are all narrow gets one slash or dot.
-void QueueEndMarks(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const ChainMarks& marks,
-                   const std::vector<ChainSpan>& spans) {
+template <class Sink>
+void ForEachEndMark(Sink& sink, const DimOptions& o, const ChainFrame& c, const ChainMarks& marks,
+                    const std::vector<ChainSpan>& spans) {
   const double S = c.work.S;
   BarbTrig trig;
   const auto wide = [&](size_t i) { return SpanIsWide(marks, spans[i].length); };
@@ -415,34 +472,190 @@ void QueueEndMarks(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const 
     const SpanLine l = LineOf(spans[i], c);
     const Pt &L1 = l.L1, &L2 = l.L2;
     if (wide(i)) {
-      QueueEndMark(JG, o, S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y), trig);
-      QueueEndMark(JG, o, S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y), trig);
+      EndMark(sink, o, S, o.StartMark, L1, MyFunc::AngleDeg(L1.x - L2.x, L1.y - L2.y), trig);
+      EndMark(sink, o, S, o.EndMark, L2, MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y), trig);
       continue;
     }
     const double a = MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y);
     // A point next to a wide span has that span's marker already.
-    if (!(i > 0 && wide(i - 1))) QueueNarrowMark(JG, o, marks.slashScale, L1, a);
-    if (i + 1 == spans.size()) QueueNarrowMark(JG, o, marks.slashScale, L2, a);
+    if (!(i > 0 && wide(i - 1))) NarrowMark(sink, o, marks.slashScale, L1, a);
+    if (i + 1 == spans.size()) NarrowMark(sink, o, marks.slashScale, L2, a);
+  }
+}
+
+struct QueueSink {
+  TJGdata& JG;
+  void Barb(Pt at, Pt end) {
+    JG.S_Attr(4);
+    JG.S_Line(at.x, at.y, end.x, end.y);
+  }
+  void Marker(Pt at, double scale, double dir, int32_t code) {
+    JG.S_Attr(4);
+    JG.S_Mark(at.x, at.y, scale, dir, code);
+  }
+  void Dot(Pt at) {
+    JG.S_Attr(4);
+    JG.S_Ten(at.x, at.y);
+  }
+};
+
+ShapePoint SP(Pt p) { return {p.x, p.y}; }
+
+// A marker as the host draws it: the writer sends a scale of about 0 as 1.
+ChainMarker MarkerAt(Pt at, double scale, double dir, int32_t code, double S) {
+  return {SP(at), (jwwgaibu::NearZero(scale) ? 1 : scale) * S, dir, code};
+}
+
+struct ShapeSink {
+  ChainShapes& out;
+  double S;
+  void Barb(Pt at, Pt end) { out.lines.push_back({ChainLineKind::Barb, SP(at), SP(end), -1}); }
+  void Marker(Pt at, double scale, double dir, int32_t code) {
+    out.markers.push_back(MarkerAt(at, scale, dir, code, S));
+  }
+  void Dot(Pt at) { out.markers.push_back({SP(at), S, 0, 0}); }
+};
+
+// What texts must keep clear of, as pieces in the texts' frame with the
+// dimension line at height 0.
+class ClearSink {
+ public:
+  ClearSink(ClearDrawn& out, const ChainFrame& c, double line) : out_(out), c_(c), line_(line) {}
+  void Line(Pt a, Pt b) {
+    const ClearPoint ends[2] = {InText(a), InText(b)};
+    out_.Add(ends, 2);
+  }
+  void Barb(Pt at, Pt end) { Line(at, end); }
+  void Marker(Pt at, double scale, double dir, int32_t code) {
+    // Along a chain the same few marker angles come back.
+    if (!(turned_ && dir == angle_)) {
+      turn_ = MyFunc::TurnDeg(dir);
+      angle_ = dir;
+      turned_ = true;
+    }
+    points_.clear();
+    sizes_.clear();
+    MarkerPieces(MarkerAt(at, scale, dir, code, c_.work.S), turn_, points_, sizes_);
+    size_t first = 0;
+    for (const uint32_t n : sizes_) {
+      piece_.clear();
+      for (size_t i = first; i < first + n; ++i)
+        piece_.push_back(InText({points_[i].x, points_[i].y}));
+      out_.Add(piece_.data(), n);
+      first += n;
+    }
+  }
+  void Dot(Pt at) {
+    const ClearPoint p = InText(at);
+    out_.Add(&p, 1);
+  }
+
+ private:
+  ClearPoint InText(Pt p) const {
+    const Pt q = Rot(p.x, p.y, c_.fromText);
+    return {q.x, q.y - line_};
+  }
+  ClearDrawn& out_;
+  const ChainFrame& c_;
+  double line_;
+  MyFunc::Turn turn_;
+  double angle_ = 0;
+  bool turned_ = false;
+  std::vector<ShapePoint> points_;
+  std::vector<uint32_t> sizes_;
+  std::vector<ClearPoint> piece_;
+};
+
+// The lines and marks of the chain: where they go does not depend on the texts.
+void AddFixedShapes(ChainShapes& out, const DimOptions& o, const ChainFrame& c,
+                    const ChainMarks& marks, const ChainPlan& plan) {
+  out.unit = c.work.S;
+  ForEachExtensionLine(o, c, plan, [&out](Pt a, Pt b) {
+    out.lines.push_back({ChainLineKind::Extension, SP(a), SP(b), -1});
+  });
+  for (const ChainSpan& s : plan.spans) {
+    const SpanLine l = LineOf(s, c);
+    out.lines.push_back({ChainLineKind::Dimension, SP(l.L1), SP(l.L2), -1});
+  }
+  ShapeSink sink{out, c.work.S};
+  ForEachEndMark(sink, o, c, marks, plan.spans);
+}
+
+void AddTextShapes(ChainShapes& out, const ChainFrame& c, const TextKindValues& tk,
+                   const ChainSpan& s, const SpanDrawing& d) {
+  if (!s.hasText) return;
+  const auto text = static_cast<int32_t>(out.texts.size());
+  out.texts.push_back({SP(d.T), SP(c.unit), s.textWidth, tk.Ht * c.work.S});
+  if (d.leader) out.lines.push_back({ChainLineKind::Leader, SP(d.M), SP(d.E), text});
+}
+
+// Texts placed clear of the lines and marks, taken into the texts' frame.
+// Texts keep off the dimension line by the way they are placed.
+void PlaceTextsClear(ChainPlan& plan, const DimOptions& o, const ChainFrame& c,
+                     const TextKindValues& tk, const ChainMarks& marks) {
+  std::vector<ChainSpan>& spans = plan.spans;
+  const double S = c.work.S;
+  auto inText = [&c](double x, double y) { return Rot(x, y, c.fromText); };
+  const SpanLine first = LineOf(spans.front(), c);
+  ClearDrawn drawn;
+  ClearSink sink(drawn, c, inText(first.L1.x, first.L1.y).y);
+  ForEachExtensionLine(o, c, plan, [&sink](Pt a, Pt b) { sink.Line(a, b); });
+  ForEachEndMark(sink, o, c, marks, spans);
+  std::vector<ClearText> texts;
+  std::vector<size_t> spanOf;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const ChainSpan& s = spans[i];
+    if (!s.hasText) continue;
+    const SpanLine l = LineOf(s, c);
+    const double u1 = inText(l.L1.x, l.L1.y).x, u2 = inText(l.L2.x, l.L2.y).x;
+    const Pt M{(l.L1.x + l.L2.x) / 2, (l.L1.y + l.L2.y) / 2};
+    texts.push_back({inText(M.x, M.y).x, std::min(u1, u2), std::max(u1, u2), s.textWidth,
+                     s.length >= s.textWidth, RowsGoUp(s, c), s.row});
+    spanOf.push_back(i);
+  }
+  // A text drawn through its own line counts as one sitting on it.
+  const ClearMetrics m{tk.Ht * S, std::max(o.TextGap, 0.0), (tk.W + tk.D) * S,
+                       kTouchTolerance * std::abs(S) / 4, o.TextGap >= 0};
+  const std::vector<ClearSpot> spots = PlaceClear(texts, drawn, m);
+  for (size_t k = 0; k < spots.size(); ++k) {
+    ChainSpan& s = spans[spanOf[k]];
+    s.row = spots[k].row;
+    // Where the plain layout puts it, it is drawn exactly as there.
+    if (spots[k].plain) continue;
+    s.placed = true;
+    s.textU = spots[k].u;
+    s.textV = spots[k].v;
+    s.leader = spots[k].leader;
   }
 }
 
 }  // namespace
 
 void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
-                         const PointList& points, const EngineUi& ui,
+                         const PointList& points, const EngineUi& ui, ChainShapes* shapes,
                          std::optional<double> beyondHeight) {
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
   ChainPlan plan = PlanSpans(o, points, tk, f.S);
   if (plan.spans.empty()) return;  // fewer than two measured points: no chain
+  const ChainMarks marks = MarksOf(o, f.S);
+  const ChainFrame frame = MakeChainFrame(f, beyondHeight);
   // Far left of every text, so the first text always finds row 1 free.
   AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
-  const ChainMarks marks = MarksOf(o, f.S);
-  const ChainFrame frame = MakeChainFrame(f);
+  if (o.AvoidCollisions) PlaceTextsClear(plan, o, frame, tk, marks);
+  if (shapes != nullptr) {
+    *shapes = ChainShapes{};
+    AddFixedShapes(*shapes, o, frame, marks, plan);
+  }
 
   Status(ui, u"処理中です");
   QueueHeader(JG);
-  QueueExtensionLines(JG, o, frame, plan, beyondHeight);
-  for (const ChainSpan& s : plan.spans) QueueSpan(JG, o, frame, tk, s);
-  QueueEndMarks(JG, o, frame, marks, plan.spans);
+  QueueExtensionLines(JG, o, frame, plan);
+  for (const ChainSpan& s : plan.spans) {
+    const SpanDrawing d = DrawSpan(o, frame, tk, s);
+    QueueSpan(JG, o, frame, tk, s, d);
+    if (shapes != nullptr) AddTextShapes(*shapes, frame, tk, s, d);
+  }
+  QueueSink sink{JG};
+  ForEachEndMark(sink, o, frame, marks, plan.spans);
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
 }

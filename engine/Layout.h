@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Collisions.h"
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
@@ -39,6 +40,8 @@ double TextAngle(double jikukaku);
 // With beyondHeight, the chain stands beyond another one already queued at
 // the same points with its dimension line at that height: each extension
 // line is only what that chain's extension line at the point does not draw.
+// With AvoidCollisions the texts are placed clear of everything drawn (see
+// ClearPlacement.h). When shapes is given it receives what the chain draws.
 void QueueDimensionChain(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                         const PointList& points, const EngineUi& ui,
+                         const PointList& points, const EngineUi& ui, ChainShapes* shapes = nullptr,
                          std::optional<double> beyondHeight = std::nullopt);

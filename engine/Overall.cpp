@@ -45,5 +45,5 @@ void QueueOverallDimension(const DimOptions& prepared, TJGdata& JG, const WorkFr
                            const PointList& points) {
   const std::optional<OverallChain> overall = OverallChainOf(prepared, f, points);
   if (!overall) return;
-  QueueDimensionChain(prepared, JG, overall->frame, overall->points, EngineUi{}, f.hy);
+  QueueDimensionChain(prepared, JG, overall->frame, overall->points, EngineUi{}, nullptr, f.hy);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "Collisions.h"
 #include "Engine.h"
 #include "Layout.h"
 #include "MyFunc.h"
@@ -306,9 +307,10 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
   ShapeReport report;
   report.listOffered = show == PreviewShow::ChainAndOffered;
   ChainResult result;
+  ChainShapes shapes;
   {
     WriteStateAside aside(JG);
-    result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping, &report);
+    result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping, &report, &shapes);
     if (result == ChainResult::Queued) ReadQueueBack(JG, chain);
   }
 
@@ -339,6 +341,7 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
 
   ChainReading reading = ReadChain(chain, spans, overall ? &*overall : nullptr, frame);
   c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
+  c.overlapping = CountCollidingTexts(shapes);
 
   DisplayList& to = pic.list;
   Append(to.segments, std::move(reading.list.segments));
@@ -371,7 +374,8 @@ std::u16string CountsLine(const PreviewCounts& c) {
   using MyFunc::IntToText;
   return u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）　計測点 " +
          IntToText(c.measured) + u"　寸法 " + IntToText(c.spans) + u"（狭い " +
-         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed) + ShapingCounts(c);
+         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed) + u"　重なり " +
+         IntToText(c.overlapping) + ShapingCounts(c);
 }
 
 std::u16string ShapingCounts(const PreviewCounts& c) {
@@ -499,56 +503,15 @@ std::vector<PreviewPoint> ArcOutline(const PreviewArc& arc, int segments) {
 }
 
 MarkerShape ShapeOfMarker(const PreviewMarker& m) {
-  // Shapes in paper mm with +x pointing out of the span; the room each takes
-  // is what the layout reserves for it.
-  using Outline = std::vector<PreviewPoint>;
-  auto place = [&](Outline local) {
-    for (PreviewPoint& p : local) {
-      double x = 0, y = 0;
-      MyFunc::RotateDeg(x, y, p.x * m.unit, p.y * m.unit, 0, 0, m.angleDeg);
-      p = P(m.at.x + x, m.at.y + y);
+  const MarkerOutline placed =
+      PlaceOutline(OutlineOfMarker(m.code), {m.at.x, m.at.y}, m.unit, m.angleDeg);
+  auto convert = [](const std::vector<std::vector<ShapePoint>>& from) {
+    std::vector<std::vector<PreviewPoint>> to;
+    for (const std::vector<ShapePoint>& o : from) {
+      std::vector<PreviewPoint>& line = to.emplace_back();
+      for (const ShapePoint& p : o) line.push_back(P(p.x, p.y));
     }
-    return local;
+    return to;
   };
-  auto circle = [&](double r) {
-    Outline c;
-    for (int i = 0; i <= 24; ++i) {
-      const double t = 2 * std::numbers::pi * i / 24;
-      c.push_back(P(r * std::cos(t), r * std::sin(t)));
-    }
-    return c;
-  };
-  const Outline triangle = {P(0, 0), P(-7.5, 1.25), P(-7.5, -1.25), P(0, 0)};
-  const Outline square = {P(-1.25, -1.25), P(1.25, -1.25), P(1.25, 1.25), P(-1.25, 1.25),
-                          P(-1.25, -1.25)};
-  const double d = std::numbers::sqrt2 * 1.25;
-  MarkerShape s;
-  switch (m.code) {
-    case 1:
-    case 11: s.hollow.push_back(place(triangle)); break;
-    case 6: s.filled.push_back(place(triangle)); break;
-    case 9: s.lines.push_back(place({P(-7.5, 1.25), P(0, 0), P(-7.5, -1.25)})); break;
-    case 2: s.hollow.push_back(place(square)); break;
-    case 5: s.filled.push_back(place(square)); break;
-    case 3:
-    case 4: s.hollow.push_back(place(circle(1.25))); break;
-    case 7: s.filled.push_back(place(circle(1.25))); break;
-    case 8: {
-      Outline wave;
-      for (int i = 0; i <= 16; ++i) {
-        const double t = -1 + 2.0 * i / 16;
-        const double u = 2.5 * t, v = 0.5 * std::sin(std::numbers::pi * t);
-        wave.push_back(P((u - v) / std::numbers::sqrt2, (u + v) / std::numbers::sqrt2));
-      }
-      s.lines.push_back(place(std::move(wave)));
-      break;
-    }
-    case 10: s.lines.push_back(place({P(-d, -d), P(d, d)})); break;
-    default:
-      // Other codes: a small cross.
-      s.lines.push_back(place({P(-0.75, 0), P(0.75, 0)}));
-      s.lines.push_back(place({P(0, -0.75), P(0, 0.75)}));
-      break;
-  }
-  return s;
+  return {convert(placed.lines), convert(placed.hollow), convert(placed.filled)};
 }

@@ -98,6 +98,7 @@ struct PreviewCounts {
   int32_t spans = 0;
   int32_t narrowSpans = 0;  // too short for both end marks
   int32_t rowsUsed = 0;     // rows above or below the line taken by texts that do not fit
+  int32_t overlapping = 0;  // value texts that overlap another text, a line or a marker
   int32_t dropped = 0;      // left out by the user
   int32_t ruleDropped = 0;  // left out for the minimum span
   int32_t added = 0;        // brought in by the user

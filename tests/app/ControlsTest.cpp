@@ -221,6 +221,7 @@ TEST(ControlsTest, OptionsComeFromTheControls) {
       {ControlId::CheckBox8, &DimOptions::PickArcCenters},
       {ControlId::CheckBox9, &DimOptions::PickArcEnds},
       {ControlId::CheckBox10, &DimOptions::OverallDimension},
+      {ControlId::CheckBox11, &DimOptions::AvoidCollisions},
   };
   for (const Box& box : boxes) {
     SCOPED_TRACE(U8(Info(box.id).name));

@@ -309,6 +309,39 @@ TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
+TEST_F(EndToEndTest, OverlapsAvoidedFromTheScript) {
+  // The sample's two "910" sit in the barbs of their spans; with CheckBox11
+  // they are lifted clear, and only their two text lines change. The picture
+  // follows and counts what overlaps; kz47.dat stays as it is, kz47.ini
+  // remembers the option.
+  const std::string picture = (io.path() / "preview.svg").string();
+  const std::string pick = "set ComboBox3 0\nset CheckBox5 1\n";
+  auto run = [&](const std::string& more) {
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(folder.path() / "kz47.ini");
+    Run(pick + more + "preview " + picture + "\ny\n");
+    EXPECT_EQ(status, kDrawn);
+    return SplitAt(ReadBytes(Exchange()), "\r\n");
+  };
+  const std::vector<std::string> plain = run("");
+  const std::string plainSettings = ReadBytes(Settings());
+  EXPECT_NE(ReadBytes(picture).find("　重なり 2<"), std::string::npos);
+  const std::vector<std::string> clear = run("set CheckBox11 1\n");
+  EXPECT_NE(ReadBytes(picture).find("　重なり 0<"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Settings()), plainSettings);
+  EXPECT_NE(ReadBytes(folder.path() / "kz47.ini").find("\r\nCheckBox11=1\r\n"), std::string::npos);
+
+  ASSERT_EQ(clear.size(), plain.size());
+  std::vector<std::string> changed;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (clear[i] != plain[i]) changed.push_back(plain[i] + " -> " + clear[i]);
+  }
+  EXPECT_EQ(changed,
+            (std::vector<std::string>{"cs 3832.5 -1150 10 0 \"910 -> cs 3832.5 -1100 10 0 \"910",
+                                      "cs 4742.5 -1150 10 0 \"910 -> cs 4742.5 -1100 10 0 \"910"}));
+}
+
 TEST_F(EndToEndTest, FirstRunStopsAtTheTextKind) {
   WriteBytes(Exchange(), sample);
   EXPECT_TRUE(Run("y\n").empty());

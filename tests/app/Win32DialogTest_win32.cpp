@@ -983,7 +983,7 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   EXPECT_EQ(caption, previewwindow::kCaption);
   EXPECT_TRUE(beside);
   EXPECT_EQ(before, u"寸法値の文字種類を指定して下さい");
-  EXPECT_EQ(after, u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0");
+  EXPECT_EQ(after, u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0　重なり 2");
   EXPECT_TRUE(countsAtBottom);
   EXPECT_GE(wrapped, 2 * oneLine - 8) << "one line " << oneLine;
   EXPECT_TRUE(wrappedAtBottom);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChainCheck.h"
 #include "DimOptions.h"
 #include "Engine.h"
 #include "EngineRuns.h"
@@ -694,6 +695,25 @@ z3 pt 0 1000 1 180 4
 z3 pt 3000 1000 1 0 4)txt"},
 };
 // clang-format on
+
+// With overlaps avoided every case draws no value text over anything, and a
+// case the plain layout already draws cleanly is drawn exactly as before.
+TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
+  for (const GoldenCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string input = testsupport::U16(c.input);
+    DimOptions o;
+    c.options(o);
+    const ChainOutcome plain = RunChain(input, o, c.firstArg);
+    o.AvoidCollisions = true;
+    const ChainOutcome clear = RunChain(input, o, c.firstArg);
+    EXPECT_EQ(clear.queued, plain.queued);
+    EXPECT_EQ(clear.collisions, 0);
+    if (plain.collisions == 0 && o.TextGap >= 0) {
+      EXPECT_EQ(clear.lines, plain.lines);
+    }
+  }
+}
 
 TEST(GoldenTest, SavedCommandsMatch) {
   const std::vector<std::u16string> allStatus = {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DimOptions.h"
@@ -106,7 +107,7 @@ const PreviewCase kCases[] = {
     {"texts overflowing into rows 1, 2 and 3", u"",
      [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.PickPoints = true; },
      "hp1 0 10\npt 0 0\npt 1.5 0\npt 3 0\npt 7.5 0\npt 9 0\npt 30 0\npt 31.5 0\npt 50 0",
-     {8, 7, 7, 4, 6, 2}, {8, 0, 8, 7, 4, 3},
+     {8, 7, 7, 4, 6, 2}, {8, 0, 8, 7, 4, 3, 2},
      {{"1.5", -1.5, 14}, {"1.5", 0, 17.5}, {"1.5", 6, 21}, {"1.5", 28.5, 14}},
      {{0.75, 10, 0.75, 13.5}, {2.25, 10, 2.25, 17}, {8.25, 10, 8.25, 20.5}, {30.75, 10, 30.75, 13.5}}},
     // The leader of "1" starts on the dimension line at a point with no extension line.
@@ -159,6 +160,7 @@ void ExpectCounts(const PreviewCounts& got, const PreviewCounts& want) {
   EXPECT_EQ(got.spans, want.spans);
   EXPECT_EQ(got.narrowSpans, want.narrowSpans);
   EXPECT_EQ(got.rowsUsed, want.rowsUsed);
+  EXPECT_EQ(got.overlapping, want.overlapping);
 }
 
 TEST(PreviewTest, DisplayListOfTheWorkedCases) {
@@ -199,6 +201,34 @@ TEST(PreviewTest, DisplayListOfTheWorkedCases) {
       EXPECT_NEAR(leaders[i]->b.y, c.leaders[i].y2, kNear);
     }
   }
+}
+
+TEST(PreviewTest, CountsTheOverlapsOfWhatItShows) {
+  // Two stacked values of the rows case overlap leaders; with overlaps
+  // avoided the picture shows every value placed clear, in no more rows.
+  const PreviewCase& c = kCases[4];
+  auto picture = [&](bool avoid) {
+    TJGdata JG;
+    JG.ParseTempText(U16(c.input));
+    JG.S_Init();
+    DimOptions o = OptionsOf(c);
+    o.AvoidCollisions = avoid;
+    return BuildPreview(o, JG, c.firstArg);
+  };
+  const PreviewPicture plain = picture(false), clear = picture(true);
+  EXPECT_EQ(plain.counts.overlapping, 2);
+  EXPECT_TRUE(CountsLine(plain.counts).ends_with(u"　段 3　重なり 2"));
+  EXPECT_EQ(clear.counts.overlapping, 0);
+  EXPECT_LE(clear.counts.rowsUsed, plain.counts.rowsUsed);
+  EXPECT_EQ(CountRoles(clear.list).text, CountRoles(plain.list).text);
+  auto bases = [](const PreviewPicture& p) {
+    std::vector<std::pair<double, double>> at;
+    for (const PreviewText& t : p.list.texts) {
+      if (t.role == PreviewRole::ValueText) at.push_back({t.base.x, t.base.y});
+    }
+    return at;
+  };
+  EXPECT_NE(bases(clear), bases(plain));
 }
 
 TEST(PreviewTest, ValueTextsCarryTheirKindAndTheDrawingsColours) {
@@ -335,11 +365,12 @@ TEST(PreviewTest, ShapedPictureMarksWhatChanged) {
        0,
        3,
        3,
-       "段 0　候補 3"},
+       "段 0　重なり 0　候補 3"},
       {"a drop and an add", 0, dropAndAdd, PreviewShow::Chain, 3, 1, 1, 0, 3,
-       "段 0　除外 1　追加 1"},
+       "段 0　重なり 0　除外 1　追加 1"},
       {"minimum span and an add in place of a point, offered shown", 15, addAtZero,
-       PreviewShow::ChainAndOffered, 2, 1, 1, 3, 2, "段 0　除外 1（最小寸法 1）　追加 1　候補 3"},
+       PreviewShow::ChainAndOffered, 2, 1, 1, 3, 2,
+       "段 0　重なり 0　除外 1（最小寸法 1）　追加 1　候補 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,123 @@
+// Overlaps of value texts with the plain layout and with overlaps avoided:
+// on random chains over the whole range of settings, and on the generated
+// selections of bench_run. For each it prints the chains (or cases) checked,
+// how many value texts overlap something, the rows used by both layouts, and
+// for the selections the processor seconds of layout and queue (the best of
+// three runs each).
+// Usage: bench_collisions [random chains, default 20000] [max entities, default 100000]
+// Exits with 1 when a chain with overlaps avoided still has one.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <string>
+
+#include "ChainCheck.h"
+#include "Collisions.h"
+#include "DimOptions.h"
+#include "Engine.h"
+#include "JwwGaibu.h"
+#include "Layout.h"
+#include "MyFunc.h"
+#include "Points.h"
+#include "Selections.h"
+
+namespace {
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+struct Tally {
+  long chains = 0, texts = 0;
+  long plainChainsHit = 0, plainTextsHit = 0, clearTextsHit = 0;
+  long plainRows = 0, clearRows = 0, moreRows = 0, fewerRows = 0, mostMore = 0;
+};
+
+int RandomChains(int n) {
+  Tally t;
+  int failures = 0;
+  for (int seed = 0; seed < n; ++seed) {
+    std::mt19937_64 random(static_cast<uint64_t>(seed));
+    RandomChain c = MakeRandomChain(random);
+    const ChainOutcome plain = RunChain(c.input, c.options);
+    c.options.AvoidCollisions = true;
+    const ChainOutcome clear = RunChain(c.input, c.options);
+    if (!plain.queued || !clear.queued) continue;
+    ++t.chains;
+    t.texts += clear.texts;
+    t.plainChainsHit += plain.collidingTexts > 0;
+    t.plainTextsHit += plain.collidingTexts;
+    t.clearTextsHit += clear.collidingTexts;
+    t.plainRows += plain.rows;
+    t.clearRows += clear.rows;
+    t.moreRows += clear.rows > plain.rows;
+    t.fewerRows += clear.rows < plain.rows;
+    t.mostMore = std::max<long>(t.mostMore, clear.rows - plain.rows);
+    if (clear.collisions > 0 && ++failures <= 10) {
+      std::printf("seed %d: %d overlaps with overlaps avoided\n", seed, clear.collisions);
+    }
+  }
+  std::printf(
+      "random chains %ld (value texts %ld): plain layout %ld chains / %ld texts overlapping, "
+      "avoided %ld texts overlapping\n",
+      t.chains, t.texts, t.plainChainsHit, t.plainTextsHit, t.clearTextsHit);
+  std::printf(
+      "rows: plain %ld, avoided %ld in all; avoided uses more in %ld chains (at most %ld more), "
+      "fewer in %ld\n",
+      t.plainRows, t.clearRows, t.moreRows, t.mostMore, t.fewerRows);
+  return failures == 0 ? 0 : 1;
+}
+
+// Layout and queue of one generated selection, timed; then checked.
+int Selection(const SelectionShape& shape, int n) {
+  std::mt19937_64 random(42);
+  const std::string bytes = shape.make(n, random);
+  const std::u16string input = MyFunc::Utf8ToUtf16(bytes);
+  DimOptions options;
+  shape.options(options);
+  // The best of three runs of each, taken in turn, so that neither pays
+  // alone for a cold start.
+  double seconds[2] = {INFINITY, INFINITY};
+  for (int round = 0; round < 6; ++round) {
+    const int avoid = round % 2;
+    options.AvoidCollisions = avoid == 1;
+    TJGdata JG;
+    JG.ParseTempText(input);
+    JG.S_Init();
+    const WorkFrame f = MakeWorkFrame(JG);
+    const DimOptions o = PrepareOptions(options, f.S);
+    PointList points;
+    CollectPoints(o, JG, u"", f, points);
+    SortPoints(points);
+    KeepOnePointPerPosition(points, f.hy);
+    const double start = CpuSeconds();
+    QueueDimensionChain(o, JG, f, points, EngineUi{});
+    seconds[avoid] = std::min(seconds[avoid], CpuSeconds() - start);
+  }
+  ChainOutcome outcome[2];
+  for (int avoid = 0; avoid < 2; ++avoid) {
+    options.AvoidCollisions = avoid == 1;
+    outcome[avoid] = RunChain(input, options);
+  }
+  std::printf(
+      "%-10s %8d  texts %7d  overlapping %7d -> %d  rows %4d -> %4d  layout %6.3f s -> %6.3f s\n",
+      shape.name, n, outcome[1].texts, outcome[0].collidingTexts, outcome[1].collidingTexts,
+      outcome[0].rows, outcome[1].rows, seconds[0], seconds[1]);
+  return outcome[1].collisions == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int chains = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const int maxEntities = argc > 2 ? std::atoi(argv[2]) : 100000;
+  int status = RandomChains(chains);
+  std::printf("selection  entities  (plain -> avoided)\n");
+  for (const SelectionShape& shape : SelectionShapes()) {
+    for (const int n : {10000, 100000}) {
+      if (n <= maxEntities) status |= Selection(shape, n);
+    }
+  }
+  return status;
+}

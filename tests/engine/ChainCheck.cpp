@@ -1,0 +1,147 @@
+// Random chains and the outcome of a run.
+#include "ChainCheck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "Collisions.h"
+#include "Engine.h"
+#include "MyFunc.h"
+
+namespace {
+
+void Num(std::u16string& s, double v) {
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  s += u' ';
+  for (const char* c = buf; c != end; ++c) s += static_cast<char16_t>(*c);
+}
+
+// Distinct leader lengths: rows are taken from the first outwards, and a row
+// above the line has the length of the same row below.
+int32_t RowsOf(const ChainShapes& shapes) {
+  std::vector<double> lengths;
+  for (const ChainLine& l : shapes.lines) {
+    if (l.kind == ChainLineKind::Leader)
+      lengths.push_back(std::hypot(l.b.x - l.a.x, l.b.y - l.a.y));
+  }
+  std::sort(lengths.begin(), lengths.end());
+  int32_t rows = 0;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    if (i == 0 || lengths[i] - lengths[i - 1] > 1e-9 * (1 + lengths[i])) ++rows;
+  }
+  return rows;
+}
+
+}  // namespace
+
+RandomChain MakeRandomChain(std::mt19937_64& random) {
+  auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random);
+  };
+  auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+  auto chance = [&](double p) { return uniform(0, 1) < p; };
+
+  RandomChain c;
+  DimOptions& o = c.options;
+  const double axis = chance(0.4) ? 0 : chance(0.5) ? 90.0 * pick(1, 3) : uniform(0, 360);
+  const double scales[] = {1, 20, 50, 100, 200};
+  const double S = scales[pick(0, 4)];
+  std::u16string& in = c.input;
+  in = u"hk";
+  Num(in, axis);
+  in += u"\nhs";
+  for (int g = 0; g < 16; ++g) Num(in, S);
+  double w[11] = {}, h[11] = {}, d[11] = {};
+  for (const char16_t* key : {u"hcw", u"hch", u"hcd"}) {
+    in += u"\n";
+    in += key;
+    for (int k = 1; k <= 10; ++k) {
+      double& v = key[2] == u'w' ? w[k] : key[2] == u'h' ? h[k] : d[k];
+      v = key[2] == u'd' ? (chance(0.4) ? 0 : uniform(0, 1.5)) : uniform(1, 8);
+      Num(in, v);
+    }
+  }
+  in += u"\ncn3\n";
+  o.TextKind = pick(0, 10);
+  const int kind = o.TextKind == 0 ? 3 : o.TextKind;
+
+  // Points in the working frame: spacings from a thirtieth of a character to
+  // twenty of them, in runs of one spacing now and then (a module grid).
+  const double hy = uniform(-50, 50) * S;
+  const double hx = uniform(-50, 50) * S;
+  std::vector<double> xs = {uniform(-100, 100) * S};
+  const int points = pick(2, 30);
+  double spacing = 0;
+  for (int i = 1; i < points; ++i) {
+    if (i == 1 || !chance(0.4)) spacing = w[kind] * std::pow(10.0, uniform(-1.5, 1.3)) * S;
+    xs.push_back(xs.back() + spacing);
+  }
+  auto turn = [&](double x, double y, double& ox, double& oy) {
+    MyFunc::RotateDeg(ox, oy, x, y, 0, 0, axis);
+  };
+  double px = 0, py = 0;
+  turn(hx, hy, px, py);
+  in += u"hp1";
+  Num(in, px);
+  Num(in, py);
+  const double side = chance(0.5) ? 1 : -1;  // where most points lie
+  for (const double x : xs) {
+    double y = hy;
+    if (!chance(0.1)) y = hy + (chance(0.8) ? side : -side) * uniform(0.5, 40) * S;
+    turn(x, y, px, py);
+    in += u"\npt";
+    Num(in, px);
+    Num(in, py);
+  }
+
+  o.StartMark = chance(0.4) ? 0 : pick(0, 11);
+  o.EndMark = chance(0.6) ? o.StartMark : pick(0, 11);
+  o.MarkerScale = uniform(0.3, 3);
+  o.ArrowLength = uniform(1, 6);
+  o.ArrowAngle = chance(0.9) ? uniform(5, 60) : uniform(60, 175);
+  const char16_t* prefixes[] = {u"", u"", u"", u"W=", u"L=", u"約", u"(", u"全角の前置き"};
+  const char16_t* suffixes[] = {u"", u"", u"", u")", u"以上", u" 程度"};
+  o.Prefix = prefixes[pick(0, 7)];
+  o.Suffix = suffixes[pick(0, 5)];
+  o.Precision = pick(0, 3);
+  o.Rounding = pick(0, 2);
+  o.ShowTrailingZeros = pick(0, 1);
+  o.ValueUnit = chance(0.3) ? 1 : 0;
+  o.ThousandsComma = chance(0.3);
+  o.AppendUnit = chance(0.2);
+  o.FullWidth = chance(0.3);
+  o.AsDimensionEntity = chance(0.2);
+  o.TextGap = chance(0.1) ? uniform(-1, 0) : uniform(0, 2);
+  o.ExtensionOffset = uniform(0, 4);
+  o.ExtensionOvershoot = uniform(0, 6);
+  o.NarrowMark = pick(0, 1);
+  o.PickPoints = true;
+  return c;
+}
+
+ChainOutcome RunChain(const std::u16string& input, const DimOptions& options,
+                      const std::u16string& firstArg) {
+  TJGdata JG;
+  JG.ParseTempText(input);
+  JG.S_Init();
+  return RunChain(JG, options, firstArg);
+}
+
+ChainOutcome RunChain(TJGdata& JG, const DimOptions& options, const std::u16string& firstArg) {
+  ChainOutcome out;
+  PointList points;
+  ChainShapes shapes;
+  out.queued = QueueChain(options, JG, firstArg, points, EngineUi{}, {}, nullptr, &shapes) ==
+               ChainResult::Queued;
+  const std::vector<Collision> found = FindCollisions(shapes);
+  out.texts = static_cast<int32_t>(shapes.texts.size());
+  out.collisions = static_cast<int32_t>(found.size());
+  out.collidingTexts = CountCollidingTexts(shapes, found);
+  out.countedTexts = CountCollidingTexts(shapes);
+  out.rows = RowsOf(shapes);
+  out.lines.assign(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
+  return out;
+}

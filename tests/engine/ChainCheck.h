@@ -1,0 +1,39 @@
+// Runs chains with and without overlaps avoided and checks what they draw:
+// random chains over the whole range of settings, and the outcome of a run
+// as the collision checker and the preview's row count see it.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DimOptions.h"
+#include "JwwGaibu.h"
+
+// A chain drawn from a seed: an exchange file of points and the options.
+struct RandomChain {
+  std::u16string input;
+  DimOptions options;
+};
+
+// Spacings from far below to far above a text's width, every end-marker kind,
+// prefixes, suffixes, full-width digits, points on both sides of the height
+// point, any axis angle, scales and text kinds, dimension entities.
+RandomChain MakeRandomChain(std::mt19937_64& random);
+
+struct ChainOutcome {
+  bool queued = false;
+  int32_t texts = 0;
+  int32_t collisions = 0;  // pairs
+  int32_t collidingTexts = 0;
+  int32_t countedTexts = 0;           // the same counted without the list of collisions
+  int32_t rows = 0;                   // distinct leader lengths, as the preview counts rows
+  std::vector<std::u16string> lines;  // the queue
+};
+
+// Reads input into a fresh model and queues the chain with options.
+ChainOutcome RunChain(const std::u16string& input, const DimOptions& options,
+                      const std::u16string& firstArg = u"");
+// The same for a model already read (its queue must be empty).
+ChainOutcome RunChain(TJGdata& JG, const DimOptions& options, const std::u16string& firstArg = u"");
