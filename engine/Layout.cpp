@@ -204,6 +204,13 @@ struct ChainPlan {
 ChainPlan PlanSpans(const DimOptions& o, const PointList& points, const TextKindValues& tk,
                     double S) {
   ChainPlan plan;
+  // Sized once: a chain of a million spans must not be copied as it grows.
+  size_t measured = 0;
+  for (int32_t i = 0; i < points.pnn; ++i) measured += points.pnt[static_cast<size_t>(i)].mode != 0;
+  if (measured > 1) {
+    plan.spans.reserve(measured - 1);
+    MyFunc::ExpectLargeFill(plan.spans.data(), plan.spans.capacity() * sizeof(ChainSpan));
+  }
   const T1pField* previous = nullptr;
   for (int32_t i = 0; i < points.pnn; ++i) {
     const T1pField& p = points.pnt[static_cast<size_t>(i)];

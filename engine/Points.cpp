@@ -254,6 +254,7 @@ void PointAdder::Reserve(size_t more) {
   const size_t pnn = static_cast<size_t>(points_.pnn > 0 ? points_.pnn : 0);
   // Room for the list's own steps of 100 too, so that it never moves.
   points_.pnt.reserve(pnn + more + 100);
+  MyFunc::ExpectLargeFill(points_.pnt.data(), points_.pnt.capacity() * sizeof(T1pField));
 }
 
 void PointAdder::Appended(double x, double y) { Append(x, y); }
@@ -563,6 +564,8 @@ bool SortAllPlain(PointList& points, size_t n) {
   };
   auto a = std::make_unique_for_overwrite<XY[]>(n);
   auto b = std::make_unique_for_overwrite<XY[]>(n);
+  MyFunc::ExpectLargeFill(a.get(), n * sizeof(XY));
+  MyFunc::ExpectLargeFill(b.get(), n * sizeof(XY));
   for (size_t i = 0; i < n; ++i) {
     const T1pField& p = points.pnt[i];
     if (std::isnan(p.x)) return false;

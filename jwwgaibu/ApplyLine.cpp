@@ -449,13 +449,17 @@ bool ApplyEntityLine(TJGdata& jg, Fields& f) {
 }
 
 void AddPlainLine(TJGdata& jg, const Fields& f) {
+  AddPlainLine(jg, f.R(0), f.R(1), f.R(2), f.R(3));
+}
+
+void AddPlainLine(TJGdata& jg, double x1, double y1, double x2, double y2) {
   TJwwEntLine& l = jg.w_DimFl ? jg.EntSunLine : jg.NewEntity(kEntLine, jg.EntLine, jg.EntLineN);
   if (jg.w_DimFl) jg.SetEntAttr(l.att);
   l.CrvNo = jg.w_CrvFl && !jg.w_DimFl ? jg.w_CrvNo : 0;
-  l.x1 = f.R(0);
-  l.y1 = f.R(1);
-  l.x2 = f.R(2);
-  l.y2 = f.R(3);
+  l.x1 = x1;
+  l.y1 = y1;
+  l.x2 = x2;
+  l.y2 = y2;
   // A curve group or a dimension goes on past its lines.
   jg.w_Attr = 0;
   jg.w_IPNo = 0;

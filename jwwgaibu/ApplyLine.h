@@ -64,5 +64,7 @@ bool ApplyEntityLine(TJGdata& jg, Fields& f);
 // A line of exactly four fields that no code took: a line entity, or the
 // line of the dimension being read.
 void AddPlainLine(TJGdata& jg, const Fields& f);
+// The same with the four fields read already.
+void AddPlainLine(TJGdata& jg, double x1, double y1, double x2, double y2);
 
 }  // namespace jwwgaibu

@@ -430,6 +430,13 @@ class TJGdata {
   // Splits one line into fields (at most 400); the first stage of reading,
   // public so it can be tested on its own. Returns n, the field count.
   static int SplitTempLine(std::u16string_view line, std::vector<std::u16string>& fields);
+  // The same for a line of plain fields (no character below U+0020 but the
+  // tab, no double quote, no equals sign before its fifth field), which
+  // splitting cuts at its blanks alone: the first four fields as views into
+  // the line, and n as SplitTempLine counts it, or 5 for any n above 4. False,
+  // leaving fields and n unspecified, for any other line.
+  static bool SplitPlainTempLine(std::u16string_view line, std::u16string_view (&fields)[4],
+                                 int& n);
 
  private:
   void ParseTempLine(std::u16string_view line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "MyFunc.h"
 
@@ -18,6 +19,10 @@ constexpr uint8_t kLong = 255;
 constexpr std::size_t kGroup = 64;
 
 }  // namespace
+
+void LineQueue::ChunkFree::operator()(char* p) const {
+  ::operator delete[](p, std::align_val_t{MyFunc::kLargePageBytes});
+}
 
 LineQueue::LineQueue(LineQueue&& other) noexcept { *this = std::move(other); }
 
@@ -41,7 +46,11 @@ char* LineQueue::Reserve(std::size_t bytes) {
       chunks_.back().size > std::numeric_limits<uint32_t>::max()) {
     Chunk c;
     c.capacity = std::max(kChunkBytes, need);
-    c.data = std::make_unique_for_overwrite<char[]>(c.capacity);
+    // Left uninitialised until written. Chunks fill from front to back, so
+    // once a queue is past its first one, large pages pay.
+    c.data.reset(static_cast<char*>(
+        ::operator new[](c.capacity, std::align_val_t{MyFunc::kLargePageBytes})));
+    if (!chunks_.empty()) MyFunc::ExpectLargeFill(c.data.get(), c.capacity);
     c.firstLine = count_;
     chunks_.push_back(std::move(c));
   }

@@ -110,8 +110,12 @@ class LineQueue {
   bool HasUnpairedSurrogate() const { return unpaired_; }
 
  private:
+  // Chunks are aligned to large pages (MyFunc::ExpectLargeFill).
+  struct ChunkFree {
+    void operator()(char* p) const;
+  };
   struct Chunk {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char[], ChunkFree> data;
     std::size_t size = 0;
     std::size_t capacity = 0;
     std::size_t firstLine = 0;

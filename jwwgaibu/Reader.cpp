@@ -23,8 +23,9 @@ using std::u16string_view;
 // of the file, scale is how many times larger the whole is, and the counts
 // are taken up by that much and a little more. Only capacity changes: counts
 // and the block-wise lengths stay as they are. A wrong guess costs nothing
-// but the usual growth, and no more than four bytes per character of the
-// text (twice the text's own size) are ever set aside, whatever it holds.
+// but the usual growth, and no more than eight bytes per character of the
+// text (four times the text's own size) are ever set aside, whatever it
+// holds: enough for a file of nothing but short point lines.
 void ReserveForText(TJGdata& jg, u16string_view text, double scale) {
   size_t lines = 0, circles = 0, arcs = 0, texts = 0, points = 0, markers = 0;
   size_t pos = 0;
@@ -74,9 +75,11 @@ void ReserveForText(TJGdata& jg, u16string_view text, double scale) {
                        circles * sizeof(TJwwEntCircle) + arcs * sizeof(TJwwEntArc) +
                        texts * sizeof(TJwwEntText) + points * sizeof(TJwwEntPnt) +
                        markers * sizeof(TJwwEntMark);
-  if (entities < 2000 || static_cast<double>(bytes) > 4 * textLength) return;
+  if (entities < 2000 || static_cast<double>(bytes) > 8 * textLength) return;
   auto reserve = [](auto& list, int32_t count, size_t more) {
-    if (more >= 1000) list.reserve(static_cast<size_t>(count) + more + 1000);
+    if (more < 1000) return;
+    list.reserve(static_cast<size_t>(count) + more + 1000);
+    MyFunc::ExpectLargeFill(list.data(), list.capacity() * sizeof(list[0]));
   };
   reserve(jg.EntNo, jg.EntN, entities);
   reserve(jg.EntLine, jg.EntLineN, lines);
@@ -101,6 +104,12 @@ void ForEachLine(u16string_view text, F f) {
     if (end < len && text[end] == u'\r' && end + 1 < len && text[end + 1] == u'\n') ++end;
     pos = end + 1;
   }
+}
+
+// Every code but "file=" begins with one of these letters; numbers skip the
+// list of codes and go straight to the plain-line test.
+bool MayBeCode(u16string_view f0) {
+  return !f0.empty() && u16string_view(u"hblczpmBs#").find(f0[0]) != u16string_view::npos;
 }
 
 }  // namespace
@@ -201,7 +210,46 @@ int TJGdata::SplitTempLine(std::u16string_view line, std::vector<std::u16string>
   return static_cast<int>(i) + 1;
 }
 
+bool TJGdata::SplitPlainTempLine(std::u16string_view line, std::u16string_view (&fields)[4],
+                                 int& n) {
+  n = 1;
+  fields[0] = {};
+  const size_t len = line.size();
+  size_t start = 0;  // of the current field
+  bool inField = false;
+  for (size_t pos = 0; pos < len; ++pos) {
+    const char16_t c = line[pos];
+    if (c == u' ' || c == u'\t') {
+      if (inField) {
+        fields[n - 1] = line.substr(start, pos - start);
+        inField = false;
+        // Fields only grow in number, whatever the rest of the line holds.
+        if (++n > 4) return true;
+        fields[n - 1] = {};
+      }
+    } else if (c < 0x20 || c == u'"' || c == u'=') {
+      return false;
+    } else if (!inField) {
+      start = pos;
+      inField = true;
+    }
+  }
+  if (inField) fields[n - 1] = line.substr(start);
+  return true;
+}
+
 void TJGdata::ParseTempLine(std::u16string_view line) {
+  // Most lines of a big selection are plain lines, four numbers: they are
+  // read from the line itself, without copying their fields.
+  u16string_view plain[4];
+  int plainN = 0;
+  if (SplitPlainTempLine(line, plain, plainN) && !MayBeCode(plain[0])) {
+    if (plainN == 4) {
+      jwwgaibu::AddPlainLine(*this, MyFunc::StrToFloatZ(plain[0]), MyFunc::StrToFloatZ(plain[1]),
+                             MyFunc::StrToFloatZ(plain[2]), MyFunc::StrToFloatZ(plain[3]));
+    }
+    return;
+  }
   const int n = SplitTempLine(line, fields_);
   if (n == 1 && fields_[0].empty()) return;
   jwwgaibu::Fields f(fields_, n);
@@ -211,12 +259,9 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
     ZumenFile = f0.size() > 5 ? f0.substr(5) : u16string_view();
     return;
   }
-  // Every other code begins with one of these letters; numbers skip the
-  // list of codes and go straight to the plain-line test.
-  const bool mayBeCode =
-      !f0.empty() && u16string_view(u"hblczpmBs#").find(f0[0]) != u16string_view::npos;
-  if (mayBeCode && (jwwgaibu::ApplyHeaderLine(*this, f) || jwwgaibu::ApplyStateLine(*this, f) ||
-                    jwwgaibu::ApplyPointLine(*this, f) || jwwgaibu::ApplyEntityLine(*this, f))) {
+  if (MayBeCode(f0) &&
+      (jwwgaibu::ApplyHeaderLine(*this, f) || jwwgaibu::ApplyStateLine(*this, f) ||
+       jwwgaibu::ApplyPointLine(*this, f) || jwwgaibu::ApplyEntityLine(*this, f))) {
     return;
   }
   // Anything else of four fields is a plain line, and the rest is not ours to read.

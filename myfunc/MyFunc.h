@@ -170,6 +170,15 @@ bool EscapePressed();
 using EscapeProbe = bool (*)();
 EscapeProbe SetEscapeProbe(EscapeProbe probe);
 
+// A hint that the block [data, data + bytes) is about to be filled: where the
+// system can, it backs the block with large pages, so that a big selection
+// does not pay one page fault per 4 KiB. Changes no byte; nothing where the
+// system has no such pages or the block is too small to hold one.
+void ExpectLargeFill(void* data, std::size_t bytes);
+// The size of the large pages, and so the alignment, that ExpectLargeFill
+// makes most of.
+inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
+
 // Full path of the running program file.
 std::u16string ProgramFilePath();
 // A path handed over as the system's bytes (a POSIX file name, which need not

@@ -93,9 +93,10 @@ constexpr std::array<uint64_t, 20> kPow10U64 = [] {
 // The image by integer arithmetic where the numbers allow it: a = m x 2^q
 // exactly, and a x 10^s = m x 10^s x 2^q is formed exactly in 128 bits with
 // s chosen so that its whole part has 18 digits; that whole part, rounded to
-// nearest with halves to even as std::to_chars rounds, is the image. False
+// nearest with halves to even as std::to_chars rounds, is the image, given as
+// the 18-digit whole number and the decimal exponent of its first digit. False
 // outside about 1e-5 .. 1e17 and for subnormals.
-bool IntegerImage(double a, DecimalImage& img) {
+bool IntegerImageWhole(double a, uint64_t& image, int& imageExp10) {
   uint64_t bits = 0;
   std::memcpy(&bits, &a, sizeof bits);
   const int biased = static_cast<int>(bits >> 52 & 0x7FF);
@@ -131,14 +132,22 @@ bool IntegerImage(double a, DecimalImage& img) {
       whole = kPow10U64[17];
       ++exp10;
     }
-    for (int i = 17; i >= 0; --i) {
-      img.digits[static_cast<size_t>(i)] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    }
-    img.exp10 = exp10;
+    image = whole;
+    imageExp10 = exp10;
     return true;
   }
   return false;
+}
+
+// The same image as its 18 digits.
+bool IntegerImage(double a, DecimalImage& img) {
+  uint64_t whole = 0;
+  if (!IntegerImageWhole(a, whole, img.exp10)) return false;
+  for (int i = 17; i >= 0; --i) {
+    img.digits[static_cast<size_t>(i)] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  }
+  return true;
 }
 
 DecimalImage MakeImage(double v) {
@@ -482,31 +491,49 @@ void RoundImage(const DecimalImage& img, GeneralDigits& g) {
   }
 }
 
+// RoundImage on the image as a whole number: the half-up rounding at the 16th
+// digit is one addition, and the digits are written once, without their
+// trailing zeros.
+void RoundImageWhole(uint64_t image, int exp10, GeneralDigits& g) {
+  uint64_t kept = (image + 500) / 1000;
+  g.e = exp10 + 1;
+  if (kept == kPow10U64[15]) {
+    kept = kPow10U64[14];
+    ++g.e;
+  }
+  while (kept % 10 == 0) kept /= 10;
+  g.count =
+      static_cast<int>(std::to_chars(g.digits, g.digits + sizeof g.digits, kept).ptr - g.digits);
+}
+
 GeneralDigits MakeGeneralDigits(double v) {
   GeneralDigits g;
   const bool normal = std::fabs(v) >= std::numeric_limits<double>::min();
-  if (normal && ShortDecimalDigits(v, g)) return g;
   // Where the image comes cheaply, it decides alone; the shortest digits
-  // would give the same, as said above.
-  DecimalImage img;
-  if (IntegerImage(std::fabs(v), img)) {
-    RoundImage(img, g);
+  // would give the same, as said above. It is tried first: the search for a
+  // short decimal costs most on the values that have none (points worked out
+  // with sines and cosines), and finds nothing the image would not.
+  uint64_t image = 0;
+  int exp10 = 0;
+  if (IntegerImageWhole(std::fabs(v), image, exp10)) {
+    RoundImageWhole(image, exp10, g);
+    return g;
+  }
+  if (normal && ShortDecimalDigits(v, g)) return g;
+  char buf[40];
+  const auto shortest =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const char* p = buf;
+  const char* e = std::find(buf, shortest.ptr, 'e');
+  for (; p < e; ++p) {
+    if (*p != '.') g.digits[g.count++] = *p;
+  }
+  if (g.count <= 15 && normal) {
+    int exp = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, shortest.ptr, exp);
+    g.e = exp + 1;
   } else {
-    char buf[40];
-    const auto shortest =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-    const char* p = buf;
-    const char* e = std::find(buf, shortest.ptr, 'e');
-    for (; p < e; ++p) {
-      if (*p != '.') g.digits[g.count++] = *p;
-    }
-    if (g.count <= 15 && normal) {
-      int exp = 0;
-      std::from_chars(e[1] == '+' ? e + 2 : e + 1, shortest.ptr, exp);
-      g.e = exp + 1;
-    } else {
-      RoundImage(MakeImage(v), g);
-    }
+    RoundImage(MakeImage(v), g);
   }
   while (g.count > 1 && g.digits[g.count - 1] == '0') --g.count;
   return g;

@@ -2,10 +2,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -16,6 +18,21 @@
 #include "Platform.h"
 
 namespace MyFunc {
+
+// Only the whole large pages inside the block are marked. Systems without
+// transparent large pages (MADV_HUGEPAGE is Linux's) keep their small ones.
+void ExpectLargeFill(void* data, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  const std::uintptr_t last = (start + bytes) / kLargePageBytes * kLargePageBytes;
+  if (data == nullptr || last <= first) return;
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 namespace platform {
 

@@ -2,10 +2,13 @@
 // small texts, then whole files in each encoding, truncated and broken ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +183,60 @@ TEST(SplitTempLineTest, KeepsAtMostFourHundredFields) {
     EXPECT_EQ(f[0], u"1");
     EXPECT_EQ(f.back(), row.last);
   }
+}
+
+// The plain splitter must cut exactly where the full one does, on every line
+// it takes: the named lines, then random lines of the characters that matter
+// (blanks, codes' letters, digits, quotes, equals signs, control and
+// non-ASCII characters).
+TEST(SplitTempLineTest, PlainSplitterCutsLikeTheFullOne) {
+  struct Row {
+    const char* name;
+    std::u16string line;
+    bool plain;
+  };
+  const Row rows[] = {
+      {"empty line", u"", true},
+      {"separators only", u" \t ", true},
+      {"four numbers", u"1 2.5 -3 4e2", true},
+      {"tabs and leading blanks", u"\t 1\t2  3 \t4", true},
+      {"trailing separator", u"1 2 3 4 ", true},
+      {"three fields", u"1 2 3", true},
+      {"five fields", u"1 2 3 4 5", true},
+      {"a quote past the fourth field", u"1 2 3 4 \"a b", true},
+      {"a quote in the fourth field", u"1 2 3 \"4", false},
+      {"an equals sign", u"file=C:\\a.jww", false},
+      {"a control character", u"1 2\x01 3 4", false},
+      {"Japanese text", u"壁　芯 x 日本 語", true},
+      {"a code", u"ci 1 2 3", true},
+  };
+  const auto check = [](std::u16string_view line, bool* taken) {
+    std::u16string_view plain[4];
+    int n = 0;
+    *taken = TJGdata::SplitPlainTempLine(line, plain, n);
+    if (!*taken) return;
+    const std::vector<std::u16string> full = Split(line);
+    ASSERT_EQ(n, std::min(static_cast<int>(full.size()), 5));
+    for (int k = 0; k < std::min(n, 4); ++k) EXPECT_EQ(plain[k], full[static_cast<size_t>(k)]) << k;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    bool taken = false;
+    check(row.line, &taken);
+    EXPECT_EQ(taken, row.plain);
+  }
+  constexpr char16_t kAlphabet[] = u"  \t\t0123456789.-eEhcl\"=\x01\x7F壁　";
+  std::mt19937 random(19);
+  int taken = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string line(random() % 16, u' ');
+    for (char16_t& c : line) c = kAlphabet[random() % (std::size(kAlphabet) - 1)];
+    SCOPED_TRACE(testsupport::U8(line));
+    bool plain = false;
+    check(line, &plain);
+    taken += plain ? 1 : 0;
+  }
+  EXPECT_GT(taken, 1000);
 }
 
 // ---- Lines of a text ---------------------------------------------------------
