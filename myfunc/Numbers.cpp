@@ -456,15 +456,19 @@ struct GeneralDigits {
 // whole m below 10^15 and m / 10^k gives v back (both exact but for the final
 // rounding), the decimal m x 10^-k reads back as v and has at most 15 digits,
 // so it is that rounding too, found without any digit generation.
-bool ShortDecimalDigits(double v, GeneralDigits& g) {
+bool ShortDecimalDigits(double v, GeneralDigits& g, int maxPlaces = 6) {
   const double a = std::fabs(v);
   double scale = 1;
-  for (int k = 0; k <= 6; ++k, scale *= 10) {
-    const double m = std::floor(a * scale + 0.5);
-    if (!(m < 1e15)) return false;
+  for (int k = 0; k <= maxPlaces; ++k, scale *= 10) {
+    // Rounded half up; below 10^15 the whole part is the cast's, and a
+    // cast is much quicker than std::floor where floor is a library call.
+    const double t = a * scale + 0.5;
+    if (!(t < 1e15)) return false;
+    const auto whole = static_cast<uint64_t>(t);
+    const auto m = static_cast<double>(whole);
     if (m == 0 || m / scale != a) continue;
     char buf[20];
-    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(m)).ptr;
+    const auto end = std::to_chars(buf, buf + sizeof buf, whole).ptr;
     g.count = static_cast<int>(end - buf);
     std::copy(buf, end, g.digits);
     g.e = g.count - k;
@@ -501,7 +505,10 @@ void RoundImageWhole(uint64_t image, int exp10, GeneralDigits& g) {
     kept = kPow10U64[14];
     ++g.e;
   }
-  while (kept % 10 == 0) kept /= 10;
+  // Trailing zeros go in halving steps: short decimals have many.
+  for (const uint64_t step : {kPow10U64[8], kPow10U64[4], kPow10U64[2], kPow10U64[1]}) {
+    if (kept % step == 0) kept /= step;
+  }
   g.count =
       static_cast<int>(std::to_chars(g.digits, g.digits + sizeof g.digits, kept).ptr - g.digits);
 }
@@ -510,9 +517,12 @@ GeneralDigits MakeGeneralDigits(double v) {
   GeneralDigits g;
   const bool normal = std::fabs(v) >= std::numeric_limits<double>::min();
   // Where the image comes cheaply, it decides alone; the shortest digits
-  // would give the same, as said above. It is tried first: the search for a
-  // short decimal costs most on the values that have none (points worked out
-  // with sines and cosines), and finds nothing the image would not.
+  // would give the same, as said above. The search for a short decimal costs
+  // most on the values that have none (points worked out with sines and
+  // cosines), so past two places the image goes first.
+  // Drawings are mostly whole millimetres and halves: up to two places the
+  // search is quicker than the image; beyond, the image is.
+  if (normal && ShortDecimalDigits(v, g, 2)) return g;
   uint64_t image = 0;
   int exp10 = 0;
   if (IntegerImageWhole(std::fabs(v), image, exp10)) {
