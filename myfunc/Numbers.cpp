@@ -462,11 +462,15 @@ bool ShortDecimalDigits(double v, GeneralDigits& g, int maxPlaces = 6) {
   for (int k = 0; k <= maxPlaces; ++k, scale *= 10) {
     // Rounded half up; below 10^15 the whole part is the cast's, and a
     // cast is much quicker than std::floor where floor is a library call.
-    const double t = a * scale + 0.5;
+    const double p = a * scale;
+    const double t = p + 0.5;
     if (!(t < 1e15)) return false;
     const auto whole = static_cast<uint64_t>(t);
     const auto m = static_cast<double>(whole);
-    if (m == 0 || m / scale != a) continue;
+    // m / scale == a puts p within two roundings (4.5e-16 m) of m; the test
+    // before the division lets most values that are no short decimal
+    // through without one.
+    if (m == 0 || !(std::fabs(p - m) <= m * 1e-15) || m / scale != a) continue;
     char buf[20];
     const auto end = std::to_chars(buf, buf + sizeof buf, whole).ptr;
     g.count = static_cast<int>(end - buf);
