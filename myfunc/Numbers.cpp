@@ -406,7 +406,11 @@ double StrToFloatZ(std::u16string_view s) {
     // which also keeps the scaling loop short.
     const long long magnitude = scale + kept;
     if (magnitude > 330) return 0;
-    if (magnitude >= -345) {
+    if (scale == 0) {
+      // A whole number of at most 19 digits: exact in extended precision, so
+      // rounding it straight to double is the same single rounding.
+      result = static_cast<double>(mantissa);
+    } else if (magnitude >= -345) {
       result = static_cast<double>(
           ScaleByPow10(static_cast<long double>(mantissa), static_cast<int>(scale)));
       if (std::isinf(result)) return 0;

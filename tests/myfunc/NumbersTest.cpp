@@ -176,6 +176,29 @@ TEST(StrToFloatZTest, GivesTheNearestDouble) {
   }
 }
 
+// A whole number (whatever its point and exponent say) is rounded once, to
+// the nearest double, as std::from_chars rounds it: 19 digits and fewer, above
+// 2^53 where rounding starts, in each form the reader sees.
+TEST(StrToFloatZTest, WholeNumbersAreRoundedOnce) {
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 100000; ++i) {
+    const int digits = 1 + i % 19;
+    uint64_t m = rng() % 10000000000000000000u;
+    for (int k = digits; k < 19; ++k) m /= 10;
+    if (i % 7 == 0) m = (uint64_t{1} << 53) + rng() % 4096;  // where doubles step by 2
+    const std::string whole = std::to_string(m);
+    double expected = 0;
+    std::from_chars(whole.data(), whole.data() + whole.size(), expected);
+    SCOPED_TRACE(whole);
+    for (const std::string& text :
+         {whole, "-" + whole, whole + ".", whole + "e0",
+          whole.substr(0, whole.size() - 1) + "." + whole.back() + "e1"}) {
+      const double v = StrToFloatZ(testsupport::U16(text));
+      ASSERT_EQ(v, text[0] == '-' ? -expected : expected) << text;
+    }
+  }
+}
+
 // Values beyond the double range read as 0 like other unusable numbers; tiny
 // values underflow to zero of the text's sign.
 TEST(StrToFloatZTest, OutOfRange) {
