@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct ViewTransform {
 // The view that shows all of list centred in width x height with margin
 // pixels around it; a list without bounds is centred on the origin at k = 1.
 ViewTransform FitView(const DisplayList& list, double width, double height, double margin,
+                      double scale = 1);
+// The same for a picture's whole list.
+ViewTransform FitView(const PreviewPicture& picture, double width, double height, double margin,
                       double scale = 1);
 
 // Quiet items stand in for detail too small or too dense to show: painters
@@ -102,3 +106,20 @@ inline constexpr double kRingRadiusPx = 3.5;
 
 // The list as seen through view.
 PaintList Decimate(const DisplayList& list, const ViewTransform& view);
+// A picture's whole list as seen through view: Decimate(WholeList(picture),
+// view), item for item, made from its selection's part and its chain's.
+PaintList Decimate(const PreviewPicture& picture, const ViewTransform& view);
+
+struct SelectionPaint;
+
+// Decimates the pictures of one run, which share their selection: the
+// selection's part is kept while the selection and the view stay the same,
+// so that a change of the settings decimates only the new chain.
+class DecimationCache {
+ public:
+  // Exactly Decimate(picture, view).
+  PaintList Decimate(const PreviewPicture& picture, const ViewTransform& view);
+
+ private:
+  std::shared_ptr<const SelectionPaint> kept_;
+};
