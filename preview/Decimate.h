@@ -46,18 +46,21 @@ struct PaintStyle {
 
 struct PaintPoint {
   float x = 0, y = 0;
+  bool operator==(const PaintPoint&) const = default;
 };
 
 // A stroke; one whose ends coincide is a dot of the stroke's width.
 struct PaintLine {
   uint32_t style = 0;
   PaintPoint a, b;
+  bool operator==(const PaintLine&) const = default;
 };
 
 // A filled outline: points[first .. first + count) of its layer.
 struct PaintShape {
   uint32_t style = 0;
   uint32_t first = 0, count = 0;
+  bool operator==(const PaintShape&) const = default;
 };
 
 // A point ring (hollow) or dot (filled) of radius r pixels.
@@ -66,6 +69,7 @@ struct PaintRing {
   PaintPoint at;
   float r = 0;
   bool filled = false;
+  bool operator==(const PaintRing&) const = default;
 };
 
 // A readable text: base point at its lower left, height and the whole width
@@ -76,6 +80,7 @@ struct PaintText {
   float angleDeg = 0;
   float height = 0, charWidth = 0, spacing = 0, width = 0;
   std::u16string font, text;
+  bool operator==(const PaintText&) const = default;
 };
 
 struct PaintLayer {
@@ -85,6 +90,7 @@ struct PaintLayer {
   std::vector<PaintRing> rings;
   std::vector<PaintText> texts;
   size_t Items() const { return shapes.size() + lines.size() + rings.size() + texts.size(); }
+  bool operator==(const PaintLayer&) const = default;
 };
 
 // Painted in this order: the selection beneath, the chain over it; within a
@@ -92,6 +98,7 @@ struct PaintLayer {
 struct PaintList {
   std::vector<PaintStyle> styles;
   PaintLayer selection, chain;
+  bool operator==(const PaintList&) const = default;
 };
 
 // The colour (0xRRGGBB) items of a style are painted in on a white sheet: the
