@@ -220,8 +220,8 @@ int RunPreviewCase(const Shape& shape, int n, const std::u16string& input,
   const double paint = Time([&] { svg = PreviewSvg(picture); });
   const double save = Time([&] { MyFunc::SaveFileReplacing(output, svg); });
   const double wall = Seconds(start);
-  const size_t items = (picture.selection ? ItemCount(picture.selection->list) : 0) +
-                       ItemCount(picture.chain);
+  const size_t items =
+      (picture.selection ? ItemCount(picture.selection->list) : 0) + ItemCount(picture.chain);
   // The window opens on the picture...
   DecimationCache decimation;
   ViewTransform view = FitView(picture, 1200, 800, 16);
@@ -247,8 +247,8 @@ int RunPreviewCase(const Shape& shape, int n, const std::u16string& input,
   std::printf(
       "%-10s %8d %9zu  %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f  %8.2f  %6.3f%s %6.3f %7zu  %6.0f\n",
       shape.name, n, items, read, build, paint, save, build + paint + save, wall,
-      static_cast<double>(svg.size()) / (1024 * 1024), redraw, sameView ? " " : "*", anew,
-      painted, peakMb);
+      static_cast<double>(svg.size()) / (1024 * 1024), redraw, sameView ? " " : "*", anew, painted,
+      peakMb);
   return 0;
 }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 bool SamePoints(const std::vector<PointXY>& a, const std::vector<PointXY>& b) {
   if (a.size() != b.size()) return false;

@@ -72,16 +72,19 @@ TEST(PreviewCacheTest, PicturesAfterAnySequenceOfChangesAreThoseBuiltFromNothing
          r.options.Precision = 1;
          r.options.FullWidth = true;
        }},
-      {"marks: point markers", [](Request& r, const PreviewPicture&) {
+      {"marks: point markers",
+       [](Request& r, const PreviewPicture&) {
          r.options.StartMark = 4;
          r.options.EndMark = 7;
        }},
-      {"distances", [](Request& r, const PreviewPicture&) {
+      {"distances",
+       [](Request& r, const PreviewPicture&) {
          r.options.TextGap = 2;
          r.options.ExtensionOffset = 5;
          r.options.ExtensionOvershoot = 0.5;
        }},
-      {"pick: far ends too", [](Request& r, const PreviewPicture&) { r.options.PickFarEnds = true; }},
+      {"pick: far ends too",
+       [](Request& r, const PreviewPicture&) { r.options.PickFarEnds = true; }},
       {"pick: arc centres and ends too",
        [](Request& r, const PreviewPicture&) {
          r.options.PickArcCenters = true;
@@ -103,7 +106,8 @@ TEST(PreviewCacheTest, PicturesAfterAnySequenceOfChangesAreThoseBuiltFromNothing
        }},
       {"the offered points hidden",
        [](Request& r, const PreviewPicture&) { r.show = PreviewShow::Chain; }},
-      {"overall dimension", [](Request& r, const PreviewPicture&) {
+      {"overall dimension",
+       [](Request& r, const PreviewPicture&) {
          r.options.OverallDimension = true;
          r.options.OverallGap = 4;
        }},
@@ -218,7 +222,8 @@ TEST(PreviewCacheTest, RandomPicturesDecimateAsTheirWholeLists) {
     auto selection = std::make_shared<PreviewSelection>();
     DisplayList& s = selection->list;
     constexpr PreviewRole kSel = PreviewRole::Selection;
-    for (int i = count(random); i > 0; --i) s.segments.push_back({kSel, colour(random), at(), at()});
+    for (int i = count(random); i > 0; --i)
+      s.segments.push_back({kSel, colour(random), at(), at()});
     for (int i = count(random); i > 0; --i) {
       PreviewArc a;
       a.colour = colour(random);
@@ -243,7 +248,8 @@ TEST(PreviewCacheTest, RandomPicturesDecimateAsTheirWholeLists) {
       s.texts.push_back(t);
     }
     for (int i = count(random) / 3; i > 0; --i) {
-      s.markers.push_back({kSel, colour(random), at(), size(random) / 8, angle(random), code(random)});
+      s.markers.push_back(
+          {kSel, colour(random), at(), size(random) / 8, angle(random), code(random)});
     }
     for (int i = count(random); i > 0; --i) s.dots.push_back({kSel, colour(random), at()});
     selection->bounded = Bounds(s, selection->low, selection->high);
@@ -252,7 +258,8 @@ TEST(PreviewCacheTest, RandomPicturesDecimateAsTheirWholeLists) {
     for (int change = 0; change < 4; ++change) {
       DisplayList chain;
       const auto any = [&] { return static_cast<PreviewRole>(role(random)); };
-      for (int i = count(random); i > 0; --i) chain.segments.push_back({any(), colour(random), at(), at()});
+      for (int i = count(random); i > 0; --i)
+        chain.segments.push_back({any(), colour(random), at(), at()});
       for (int i = count(random) / 3; i > 0; --i) {
         chain.markers.push_back({any(), colour(random), at(), size(random) / 8, 0, code(random)});
       }

@@ -177,7 +177,8 @@ TEST(PreviewTest, DisplayListOfTheWorkedCases) {
     EXPECT_TRUE(pic.message.empty());
 
     int measured = 0;
-    for (const PreviewDot& d : WholeList(pic).dots) measured += d.role == PreviewRole::MeasuredPoint;
+    for (const PreviewDot& d : WholeList(pic).dots)
+      measured += d.role == PreviewRole::MeasuredPoint;
     EXPECT_EQ(measured, c.counts.measured);
 
     for (const TextAt& want : c.texts) {
@@ -441,8 +442,8 @@ TEST(PreviewSvgTest, HostSampleWithEveryKindOfEntity) {
   const PreviewPicture pic = BuildPreview(o, JG, u"");
   EXPECT_TRUE(pic.hasChain);
   EXPECT_EQ(WholeList(pic).arcs.size(), size_t(JG.EntCircN + JG.EntArcN));
-  EXPECT_EQ(WholeList(pic).fills.size(), size_t(JG.EntSld3N + JG.EntSld4N + JG.EntSldCN + JG.EntSldEN +
-                                          JG.EntSldON + JG.EntSldGN));
+  EXPECT_EQ(WholeList(pic).fills.size(), size_t(JG.EntSld3N + JG.EntSld4N + JG.EntSldCN +
+                                                JG.EntSldEN + JG.EntSldON + JG.EntSldGN));
   const std::string svg = PreviewSvg(pic);
   EXPECT_TRUE(WellFormed(svg));
   for (const PreviewText& t : WholeList(pic).texts) {
