@@ -328,6 +328,16 @@ void SweepPairs(const ChainShapes& shapes, double tol, Wanted wanted, Settled se
 
 }  // namespace
 
+void AppendShapes(ChainShapes& to, const ChainShapes& from) {
+  const auto offset = static_cast<int32_t>(to.texts.size());
+  to.texts.insert(to.texts.end(), from.texts.begin(), from.texts.end());
+  for (ChainLine line : from.lines) {
+    if (line.text >= 0) line.text += offset;
+    to.lines.push_back(line);
+  }
+  to.markers.insert(to.markers.end(), from.markers.begin(), from.markers.end());
+}
+
 std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
   std::vector<Collision> found;
   SweepPairs(

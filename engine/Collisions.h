@@ -46,6 +46,10 @@ struct ChainShapes {
   std::vector<ChainMarker> markers;
 };
 
+// Appends what another chain draws (the overall dimension beside its chain),
+// its leaders still pointing at their own texts.
+void AppendShapes(ChainShapes& to, const ChainShapes& from);
+
 // Overlaps up to this depth (paper mm, times unit) count as touching: shapes
 // that only meet at an edge, as a text that exactly fills its span meets the
 // extension lines, are no collision.

@@ -32,7 +32,7 @@ ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const Poi
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
   QueueDimensionChain(prepared, JG, frame, points, ui, shapes);
-  QueueOverallDimension(prepared, JG, frame, points);
+  QueueOverallDimension(prepared, JG, frame, points, shapes);
   if (watch.Count() > 0) {
     JG.RewindWriter(mark);
     if (shapes != nullptr) *shapes = ChainShapes{};

@@ -1,5 +1,6 @@
 #include "Overall.h"
 
+#include "Collisions.h"
 #include "Layout.h"
 #include "MyFunc.h"
 
@@ -42,8 +43,11 @@ std::optional<OverallChain> OverallChainOf(const DimOptions& prepared, const Wor
 }
 
 void QueueOverallDimension(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                           const PointList& points) {
+                           const PointList& points, ChainShapes* shapes) {
   const std::optional<OverallChain> overall = OverallChainOf(prepared, f, points);
   if (!overall) return;
-  QueueDimensionChain(prepared, JG, overall->frame, overall->points, EngineUi{}, nullptr, f.hy);
+  ChainShapes own;
+  QueueDimensionChain(prepared, JG, overall->frame, overall->points, EngineUi{},
+                      shapes != nullptr ? &own : nullptr, f.hy);
+  if (shapes != nullptr) AppendShapes(*shapes, own);
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "Collisions.h"
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
@@ -27,6 +28,7 @@ std::optional<OverallChain> OverallChainOf(const DimOptions& prepared, const Wor
                                            const PointList& points);
 
 // Queues the overall dimension after the chain of points, when there is one;
-// its extension lines go on from where the chain's end.
+// its extension lines go on from where the chain's end. When shapes is given,
+// what it draws is added to it.
 void QueueOverallDimension(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                           const PointList& points);
+                           const PointList& points, ChainShapes* shapes = nullptr);

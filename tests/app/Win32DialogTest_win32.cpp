@@ -1259,8 +1259,9 @@ TEST_F(Win32RunTest, PreviewClicksShapeThePointSetThatOkDraws) {
   steps.push_back(Click(kOkId));
   if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
   EXPECT_EQ(measuredBefore, 6u);
-  const std::u16string six = u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0";
-  const std::u16string five = u"取得点 8（重複 2）　計測点 5　寸法 4（狭い 0）　段 0　除外 1";
+  const std::u16string six = u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0　重なり 2";
+  const std::u16string five =
+      u"取得点 8（重複 2）　計測点 5　寸法 4（狭い 0）　段 0　重なり 2　除外 1";
   EXPECT_EQ(lines, (std::vector<std::u16string>{
                        six,                                // after the drag
                        five,                               // (1820, 0) dropped

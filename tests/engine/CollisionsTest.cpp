@@ -208,4 +208,30 @@ TEST(CollisionsTest, OverlappingTextsAreOnePairAndTwoTexts) {
   EXPECT_EQ(CountCollidingTexts(s), 3);
 }
 
+// The overall dimension is drawn beside the chain, so its line, markers and
+// value are shapes of the run too: values stacked up to its line are counted.
+TEST(CollisionsTest, TheOverallDimensionIsPartOfTheShapes) {
+  const std::u16string input =
+      u"hp1 0 10\npt 0 0\npt 1.5 0\npt 3 0\npt 7.5 0\npt 9 0\npt 30 0\npt 31.5 0\npt 50 0\n";
+  DimOptions o;
+  o.StartMark = o.EndMark = 4;
+  o.TextKind = 1;
+  o.PickPoints = true;
+  const auto shapesOf = [&](bool overall) {
+    TJGdata JG;
+    JG.ParseTempText(input);
+    JG.S_Init();
+    DimOptions with = o;
+    with.OverallDimension = overall;
+    return ShapesOf(JG, with);
+  };
+  const ChainShapes chain = shapesOf(false);
+  const ChainShapes both = shapesOf(true);
+  ASSERT_EQ(both.texts.size(), chain.texts.size() + 1);
+  for (size_t i = 0; i < chain.lines.size(); ++i)
+    EXPECT_EQ(both.lines[i].text, chain.lines[i].text);
+  EXPECT_GT(both.lines.size(), chain.lines.size());
+  EXPECT_GT(CountCollidingTexts(both), CountCollidingTexts(chain));
+}
+
 }  // namespace
