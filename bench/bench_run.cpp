@@ -226,7 +226,9 @@ int RunPreviewCase(const Shape& shape, int n, const std::u16string& input,
   DecimationCache decimation;
   ViewTransform view = FitView(picture, 1200, 800, 16);
   decimation.Decimate(picture, view);
-  // ...and a setting changes: another text format, the picture anew.
+  // ...and a setting changes: another text format, the picture anew (the
+  // old one let go first, as the figures before the window kept anything did).
+  picture = PreviewPicture{};
   options.AppendUnit = !options.AppendUnit;
   size_t painted = 0;
   bool sameView = false;
