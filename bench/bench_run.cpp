@@ -240,12 +240,13 @@ int RunPreviewCase(const Shape& shape, int n, const std::u16string& input,
     painted = paint.selection.Items() + paint.chain.Items();
   });
   picture = PreviewPicture{};
+  // The peak of the program's own work; the comparison below comes after it.
+  const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
   options.AppendUnit = !options.AppendUnit;
   const double anew = Time([&] {
     const PreviewPicture fresh = BuildPreview(options, JG, u"");
     Decimate(fresh, FitView(fresh, 1200, 800, 16));
   });
-  const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
   std::printf(
       "%-10s %8d %9zu  %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f  %8.2f  %6.3f%s %6.3f %7zu  %6.0f\n",
       shape.name, n, items, read, build, paint, save, build + paint + save, wall,
@@ -341,7 +342,8 @@ int RunPreviewCases(const char* self, int maxEntities, const std::filesystem::pa
         "seconds of all; the SVG's size in MiB; redraw: processor seconds of the window's\n"
         "work after a setting change (build again, decimate for 1200 x 800) with what it keeps\n"
         "between changes (*: the fitted view moved, so the selection was decimated again),\n"
-        "anew: the same from nothing; the number of items it paints; peak memory in MiB.\n");
+        "anew: the same from nothing; the number of items it paints; peak memory in MiB\n"
+        "before anew.\n");
     std::printf("%-10s %8s %9s  %6s %6s %6s %6s  %6s %6s  %8s  %7s %6s %7s  %6s\n", "shape",
                 "entities", "items", "read", "build", "svg", "write", "prev.", "wall", "svg MiB",
                 "redraw", "anew", "painted", "peak");
