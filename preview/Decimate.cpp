@@ -356,7 +356,7 @@ struct DotStyleCandidate {
 };
 
 // What a decimation made of one part of a list: Whole, or the selection's
-// items alone, or the chain's items alone (see PartialPaint).
+// items alone, or the chain's items alone (see Compose).
 enum class Part : uint8_t { Whole, Selection, Chain };
 
 struct PartPaint {
