@@ -392,7 +392,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     fitted_ = true;
     const RECT r = PictureRect();
     const ViewTransform v =
-        FitView(picture_.list, r.right - r.left, r.bottom - r.top, Scale(kMargin), dpi_ / 96.0);
+        FitView(picture_, r.right - r.left, r.bottom - r.top, Scale(kMargin), dpi_ / 96.0);
     k_ = v.k;
     ox_ = r.left + v.ox;
     oy_ = r.top + v.oy;
@@ -428,7 +428,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     const double reach = Scale(kPickRadius);
     const PreviewDot* best = nullptr;
     double bestSquare = reach * reach;
-    for (const PreviewDot& d : picture_.list.dots) {
+    for (const PreviewDot& d : picture_.chain.dots) {
       if (!Pickable(d.role)) continue;
       const double dx = ox_ + d.at.x * k_ - at.x, dy = oy_ - d.at.y * k_ - at.y;
       if (dx * dx + dy * dy <= bestSquare) {
@@ -551,7 +551,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     v.width = w;
     v.height = h;
     v.scale = dpi_ / 96.0;
-    const PaintList paint = Decimate(picture_.list, v);
+    const PaintList paint = decimation_.Decimate(picture_, v);
     ::SetBkMode(dc, TRANSPARENT);
     for (const PaintLayer* layer : {&paint.selection, &paint.chain}) {
       PaintShapes(dc, gdi, paint, *layer);
@@ -679,6 +679,8 @@ class Win32PreviewWindow final : public PreviewWindow {
   HFONT font_ = nullptr;
   int dpi_ = 96;
   PreviewPicture picture_;
+  // The selection's part of the painted picture, kept while the view stays.
+  DecimationCache decimation_;
   // Drawing to pixels: px = ox + x k, py = oy - y k.
   double k_ = 1, ox_ = 0, oy_ = 0;
   bool fitted_ = true;  // refit on resize and on new settings until the user zooms or pans

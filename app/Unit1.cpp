@@ -47,6 +47,7 @@ void TForm1::FormShow() {
   dialog_.SetStatus(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
+  previewCache_ = PreviewCache{};
   const std::u16string exchange = ExePath + std::u16string(kExchangeFileName);
   std::u16string reason;
   if (!JG->OpenTempFileChecked(exchange, reason) && !reason.empty()) {
@@ -102,6 +103,7 @@ void TForm1::FormClose() {
     SaveDatFile();
     SaveIniFile();
   }
+  previewCache_ = PreviewCache{};
   JG.reset();
 }
 
@@ -117,12 +119,13 @@ PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
   // The same checks as OK; their message stands over the selection.
   if (auto failed = FirstFailingCheck(controls)) {
     std::u16string message(failed->message);
-    return JG ? SelectionPicture(*JG, std::move(message)) : MessagePicture(std::move(message));
+    return JG ? previewCache_.Selection(*JG, std::move(message))
+              : MessagePicture(std::move(message));
   }
   if (!JG) return {};
   const std::optional<DimOptions> options = OptionsFor(controls);
-  if (!options) return SelectionPicture(*JG, BadDirectionMessage(directionArg_));
-  return BuildPreview(*options, *JG, firstArg_, PointShaping, show);
+  if (!options) return previewCache_.Selection(*JG, BadDirectionMessage(directionArg_));
+  return previewCache_.Build(*options, *JG, firstArg_, PointShaping, show);
 }
 
 bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {

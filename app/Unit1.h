@@ -13,6 +13,7 @@
 #include "Engine.h"
 #include "IniFile.h"
 #include "JwwGaibu.h"
+#include "Preview.h"
 #include "SettingsFile.h"
 #include "Shaping.h"
 
@@ -107,6 +108,8 @@ class TForm1 : public DialogEvents {
   // none when the argument names no direction.
   std::optional<DimOptions> OptionsFor(const ControlState& controls) const;
 
+  // What the pictures of this run's drawing keep between changes of the settings.
+  PreviewCache previewCache_;
   bool closed_ = false;
   bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;

@@ -192,10 +192,16 @@ int RunFloor(const char* input, const char* written, const char* copy,
   return std::fclose(f) == 0 ? 0 : 1;
 }
 
+size_t ItemCount(const DisplayList& l) {
+  return l.segments.size() + l.arcs.size() + l.fills.size() + l.texts.size() + l.markers.size() +
+         l.dots.size();
+}
+
 // The preview of a run on the same selection, as the program makes it: the
 // picture as SVG (build the display list, decimate and paint, write), and what
 // the window does after a setting change (build again, decimate for a window
-// of 1200 x 800 pixels; the system's painting of the result is not timed).
+// of 1200 x 800 pixels; the system's painting of the result is not timed):
+// with what the window keeps between changes, and as from nothing.
 int RunPreviewCase(const Shape& shape, int n, const std::u16string& input,
                    const std::u16string& output) {
   DimOptions options;
@@ -207,28 +213,45 @@ int RunPreviewCase(const Shape& shape, int n, const std::u16string& input,
     JG.OpenTempFile(input);
     JG.S_Init();
   });
+  PreviewCache cache;
   PreviewPicture picture;
   std::string svg;
-  const double build = Time([&] { picture = BuildPreview(options, JG, u""); });
+  const double build = Time([&] { picture = cache.Build(options, JG, u""); });
   const double paint = Time([&] { svg = PreviewSvg(picture); });
   const double save = Time([&] { MyFunc::SaveFileReplacing(output, svg); });
   const double wall = Seconds(start);
-  const size_t items = picture.list.segments.size() + picture.list.arcs.size() +
-                       picture.list.fills.size() + picture.list.texts.size() +
-                       picture.list.markers.size() + picture.list.dots.size();
+  const size_t items =
+      (picture.selection ? ItemCount(picture.selection->list) : 0) + ItemCount(picture.chain);
+  // The window opens on the picture...
+  DecimationCache decimation;
+  ViewTransform view = FitView(picture, 1200, 800, 16);
+  decimation.Decimate(picture, view);
+  // ...and a setting changes: another text format, the picture anew (the
+  // old one let go first, as the figures before the window kept anything did).
   picture = PreviewPicture{};
-  // A setting change in the window: another text format, the picture anew.
   options.AppendUnit = !options.AppendUnit;
   size_t painted = 0;
+  bool sameView = false;
   const double redraw = Time([&] {
-    picture = BuildPreview(options, JG, u"");
-    const PaintList paint = Decimate(picture.list, FitView(picture.list, 1200, 800, 16));
+    picture = cache.Build(options, JG, u"");
+    const ViewTransform next = FitView(picture, 1200, 800, 16);
+    sameView = next.k == view.k && next.ox == view.ox && next.oy == view.oy;
+    const PaintList paint = decimation.Decimate(picture, next);
     painted = paint.selection.Items() + paint.chain.Items();
   });
+  picture = PreviewPicture{};
+  // The peak of the program's own work; the comparison below comes after it.
   const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
-  std::printf("%-10s %8d %9zu  %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f  %8.2f  %6.3f %7zu  %6.0f\n",
-              shape.name, n, items, read, build, paint, save, build + paint + save, wall,
-              static_cast<double>(svg.size()) / (1024 * 1024), redraw, painted, peakMb);
+  options.AppendUnit = !options.AppendUnit;
+  const double anew = Time([&] {
+    const PreviewPicture fresh = BuildPreview(options, JG, u"");
+    Decimate(fresh, FitView(fresh, 1200, 800, 16));
+  });
+  std::printf(
+      "%-10s %8d %9zu  %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f  %8.2f  %6.3f%s %6.3f %7zu  %6.0f\n",
+      shape.name, n, items, read, build, paint, save, build + paint + save, wall,
+      static_cast<double>(svg.size()) / (1024 * 1024), redraw, sameView ? " " : "*", anew, painted,
+      peakMb);
   return 0;
 }
 
@@ -278,7 +301,7 @@ int RunShapingCase(const Shape& shape, int n, const std::u16string& input) {
   const double picture = Time([&] {
     const PreviewPicture pic =
         BuildPreview(options, JG, u"", shaping, PreviewShow::ChainAndOffered);
-    const PaintList paint = Decimate(pic.list, FitView(pic.list, 1200, 800, 16));
+    const PaintList paint = Decimate(pic, FitView(pic, 1200, 800, 16));
     painted = paint.selection.Items() + paint.chain.Items();
   });
   const double peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
@@ -317,11 +340,13 @@ int RunPreviewCases(const char* self, int maxEntities, const std::filesystem::pa
         "The preview: processor seconds to read, build the display list (engine included),\n"
         "decimate and paint the SVG, and write it; preview = build + SVG + write, wall: wall\n"
         "seconds of all; the SVG's size in MiB; redraw: processor seconds of the window's\n"
-        "work after a setting change (build again, decimate for 1200 x 800), with the number\n"
-        "of items it paints; peak memory in MiB.\n");
-    std::printf("%-10s %8s %9s  %6s %6s %6s %6s  %6s %6s  %8s  %6s %7s  %6s\n", "shape", "entities",
-                "items", "read", "build", "svg", "write", "prev.", "wall", "svg MiB", "redraw",
-                "painted", "peak");
+        "work after a setting change (build again, decimate for 1200 x 800) with what it keeps\n"
+        "between changes (*: the fitted view moved, so the selection was decimated again),\n"
+        "anew: the same from nothing; the number of items it paints; peak memory in MiB\n"
+        "before anew.\n");
+    std::printf("%-10s %8s %9s  %6s %6s %6s %6s  %6s %6s  %8s  %7s %6s %7s  %6s\n", "shape",
+                "entities", "items", "read", "build", "svg", "write", "prev.", "wall", "svg MiB",
+                "redraw", "anew", "painted", "peak");
   }
   int status = 0;
   for (size_t s = 0; s < Shapes().size(); ++s) {

@@ -8,22 +8,22 @@
 #include "Layout.h"
 #include "MyFunc.h"
 #include "Overall.h"
+#include "PointStage.h"
 #include "Points.h"
 
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                        PointList& points, const EngineUi& ui, const Shaping& shaping,
                        ShapeReport* report, ChainShapes* shapes) {
-  Status(ui, u"点データの取得中です");
+  const bool listOffered = report != nullptr && report->listOffered;
+  RunPointStage(PointStageKeyOf(options, firstArg, shaping, listOffered), JG, points, ui, report);
+  return QueueChainOfPoints(options, JG, points, ui, shapes);
+}
+
+ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const PointList& points,
+                               const EngineUi& ui, ChainShapes* shapes) {
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   // Distances are turned into drawing units before anything else is computed.
   const DimOptions prepared = PrepareOptions(options, frame.S);
-  CollectPoints(prepared, JG, firstArg, frame, points);
-
-  Status(ui, u"取得した点データの並替え処理中です");
-  SortPoints(points);
-  KeepOnePointPerPosition(points, frame.hy);
-  ShapePointList(prepared, JG, firstArg, frame, shaping, points, report);
-
   Status(ui, u"取得した点の数のチェック中です");
   if (CountMeasured(points) < 2) return ChainResult::TooFewPoints;
 

@@ -34,6 +34,11 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
                        PointList& points, const EngineUi& ui, const Shaping& shaping = {},
                        ShapeReport* report = nullptr, ChainShapes* shapes = nullptr);
 
+// The rest of QueueChain, on points its point stage (RunPointStage) made with
+// the same options: checks the count and queues the chain.
+ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const PointList& points,
+                               const EngineUi& ui, ChainShapes* shapes = nullptr);
+
 // The engine's message when fewer than two points are measured.
 inline constexpr std::u16string_view kTooFewPointsMessage =
     u"寸法線を作図するには計測点が２つ以上必要です。";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "IniFile.h"
 #include "MyFunc.h"
 #include "SettingsFile.h"
 
@@ -81,9 +82,9 @@ inline void CheckControls(const ControlState& s) {
   }
 }
 
-// The settings as the program saves them (UTF-8, CR LF) read back into
-// fresh controls give the same settings, and saving those again gives the
-// same lines.
+// The settings as the program saves them (kz47.dat's lines in UTF-8 with
+// CR LF, the further controls in kz47.ini) read back into fresh controls give
+// the same settings, and saving those again gives the same lines.
 inline void CheckSettingsRoundTrip(int32_t fmx, int32_t fmy, const ControlState& s) {
   const std::vector<std::u16string> lines = SettingsLines(fmx, fmy, s);
   Require(lines.size() == static_cast<size_t>(kSettingsLineCount));
@@ -98,6 +99,9 @@ inline void CheckSettingsRoundTrip(int32_t fmx, int32_t fmy, const ControlState&
   ControlState back;
   ApplySettingsLines(MyFunc::SplitLines(decoded), backX, backY, back);
   Require(backX == fmx && backY == fmy);
+  // The controls beyond kz47.dat's lines come back from kz47.ini.
+  IniExtras extras, backExtras;
+  Require(ApplyIniLines(IniLines(s, extras), back, backExtras));
   Require(back == s);
   Require(SettingsLines(backX, backY, back) == lines);
 }

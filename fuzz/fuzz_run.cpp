@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Decimate.h"
 #include "Engine.h"
 #include "FuzzSupport.h"
 #include "JwwGaibu.h"
@@ -143,6 +144,9 @@ void CheckPicture(const ControlState& s, double direction, TJGdata& JG,
                                      ? SelectionPicture(JG, std::u16string(failed->message))
                                      : BuildPreview(OptionsOf(s, direction), JG, firstArg, shaping);
   Require(xmlcheck::XmlFault(PreviewSvg(picture)).empty());
+  // The window decimates the selection apart from the chain: the same as the whole list.
+  const ViewTransform view = FitView(picture, 640, 400, 16);
+  Require(Decimate(picture, view) == Decimate(WholeList(picture), view));
 }
 
 }  // namespace

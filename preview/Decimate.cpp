@@ -1,8 +1,10 @@
 #include "Decimate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -67,23 +69,39 @@ bool ClipSegment(double& ax, double& ay, double& bx, double& by, double left, do
   return true;
 }
 
+// When a style is first asked for: the decimation meets the items kind by
+// kind, and the styles are numbered in the order they are first asked for.
+enum class Phase : uint8_t { Fills, Segments, Arcs, Markers, Texts, Dots, Finish };
+constexpr int kPhaseCount = 7;
+
 class StyleTable {
  public:
-  explicit StyleTable(std::vector<PaintStyle>& styles) : styles_(styles) {}
+  StyleTable(std::vector<PaintStyle>& styles, std::vector<Phase>& phases)
+      : styles_(styles), phases_(phases) {}
+  void SetPhase(Phase phase) { phase_ = phase; }
   uint32_t operator()(const PaintStyle& s) {
     if (last_ < styles_.size() && styles_[last_] == s) return last_;
     for (size_t i = 0; i < styles_.size(); ++i) {
       if (styles_[i] == s) return last_ = static_cast<uint32_t>(i);
     }
     styles_.push_back(s);
+    phases_.push_back(phase_);
     return last_ = static_cast<uint32_t>(styles_.size() - 1);
   }
   const PaintStyle& operator[](uint32_t i) const { return styles_[i]; }
 
  private:
   std::vector<PaintStyle>& styles_;
+  std::vector<Phase>& phases_;  // of each style, when it was first asked for
+  Phase phase_ = Phase::Fills;
   uint32_t last_ = std::numeric_limits<uint32_t>::max();
 };
+
+// Whether a box of pixels reaches into the picture of view.
+bool Visible(const ViewTransform& v, double left, double top, double right, double bottom) {
+  return right >= -kBleed && bottom >= -kBleed && left <= v.width + kBleed &&
+         top <= v.height + kBleed;
+}
 
 // One layer's strokes and specks, gathered in pixels and written out merged.
 class LayerBuilder {
@@ -330,24 +348,57 @@ class RingMerger {
   std::vector<Sum> sums_;  // in the order the cells were first met
 };
 
+// A selection's dot that asks for its style, in the whole list, only when it
+// is visible with the rings' radius, which the chain's points decide.
+struct DotStyleCandidate {
+  uint32_t style;
+  double x, y;  // pixels
+};
+
+// What a decimation made of one part of a list: Whole, or the selection's
+// items alone, or the chain's items alone (see Compose).
+enum class Part : uint8_t { Whole, Selection, Chain };
+
+struct PartPaint {
+  PaintList paint;
+  std::vector<Phase> phases;  // of each style of paint
+  // Selection part: the dots whose style is first asked for among the dots,
+  // until one of that style is visible whatever the radius.
+  std::vector<DotStyleCandidate> candidates;
+  double ringRadius = 0;  // Chain part: the rings' radius
+};
+
 class Decimator {
  public:
-  Decimator(const ViewTransform& v, PaintList& out)
+  Decimator(const ViewTransform& v, Part part, PartPaint& out)
       : v_(v),
-        styles_(out.styles),
-        selection_(v, styles_, out.selection),
-        chain_(v, styles_, out.chain),
-        out_(out) {}
+        part_(part),
+        styles_(out.paint.styles, out.phases),
+        selection_(v, styles_, out.paint.selection),
+        chain_(v, styles_, out.paint.chain),
+        out_(out.paint),
+        part_out_(out) {}
 
   void Run(const DisplayList& list) {
+    styles_.SetPhase(Phase::Fills);
     for (const PreviewFill& f : list.fills) Fill(f);
+    styles_.SetPhase(Phase::Segments);
     for (const PreviewSegment& s : list.segments) {
       Segment(Layer(s.role), Style(s.role, s.colour), s.a, s.b);
     }
+    styles_.SetPhase(Phase::Arcs);
     for (const PreviewArc& a : list.arcs) Arc(a);
+    styles_.SetPhase(Phase::Markers);
     for (const PreviewMarker& m : list.markers) Marker(m);
+    styles_.SetPhase(Phase::Texts);
     for (const PreviewText& t : list.texts) Text(t);
-    Dots(list.dots);
+    styles_.SetPhase(Phase::Dots);
+    if (part_ == Part::Selection) {
+      SelectionDots(list.dots);
+    } else {
+      Dots(list.dots);
+    }
+    styles_.SetPhase(Phase::Finish);
     selection_.Finish(false);
     chain_.Finish(true);
   }
@@ -366,10 +417,8 @@ class Decimator {
   double Px(double x) const { return v_.ox + x * v_.k; }
   double Py(double y) const { return v_.oy - y * v_.k; }
 
-  // Whether a box of pixels reaches into the picture.
   bool Visible(double left, double top, double right, double bottom) const {
-    return right >= -kBleed && bottom >= -kBleed && left <= v_.width + kBleed &&
-           top <= v_.height + kBleed;
+    return ::Visible(v_, left, top, right, bottom);
   }
 
   void Segment(LayerBuilder& layer, uint32_t style, PreviewPoint a, PreviewPoint b) {
@@ -505,6 +554,7 @@ class Decimator {
       packed = 0.4 * *middle < kSmallestRingPx * v_.scale;
       r = std::clamp(0.4 * *middle, kSmallestRingPx * v_.scale, largest);
     }
+    part_out_.ringRadius = r;
     std::vector<RingMerger> mergers;
     std::vector<std::pair<PreviewRole, int32_t>> kinds;  // role, colour
     for (const PreviewDot& d : dots) {
@@ -536,10 +586,34 @@ class Decimator {
     for (const RingMerger& m : mergers) m.WriteTo(out_.chain);
   }
 
+  // The selection's dots alone. Whether such a dot asks for its style
+  // depends on the rings' radius, which only the chain's points decide: the
+  // dots that may be the first of their style to ask are kept as candidates.
+  // A dot is specked only inside the picture, whatever the radius.
+  void SelectionDots(const std::vector<PreviewDot>& dots) {
+    const double largest = kRingRadiusPx * v_.scale;
+    std::vector<bool> settled;  // by style: a dot of it is visible at any radius
+    for (const PreviewDot& d : dots) {
+      const double x = Px(d.at.x), y = Py(d.at.y);
+      if (!Finite(x, y) || !Visible(x - largest, y - largest, x + largest, y + largest)) continue;
+      const uint32_t style = Style(d.role, d.colour);
+      if (part_out_.phases[style] == Phase::Dots) {
+        if (settled.size() <= style) settled.resize(style + 1, false);
+        if (!settled[style]) {
+          part_out_.candidates.push_back({style, x, y});
+          settled[style] = Visible(x, y, x, y);
+        }
+      }
+      selection_.Speck(style, x, y);
+    }
+  }
+
   const ViewTransform& v_;
+  Part part_;
   StyleTable styles_;
   LayerBuilder selection_, chain_;
   PaintList& out_;
+  PartPaint& part_out_;
 };
 
 }  // namespace
@@ -563,14 +637,15 @@ uint32_t PaintColour(const PaintStyle& s) {
   return rgb;
 }
 
-ViewTransform FitView(const DisplayList& list, double width, double height, double margin,
-                      double scale) {
+namespace {
+
+ViewTransform FitBounds(bool any, PreviewPoint low, PreviewPoint high, double width, double height,
+                        double margin, double scale) {
   ViewTransform v;
   v.width = width;
   v.height = height;
   v.scale = scale;
-  PreviewPoint low{}, high{};
-  if (!Bounds(list, low, high)) {
+  if (!any) {
     v.ox = width / 2;
     v.oy = height / 2;
     return v;
@@ -585,8 +660,133 @@ ViewTransform FitView(const DisplayList& list, double width, double height, doub
   return v;
 }
 
-PaintList Decimate(const DisplayList& list, const ViewTransform& view) {
+constexpr uint32_t kNoStyle = std::numeric_limits<uint32_t>::max();
+
+void Restyle(PaintLayer& layer, const std::vector<uint32_t>& map) {
+  for (PaintShape& x : layer.shapes) x.style = map[x.style];
+  for (PaintLine& x : layer.lines) x.style = map[x.style];
+  for (PaintRing& x : layer.rings) x.style = map[x.style];
+  for (PaintText& x : layer.texts) x.style = map[x.style];
+}
+
+// The decimation of the whole list from those of its parts. In the whole
+// list each kind of item meets the selection's items before the chain's, so
+// the styles are numbered phase by phase, the selection's first; a part
+// keeps the order of its own styles, and with it the order of its strokes.
+PaintList Compose(const PartPaint& selection, PartPaint chain, const ViewTransform& view) {
   PaintList out;
-  Decimator(view, out).Run(list);
+  std::vector<uint32_t> selectionMap(selection.paint.styles.size(), kNoStyle);
+  std::vector<uint32_t> chainMap(chain.paint.styles.size(), kNoStyle);
+  const auto place = [&out](const PartPaint& part, std::vector<uint32_t>& map, uint32_t style) {
+    map[style] = static_cast<uint32_t>(out.styles.size());
+    out.styles.push_back(part.paint.styles[style]);
+  };
+  const double r = chain.ringRadius;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    const Phase phase = static_cast<Phase>(p);
+    if (phase == Phase::Dots) {
+      for (const DotStyleCandidate& c : selection.candidates) {
+        if (selectionMap[c.style] == kNoStyle &&
+            Visible(view, c.x - r, c.y - r, c.x + r, c.y + r)) {
+          place(selection, selectionMap, c.style);
+        }
+      }
+    } else {
+      for (uint32_t i = 0; i < selection.phases.size(); ++i) {
+        if (selection.phases[i] == phase) place(selection, selectionMap, i);
+      }
+    }
+    for (uint32_t i = 0; i < chain.phases.size(); ++i) {
+      if (chain.phases[i] == phase) place(chain, chainMap, i);
+    }
+  }
+  out.selection = selection.paint.selection;
+  Restyle(out.selection, selectionMap);
+  out.chain = std::move(chain.paint.chain);
+  Restyle(out.chain, chainMap);
   return out;
+}
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+bool SameView(const ViewTransform& a, const ViewTransform& b) {
+  return SameBits(a.k, b.k) && SameBits(a.ox, b.ox) && SameBits(a.oy, b.oy) &&
+         SameBits(a.width, b.width) && SameBits(a.height, b.height) && SameBits(a.scale, b.scale);
+}
+
+// Views in which the parts decimate apart exactly as the whole does: a
+// selection dot inside the picture is visible whatever the rings' radius.
+bool SplitsCleanly(const ViewTransform& v) {
+  return std::isfinite(v.width) && v.width >= 0 && std::isfinite(v.height) && v.height >= 0 &&
+         std::isfinite(v.scale) && v.scale > 0;
+}
+
+bool AllOfRole(const DisplayList& l, bool selection) {
+  const auto is = [selection](const auto& item) {
+    return (item.role == PreviewRole::Selection) == selection;
+  };
+  return std::all_of(l.segments.begin(), l.segments.end(), is) &&
+         std::all_of(l.arcs.begin(), l.arcs.end(), is) &&
+         std::all_of(l.fills.begin(), l.fills.end(), is) &&
+         std::all_of(l.texts.begin(), l.texts.end(), is) &&
+         std::all_of(l.markers.begin(), l.markers.end(), is) &&
+         std::all_of(l.dots.begin(), l.dots.end(), is);
+}
+
+}  // namespace
+
+struct SelectionPaint {
+  std::shared_ptr<const PreviewSelection> selection;
+  ViewTransform view;
+  bool pure = true;  // every item of the selection's list has the Selection role
+  PartPaint part;
+};
+
+ViewTransform FitView(const DisplayList& list, double width, double height, double margin,
+                      double scale) {
+  PreviewPoint low{}, high{};
+  const bool any = Bounds(list, low, high);
+  return FitBounds(any, low, high, width, height, margin, scale);
+}
+
+ViewTransform FitView(const PreviewPicture& picture, double width, double height, double margin,
+                      double scale) {
+  PreviewPoint low{}, high{};
+  const bool any = Bounds(picture, low, high);
+  return FitBounds(any, low, high, width, height, margin, scale);
+}
+
+PaintList Decimate(const DisplayList& list, const ViewTransform& view) {
+  PartPaint out;
+  Decimator(view, Part::Whole, out).Run(list);
+  return std::move(out.paint);
+}
+
+PaintList Decimate(const PreviewPicture& picture, const ViewTransform& view) {
+  return DecimationCache{}.Decimate(picture, view);
+}
+
+PaintList DecimationCache::Decimate(const PreviewPicture& picture, const ViewTransform& view) {
+  if (!SplitsCleanly(view)) return ::Decimate(WholeList(picture), view);
+  if (!kept_ || kept_->selection != picture.selection || !SameView(kept_->view, view)) {
+    kept_.reset();
+    auto kept = std::make_shared<SelectionPaint>();
+    kept->selection = picture.selection;
+    kept->view = view;
+    if (picture.selection) {
+      kept->pure = AllOfRole(picture.selection->list, true);
+      if (kept->pure) {
+        Decimator(view, Part::Selection, kept->part).Run(picture.selection->list);
+      }
+    }
+    kept_ = std::move(kept);
+  }
+  if (!kept_->pure || !AllOfRole(picture.chain, false)) {
+    return ::Decimate(WholeList(picture), view);
+  }
+  PartPaint chain;
+  Decimator(view, Part::Chain, chain).Run(picture.chain);
+  return Compose(kept_->part, std::move(chain), view);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct ViewTransform {
 // pixels around it; a list without bounds is centred on the origin at k = 1.
 ViewTransform FitView(const DisplayList& list, double width, double height, double margin,
                       double scale = 1);
+// The same for a picture's whole list.
+ViewTransform FitView(const PreviewPicture& picture, double width, double height, double margin,
+                      double scale = 1);
 
 // Quiet items stand in for detail too small or too dense to show: painters
 // draw them in a paler tint of their colour.
@@ -42,18 +46,21 @@ struct PaintStyle {
 
 struct PaintPoint {
   float x = 0, y = 0;
+  bool operator==(const PaintPoint&) const = default;
 };
 
 // A stroke; one whose ends coincide is a dot of the stroke's width.
 struct PaintLine {
   uint32_t style = 0;
   PaintPoint a, b;
+  bool operator==(const PaintLine&) const = default;
 };
 
 // A filled outline: points[first .. first + count) of its layer.
 struct PaintShape {
   uint32_t style = 0;
   uint32_t first = 0, count = 0;
+  bool operator==(const PaintShape&) const = default;
 };
 
 // A point ring (hollow) or dot (filled) of radius r pixels.
@@ -62,6 +69,7 @@ struct PaintRing {
   PaintPoint at;
   float r = 0;
   bool filled = false;
+  bool operator==(const PaintRing&) const = default;
 };
 
 // A readable text: base point at its lower left, height and the whole width
@@ -72,6 +80,7 @@ struct PaintText {
   float angleDeg = 0;
   float height = 0, charWidth = 0, spacing = 0, width = 0;
   std::u16string font, text;
+  bool operator==(const PaintText&) const = default;
 };
 
 struct PaintLayer {
@@ -81,6 +90,7 @@ struct PaintLayer {
   std::vector<PaintRing> rings;
   std::vector<PaintText> texts;
   size_t Items() const { return shapes.size() + lines.size() + rings.size() + texts.size(); }
+  bool operator==(const PaintLayer&) const = default;
 };
 
 // Painted in this order: the selection beneath, the chain over it; within a
@@ -88,6 +98,7 @@ struct PaintLayer {
 struct PaintList {
   std::vector<PaintStyle> styles;
   PaintLayer selection, chain;
+  bool operator==(const PaintList&) const = default;
 };
 
 // The colour (0xRRGGBB) items of a style are painted in on a white sheet: the
@@ -102,3 +113,20 @@ inline constexpr double kRingRadiusPx = 3.5;
 
 // The list as seen through view.
 PaintList Decimate(const DisplayList& list, const ViewTransform& view);
+// A picture's whole list as seen through view: Decimate(WholeList(picture),
+// view), item for item, made from its selection's part and its chain's.
+PaintList Decimate(const PreviewPicture& picture, const ViewTransform& view);
+
+struct SelectionPaint;
+
+// Decimates the pictures of one run, which share their selection: the
+// selection's part is kept while the selection and the view stay the same,
+// so that a change of the settings decimates only the new chain.
+class DecimationCache {
+ public:
+  // Exactly Decimate(picture, view).
+  PaintList Decimate(const PreviewPicture& picture, const ViewTransform& view);
+
+ private:
+  std::shared_ptr<const SelectionPaint> kept_;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "Layout.h"
 #include "MyFunc.h"
 #include "Overall.h"
+#include "PointStage.h"
 #include "Points.h"
 #include "WriteState.h"
 
@@ -294,23 +296,47 @@ void Append(std::vector<T>& to, std::vector<T>&& from) {
 
 }  // namespace
 
-PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
-                            const Shaping& shaping, PreviewShow show) {
+std::shared_ptr<const PreviewSelection> PreviewCache::SelectionOf(const TJGdata& JG) {
+  if (drawing_ != &JG) {
+    *this = PreviewCache{};
+    drawing_ = &JG;
+  }
+  if (!selection_) {
+    auto selection = std::make_shared<PreviewSelection>();
+    AddSelection(JG, selection->list);
+    selection->bounded = Bounds(selection->list, selection->low, selection->high);
+    selection_ = std::move(selection);
+  }
+  return selection_;
+}
+
+PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
+                                   const std::u16string& firstArg, const Shaping& shaping,
+                                   PreviewShow show) {
   PreviewPicture pic;
-  AddSelection(JG, pic.list);
+  pic.selection = SelectionOf(JG);
+
+  // The point stage depends on its key alone; the layout on every setting.
+  const PointStageKey key =
+      PointStageKeyOf(options, firstArg, shaping, show == PreviewShow::ChainAndOffered);
+  if (key_ != key) {
+    key_.reset();
+    report_ = ShapeReport{};
+    RunPointStage(key, JG, points_, EngineUi{}, &report_);
+    key_ = key;
+  }
+  const PointList& points = points_;
+  const ShapeReport& report = report_;
 
   // The queue read back as the host reads it: the text kinds are the drawing's.
   TJGdata chain;
   for (int k = 1; k <= 10; ++k) chain.Mojisyu[k] = JG.Mojisyu[k];
   for (int g = 0; g < 16; ++g) chain.LGrpScale[g] = JG.LGrpScale[g];
-  PointList points;
-  ShapeReport report;
-  report.listOffered = show == PreviewShow::ChainAndOffered;
   ChainResult result;
   ChainShapes shapes;
   {
     WriteStateAside aside(JG);
-    result = QueueChain(options, JG, firstArg, points, EngineUi{}, shaping, &report, &shapes);
+    result = QueueChainOfPoints(options, JG, points, EngineUi{}, &shapes);
     if (result == ChainResult::Queued) ReadQueueBack(JG, chain);
   }
 
@@ -323,7 +349,7 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
   c.ruleDropped = report.ruleDropped;
   c.added = report.added;
   c.offered = report.listOffered ? report.offered : -1;
-  AddPointDots(report, JG.CurCol, pic.list);
+  AddPointDots(report, JG.CurCol, pic.chain);
   if (result == ChainResult::TooFewPoints) {
     pic.notice = std::u16string(kTooFewPointsMessage);
     return pic;
@@ -343,12 +369,23 @@ PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u
   c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
   c.overlapping = CountCollidingTexts(shapes);
 
-  DisplayList& to = pic.list;
+  DisplayList& to = pic.chain;
   Append(to.segments, std::move(reading.list.segments));
   Append(to.texts, std::move(reading.list.texts));
   Append(to.markers, std::move(reading.list.markers));
   Append(to.dots, std::move(reading.list.dots));
   return pic;
+}
+
+PreviewPicture PreviewCache::Selection(const TJGdata& JG, std::u16string message) {
+  PreviewPicture pic = MessagePicture(std::move(message));
+  pic.selection = SelectionOf(JG);
+  return pic;
+}
+
+PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                            const Shaping& shaping, PreviewShow show) {
+  return PreviewCache{}.Build(options, JG, firstArg, shaping, show);
 }
 
 PreviewPicture MessagePicture(std::u16string message) {
@@ -358,9 +395,20 @@ PreviewPicture MessagePicture(std::u16string message) {
 }
 
 PreviewPicture SelectionPicture(const TJGdata& JG, std::u16string message) {
-  PreviewPicture pic = MessagePicture(std::move(message));
-  AddSelection(JG, pic.list);
-  return pic;
+  return PreviewCache{}.Selection(JG, std::move(message));
+}
+
+DisplayList WholeList(const PreviewPicture& picture) {
+  DisplayList whole;
+  if (picture.selection) whole = picture.selection->list;
+  const DisplayList& c = picture.chain;
+  whole.segments.insert(whole.segments.end(), c.segments.begin(), c.segments.end());
+  whole.arcs.insert(whole.arcs.end(), c.arcs.begin(), c.arcs.end());
+  whole.fills.insert(whole.fills.end(), c.fills.begin(), c.fills.end());
+  whole.texts.insert(whole.texts.end(), c.texts.begin(), c.texts.end());
+  whole.markers.insert(whole.markers.end(), c.markers.begin(), c.markers.end());
+  whole.dots.insert(whole.dots.end(), c.dots.begin(), c.dots.end());
+  return whole;
 }
 
 std::u16string FontFace(std::u16string_view font) {
@@ -488,6 +536,21 @@ bool Bounds(const DisplayList& l, PreviewPoint& low, PreviewPoint& high) {
   for (const auto& m : l.markers) take(m.at);
   for (const auto& d : l.dots) take(d.at);
   return any;
+}
+
+bool Bounds(const PreviewPicture& picture, PreviewPoint& low, PreviewPoint& high) {
+  // Extremes kept in the order the whole list meets them: a later point only
+  // replaces one it lies strictly beyond, so the selection's go first.
+  const PreviewSelection* s = picture.selection.get();
+  if (!s || !s->bounded) return Bounds(picture.chain, low, high);
+  low = s->low;
+  high = s->high;
+  PreviewPoint l{}, h{};
+  if (Bounds(picture.chain, l, h)) {
+    low = PreviewPoint{std::min(low.x, l.x), std::min(low.y, l.y)};
+    high = PreviewPoint{std::max(high.x, h.x), std::max(high.y, h.y)};
+  }
+  return true;
 }
 
 std::vector<PreviewPoint> ArcOutline(const PreviewArc& arc, int segments) {

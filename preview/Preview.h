@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "DimOptions.h"
 #include "JwwGaibu.h"
+#include "PointStage.h"
 #include "Shaping.h"
 
 // What an item of the picture stands for; painters colour by it.
@@ -32,6 +35,7 @@ inline constexpr int kPreviewRoleCount = 11;
 struct PreviewPoint {
   double x = 0;
   double y = 0;
+  bool operator==(const PreviewPoint&) const = default;
 };
 
 // Every item carries its role and the host's colour number (1..9 line colours;
@@ -40,6 +44,7 @@ struct PreviewSegment {
   PreviewRole role = PreviewRole::Selection;
   int32_t colour = 0;
   PreviewPoint a, b;
+  bool operator==(const PreviewSegment&) const = default;
 };
 
 // A circle, ellipse or arc: centre, radius, flatness (second radius / r),
@@ -50,12 +55,14 @@ struct PreviewArc {
   PreviewPoint centre;
   double r = 0, flatness = 1, tilt = 0, startDeg = 0, endDeg = 360;
   bool full = true;
+  bool operator==(const PreviewArc&) const = default;
 };
 
 struct PreviewFill {
   PreviewRole role = PreviewRole::Selection;
   int32_t colour = 0;
   std::vector<PreviewPoint> outline;
+  bool operator==(const PreviewFill&) const = default;
 };
 
 // A text as the host draws it: base point at its lower left, running at
@@ -69,6 +76,7 @@ struct PreviewText {
   double charWidth = 0, charHeight = 0, spacing = 0, width = 0;
   std::u16string font;  // as the host names it, e.g. "ＭＳ ゴシック"
   std::u16string text;
+  bool operator==(const PreviewText&) const = default;
 };
 
 // A point marker of the host's kinds 1..11 at a place, turned by angleDeg,
@@ -81,6 +89,7 @@ struct PreviewMarker {
   double unit = 1;
   double angleDeg = 0;
   int32_t code = 1;
+  bool operator==(const PreviewMarker&) const = default;
 };
 
 // A point, drawn a few pixels wide whatever the zoom.
@@ -88,6 +97,7 @@ struct PreviewDot {
   PreviewRole role = PreviewRole::Selection;
   int32_t colour = 0;
   PreviewPoint at;
+  bool operator==(const PreviewDot&) const = default;
 };
 
 // What a user wants to know of a chain before it is drawn.
@@ -103,6 +113,7 @@ struct PreviewCounts {
   int32_t ruleDropped = 0;  // left out for the minimum span
   int32_t added = 0;        // brought in by the user
   int32_t offered = -1;     // offered points shown; -1: not asked for
+  bool operator==(const PreviewCounts&) const = default;
 };
 
 struct DisplayList {
@@ -112,12 +123,24 @@ struct DisplayList {
   std::vector<PreviewText> texts;
   std::vector<PreviewMarker> markers;
   std::vector<PreviewDot> dots;
+  bool operator==(const DisplayList&) const = default;
+};
+
+// The drawing's entities as a display list (every item of the Selection
+// role), with its bounds: the same for every picture of a run.
+struct PreviewSelection {
+  DisplayList list;
+  bool bounded = false;  // Bounds(list, low, high)
+  PreviewPoint low, high;
 };
 
 // A preview: the display list and counts, or a message in place of the
-// picture (a failing check), or both (a notice such as too few points).
+// picture (a failing check), or both (a notice such as too few points). The
+// whole list is the selection's followed, list by list, by the chain's.
 struct PreviewPicture {
-  DisplayList list;
+  std::shared_ptr<const PreviewSelection> selection;  // none: no selection shown
+  // What the settings make: the points and the chain (no item of the Selection role).
+  DisplayList chain;
   PreviewCounts counts;
   bool hasChain = false;   // the chain was laid out
   std::u16string message;  // a failing check's: shown over the selection alone
@@ -128,18 +151,45 @@ struct PreviewPicture {
 // measured ones (which costs a further pass over the selection).
 enum class PreviewShow { Chain, ChainAndOffered };
 
-// Runs the engine on JG with options (as the dialog derives them), the first
-// command-line argument and this run's shaping, without saving anything; JG's
-// write state and queue are the same afterwards as before.
+// What the pictures of one run keep between changes of the settings: the
+// selection's display list, built once, and the point stage of the last
+// picture, which serves the next one whose pick options, minimum span,
+// direction and shaping (PointStageKey) are the same. A cache serves one
+// drawing, which must not change while it does; another drawing starts it anew.
+class PreviewCache {
+ public:
+  // Runs the engine on JG with options (as the dialog derives them), the first
+  // command-line argument and this run's shaping, without saving anything;
+  // JG's write state and queue are the same afterwards as before. The picture
+  // is the one a fresh cache gives, whatever this one kept.
+  PreviewPicture Build(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
+                       const Shaping& shaping = {}, PreviewShow show = PreviewShow::Chain);
+  // The selection alone behind a message, for settings that fail a check: the
+  // user still sees what the run would measure.
+  PreviewPicture Selection(const TJGdata& JG, std::u16string message);
+
+ private:
+  std::shared_ptr<const PreviewSelection> SelectionOf(const TJGdata& JG);
+
+  const TJGdata* drawing_ = nullptr;
+  std::shared_ptr<const PreviewSelection> selection_;
+  std::optional<PointStageKey> key_;
+  PointList points_;
+  ShapeReport report_;
+};
+
+// A picture made with a cache of its own (PreviewCache::Build).
 PreviewPicture BuildPreview(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                             const Shaping& shaping = {}, PreviewShow show = PreviewShow::Chain);
 
 // A picture holding only a message, for settings that fail a check.
 PreviewPicture MessagePicture(std::u16string message);
 
-// The selection alone behind a message, for settings that fail a check: the
-// user still sees what the run would measure.
+// PreviewCache::Selection with a cache of its own.
 PreviewPicture SelectionPicture(const TJGdata& JG, std::u16string message);
+
+// The whole display list of a picture: the selection's items, then the chain's.
+DisplayList WholeList(const PreviewPicture& picture);
 
 // The font face a text is drawn with: the host's name without the angle
 // brackets it may carry ("<ＭＳ ゴシック>"), its default font when none is given.
@@ -156,6 +206,8 @@ uint32_t HostColour(int32_t colour);
 
 // Bounding box of everything in the list; false when it is empty.
 bool Bounds(const DisplayList& list, PreviewPoint& low, PreviewPoint& high);
+// The same of a picture's whole list, from the selection's kept bounds.
+bool Bounds(const PreviewPicture& picture, PreviewPoint& low, PreviewPoint& high);
 
 // The outline of an arc as a polyline of at most segments + 1 points.
 std::vector<PreviewPoint> ArcOutline(const PreviewArc& arc, int segments);

@@ -192,7 +192,7 @@ std::string Caption(double x, double y, const std::u16string& text, const char* 
 
 std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
   PreviewPoint low{0, 0}, high{0, 0};
-  const bool any = Bounds(pic.list, low, high);
+  const bool any = Bounds(pic, low, high);
   if (!pic.message.empty() && !any) {
     return Document(640, 80, Caption(kMargin, 44, pic.message, kErrorColour));
   }
@@ -216,7 +216,7 @@ std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
   view.oy = top + kMargin + high.y * k;
   view.width = width;
   view.height = height;
-  const PaintList paint = Decimate(pic.list, view);
+  const PaintList paint = Decimate(pic, view);
   Painter p(paint);
   p.Paint();
   std::string body = std::move(p.out);

@@ -170,27 +170,28 @@ TEST(PreviewTest, DisplayListOfTheWorkedCases) {
     JG.ParseTempText(U16(c.input));
     JG.S_Init();
     const PreviewPicture pic = BuildPreview(OptionsOf(c), JG, c.firstArg);
-    EXPECT_EQ(CountRoles(pic.list), c.roles);
+    EXPECT_EQ(CountRoles(WholeList(pic)), c.roles);
     ExpectCounts(pic.counts, c.counts);
     EXPECT_EQ(pic.hasChain, c.counts.measured >= 2);
     EXPECT_EQ(pic.notice.empty(), c.counts.measured >= 2);
     EXPECT_TRUE(pic.message.empty());
 
     int measured = 0;
-    for (const PreviewDot& d : pic.list.dots) measured += d.role == PreviewRole::MeasuredPoint;
+    for (const PreviewDot& d : WholeList(pic).dots)
+      measured += d.role == PreviewRole::MeasuredPoint;
     EXPECT_EQ(measured, c.counts.measured);
 
     for (const TextAt& want : c.texts) {
       SCOPED_TRACE(want.text);
       bool found = false;
-      for (const PreviewText& t : pic.list.texts) {
+      for (const PreviewText& t : WholeList(pic).texts) {
         found |= t.role == PreviewRole::ValueText && U8(t.text) == want.text &&
                  std::fabs(t.base.x - want.x) < kNear && std::fabs(t.base.y - want.y) < kNear;
       }
       EXPECT_TRUE(found);
     }
     std::vector<const PreviewSegment*> leaders;
-    for (const PreviewSegment& s : pic.list.segments) {
+    for (const PreviewSegment& s : WholeList(pic).segments) {
       if (s.role == PreviewRole::Leader) leaders.push_back(&s);
     }
     ASSERT_EQ(leaders.size(), c.leaders.size());
@@ -220,10 +221,10 @@ TEST(PreviewTest, CountsTheOverlapsOfWhatItShows) {
   EXPECT_TRUE(CountsLine(plain.counts).ends_with(u"　段 3　重なり 2"));
   EXPECT_EQ(clear.counts.overlapping, 0);
   EXPECT_LE(clear.counts.rowsUsed, plain.counts.rowsUsed);
-  EXPECT_EQ(CountRoles(clear.list).text, CountRoles(plain.list).text);
+  EXPECT_EQ(CountRoles(WholeList(clear)).text, CountRoles(WholeList(plain)).text);
   auto bases = [](const PreviewPicture& p) {
     std::vector<std::pair<double, double>> at;
-    for (const PreviewText& t : p.list.texts) {
+    for (const PreviewText& t : WholeList(p).texts) {
       if (t.role == PreviewRole::ValueText) at.push_back({t.base.x, t.base.y});
     }
     return at;
@@ -243,8 +244,8 @@ TEST(PreviewTest, ValueTextsCarryTheirKindAndTheDrawingsColours) {
   o.TextKind = 3;
   o.PickNearEnds = true;
   const PreviewPicture pic = BuildPreview(o, JG, u"");
-  ASSERT_EQ(CountRoles(pic.list).text, 1);
-  for (const PreviewText& t : pic.list.texts) {
+  ASSERT_EQ(CountRoles(WholeList(pic)).text, 1);
+  for (const PreviewText& t : WholeList(pic).texts) {
     if (t.role != PreviewRole::ValueText) continue;
     EXPECT_EQ(t.text, u"2000");
     EXPECT_EQ(t.colour, 6);
@@ -254,7 +255,7 @@ TEST(PreviewTest, ValueTextsCarryTheirKindAndTheDrawingsColours) {
     EXPECT_DOUBLE_EQ(t.width, 700);  // 4 x (1.5 + 0.25) x 100
     EXPECT_DOUBLE_EQ(t.angleDeg, 0);
   }
-  for (const PreviewSegment& s : pic.list.segments) {
+  for (const PreviewSegment& s : WholeList(pic).segments) {
     EXPECT_EQ(s.colour, 5) << static_cast<int>(s.role);
   }
 }
@@ -383,7 +384,7 @@ TEST(PreviewTest, ShapedPictureMarksWhatChanged) {
     o.MinimumSpan = c.minimumSpan;
     const PreviewPicture pic = BuildPreview(o, JG, u"", c.shaping, c.show);
     const auto dots = [&](PreviewRole role) {
-      return std::count_if(pic.list.dots.begin(), pic.list.dots.end(),
+      return std::count_if(pic.chain.dots.begin(), pic.chain.dots.end(),
                            [role](const PreviewDot& d) { return d.role == role; });
     };
     EXPECT_EQ(dots(PreviewRole::MeasuredPoint), c.measured);
@@ -418,7 +419,7 @@ TEST(PreviewSvgTest, IsWellFormedAndHoldsEveryValueText) {
     const std::string svg = PreviewSvg(pic);
     EXPECT_TRUE(WellFormed(svg));
     EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
-    for (const PreviewText& t : pic.list.texts) {
+    for (const PreviewText& t : WholeList(pic).texts) {
       EXPECT_NE(svg.find("\">" + U8(t.text) + "</text>"), std::string::npos) << U8(t.text);
     }
     EXPECT_NE(svg.find(U8(CountsLine(pic.counts))), std::string::npos);
@@ -440,12 +441,12 @@ TEST(PreviewSvgTest, HostSampleWithEveryKindOfEntity) {
   o.PickNearEnds = o.PickFarEnds = o.PickPoints = o.PickArcCenters = o.PickArcEnds = true;
   const PreviewPicture pic = BuildPreview(o, JG, u"");
   EXPECT_TRUE(pic.hasChain);
-  EXPECT_EQ(pic.list.arcs.size(), size_t(JG.EntCircN + JG.EntArcN));
-  EXPECT_EQ(pic.list.fills.size(), size_t(JG.EntSld3N + JG.EntSld4N + JG.EntSldCN + JG.EntSldEN +
-                                          JG.EntSldON + JG.EntSldGN));
+  EXPECT_EQ(WholeList(pic).arcs.size(), size_t(JG.EntCircN + JG.EntArcN));
+  EXPECT_EQ(WholeList(pic).fills.size(), size_t(JG.EntSld3N + JG.EntSld4N + JG.EntSldCN +
+                                                JG.EntSldEN + JG.EntSldON + JG.EntSldGN));
   const std::string svg = PreviewSvg(pic);
   EXPECT_TRUE(WellFormed(svg));
-  for (const PreviewText& t : pic.list.texts) {
+  for (const PreviewText& t : WholeList(pic).texts) {
     if (t.role == PreviewRole::ValueText) {
       EXPECT_NE(svg.find("\">" + U8(t.text) + "</text>"), std::string::npos) << U8(t.text);
     }
@@ -494,7 +495,7 @@ TEST(PreviewSvgTest, CharactersXmlDoesNotAllowAreReplaced) {
     o.PickNearEnds = true;
     o.Prefix = c.prefix;
     const PreviewPicture pic = BuildPreview(o, JG, u"");
-    ASSERT_EQ(pic.list.texts.size(), 2u);
+    ASSERT_EQ(WholeList(pic).texts.size(), 2u);
     const std::string svg = PreviewSvg(pic);
     EXPECT_TRUE(WellFormed(svg));
     EXPECT_NE(svg.find("a\xEF\xBF\xBD"

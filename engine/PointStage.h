@@ -1,0 +1,38 @@
+// The point stage of a run on its own (collect, sort, thin, shape), with
+// exactly what it reads of the settings, so that a caller can keep its result
+// while only settings it does not read change.
+#pragma once
+
+#include <string>
+
+#include "DimOptions.h"
+#include "EngineTypes.h"
+#include "JwwGaibu.h"
+#include "Shaping.h"
+
+// Everything of a run the point stage reads besides the drawing: the pick
+// options, the minimum span, the direction, the first command-line argument,
+// the user's shaping and whether the offered points are listed.
+struct PointStageKey {
+  bool pickNearEnds = false;
+  bool pickFarEnds = false;
+  bool pickPoints = false;
+  bool pickArcCenters = false;
+  bool pickArcEnds = false;
+  double minimumSpan = 0;  // paper mm
+  double direction = 0;
+  std::u16string firstArg;
+  Shaping shaping;
+  bool listOffered = false;
+  // Numbers compare by their bits: equal keys give the same points, bit for bit.
+  bool operator==(const PointStageKey& other) const;
+};
+
+PointStageKey PointStageKeyOf(const DimOptions& options, const std::u16string& firstArg,
+                              const Shaping& shaping, bool listOffered);
+
+// Collects, sorts, thins and shapes the points of key's settings with the
+// status texts of a run. points is emptied first; report, when given,
+// receives the point stage's account (its listOffered comes from key).
+void RunPointStage(const PointStageKey& key, const TJGdata& JG, PointList& points,
+                   const EngineUi& ui, ShapeReport* report = nullptr);
