@@ -190,8 +190,10 @@ TEST(PreviewTest, DisplayListOfTheWorkedCases) {
       }
       EXPECT_TRUE(found);
     }
+    // The pointers below point into this list, so it must outlive them.
+    const DisplayList whole = WholeList(pic);
     std::vector<const PreviewSegment*> leaders;
-    for (const PreviewSegment& s : WholeList(pic).segments) {
+    for (const PreviewSegment& s : whole.segments) {
       if (s.role == PreviewRole::Leader) leaders.push_back(&s);
     }
     ASSERT_EQ(leaders.size(), c.leaders.size());
