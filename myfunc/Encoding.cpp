@@ -117,34 +117,39 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
   return out;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned char b0 = in[i++];
-    if (b0 < 0x80) continue;
-    // As in DecodeUtf8: the second byte's range rules out overlong forms,
-    // surrogates and values above U+10FFFF.
-    int need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      need = 1;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      need = 2;
-      if (b0 == 0xE0) lo = 0xA0;
-      if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      need = 3;
-      if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    for (int k = 0; k < need; ++k, ++i) {
-      if (i >= n || in[i] < lo || in[i] > hi) return false;
-      lo = 0x80;
-      hi = 0xBF;
-    }
+  const unsigned char b0 = in[i];
+  if (b0 < 0x80) return 1;
+  // As in DecodeUtf8: the second byte's range rules out overlong forms,
+  // surrogates and values above U+10FFFF.
+  std::size_t need = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k <= need; ++k) {
+    if (i + k >= n || in[i + k] < lo || in[i + k] > hi) return 0;
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  return need + 1;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0, len; i < bytes.size(); i += len) {
+    if ((len = Utf8SequenceLength(bytes, i)) == 0) return false;
   }
   return true;
 }

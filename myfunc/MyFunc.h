@@ -142,6 +142,8 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 // Whether bytes are UTF-8 without any invalid sequence (no overlong form,
 // no surrogate, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+// Length of the valid UTF-8 sequence that starts at bytes[i] (i < size), or 0.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);
 // Unpaired surrogates encode as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 

@@ -50,33 +50,6 @@ bool IsEscapedByte(std::u16string_view path, std::size_t i) {
   return c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && path[i - 1] >= 0xD800 && path[i - 1] <= 0xDBFF);
 }
 
-// Length of the valid UTF-8 sequence at in[i], or 0.
-std::size_t ValidSequenceAt(const unsigned char* in, std::size_t n, std::size_t i) {
-  const unsigned char b0 = in[i];
-  if (b0 < 0x80) return 1;
-  std::size_t need = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  for (std::size_t k = 1; k <= need; ++k) {
-    if (i + k >= n || in[i + k] < lo || in[i + k] > hi) return 0;
-    lo = 0x80;
-    hi = 0xBF;
-  }
-  return need + 1;
-}
-
 // Paths go to the system as UTF-8 with escaped bytes restored. A NUL would
 // cut the name short and name another file, so such a path (and the empty
 // one) is refused.
@@ -100,7 +73,7 @@ std::u16string PathFromNative(std::string_view native) {
   std::size_t i = 0;
   while (i < n) {
     std::size_t end = i;
-    for (std::size_t len; end < n && (len = ValidSequenceAt(in, n, end)) > 0;) end += len;
+    for (std::size_t len; end < n && (len = Utf8SequenceLength(native, end)) > 0;) end += len;
     path += Utf8ToUtf16(native.substr(i, end - i));
     if (end < n) path.push_back(static_cast<char16_t>(kEscapeBase + in[end++]));
     i = end;
