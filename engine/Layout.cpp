@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ClearPlacement.h"
@@ -186,7 +187,7 @@ struct ChainSpan {
   double startY = 0;
   double length = 0;
   bool hasText = false;  // false when the value rounds to "0"
-  std::u16string text;   // the value text as written
+  uint32_t text = 0;     // the value text as written, in ChainPlan::texts
   double textWidth = 0;  // drawing units
   int32_t row = 0;       // 0: on the dimension line; r >= 1: moved to row r
   // Set when texts are placed clear of everything: the box's lower left corner
@@ -198,7 +199,51 @@ struct ChainSpan {
 
 struct ChainPlan {
   std::vector<ChainSpan> spans;
-  double lastX = 0, lastY = 0;  // the chain's last point
+  std::vector<std::u16string> texts;  // the value texts the spans name
+  double lastX = 0, lastY = 0;        // the chain's last point
+};
+
+// A span's value text depends on its length alone, and a chain's lengths
+// repeat (a grid's spacing, a module): each length's text and width are worked
+// out once while it stays in a small table keyed by the length's bits.
+class ValueTexts {
+ public:
+  ValueTexts(const DimOptions& o, const TextKindValues& tk, double S,
+             std::vector<std::u16string>& texts)
+      : o_(o), tk_(tk), S_(S), texts_(texts), slots_(kSlots) {}
+
+  void Fill(ChainSpan& s) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &s.length, sizeof bits);
+    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    if (!slot.filled || slot.bits != bits) {
+      slot = {true, bits, BareText(o_, s.length) != u"0", 0, 0};
+      if (slot.hasText) {
+        slot.text = static_cast<uint32_t>(texts_.size());
+        texts_.push_back(FullText(o_, s.length));
+        slot.width = MyFunc::TextWidthUnits(texts_.back(), tk_.W, tk_.D) * S_;
+      }
+    }
+    s.hasText = slot.hasText;
+    s.text = slot.text;
+    s.textWidth = slot.width;
+  }
+
+ private:
+  static constexpr unsigned kSlotBits = 12;
+  static constexpr size_t kSlots = size_t{1} << kSlotBits;
+  struct Slot {
+    bool filled = false;
+    uint64_t bits = 0;
+    bool hasText = false;
+    uint32_t text = 0;
+    double width = 0;
+  };
+  const DimOptions& o_;
+  const TextKindValues& tk_;
+  double S_;
+  std::vector<std::u16string>& texts_;
+  std::vector<Slot> slots_;
 };
 
 ChainPlan PlanSpans(const DimOptions& o, const PointList& points, const TextKindValues& tk,
@@ -211,6 +256,7 @@ ChainPlan PlanSpans(const DimOptions& o, const PointList& points, const TextKind
     plan.spans.reserve(measured - 1);
     MyFunc::ExpectLargeFill(plan.spans.data(), plan.spans.capacity() * sizeof(ChainSpan));
   }
+  ValueTexts texts(o, tk, S, plan.texts);
   const T1pField* previous = nullptr;
   for (int32_t i = 0; i < points.pnn; ++i) {
     const T1pField& p = points.pnt[static_cast<size_t>(i)];
@@ -220,12 +266,8 @@ ChainPlan PlanSpans(const DimOptions& o, const PointList& points, const TextKind
       s.startX = previous->x;
       s.startY = previous->y;
       s.length = std::abs(p.x - previous->x);
-      s.hasText = BareText(o, s.length) != u"0";
-      if (s.hasText) {
-        s.text = FullText(o, s.length);
-        s.textWidth = MyFunc::TextWidthUnits(s.text, tk.W, tk.D) * S;
-      }
-      plan.spans.push_back(std::move(s));
+      texts.Fill(s);
+      plan.spans.push_back(s);
     }
     previous = &p;
   }
@@ -441,13 +483,15 @@ SpanDrawing DrawSpan(const DimOptions& o, const ChainFrame& c, const TextKindVal
 
 // A span's line with its text, and a leader to a text moved to a row.
 void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
-               const ChainSpan& s, const SpanDrawing& d) {
+               const ChainSpan& s, const std::vector<std::u16string>& texts,
+               const SpanDrawing& d) {
   const Pt &L1 = d.line.L1, &L2 = d.line.L2;
   if (!s.hasText) {
     JG.S_Attr(4);
     JG.S_Line(L1.x, L1.y, L2.x, L2.y);
     return;
   }
+  const std::u16string& text = texts[s.text];
   const Pt& T = d.T;
   const Pt& V = c.direction;
   if (!o.AsDimensionEntity) {
@@ -456,10 +500,10 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
     JG.S_Mbs(0);
     JG.S_Attr(4);
-    JG.S_Text(2, T.x, T.y, V.x, V.y, s.text);
+    JG.S_Text(2, T.x, T.y, V.x, V.y, text);
   } else {
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
-    JG.S_Dim(L1.x, L1.y, L2.x, L2.y, T.x, T.y, V.x, V.y, s.text);
+    JG.S_Dim(L1.x, L1.y, L2.x, L2.y, T.x, T.y, V.x, V.y, text);
   }
   if (d.leader) {
     JG.S_Attr(4);
@@ -659,7 +703,7 @@ void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
   QueueExtensionLines(JG, o, frame, plan);
   for (const ChainSpan& s : plan.spans) {
     const SpanDrawing d = DrawSpan(o, frame, tk, s);
-    QueueSpan(JG, o, frame, tk, s, d);
+    QueueSpan(JG, o, frame, tk, s, plan.texts, d);
     if (shapes != nullptr) AddTextShapes(*shapes, frame, tk, s, d);
   }
   QueueSink sink{JG};

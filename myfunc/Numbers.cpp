@@ -444,8 +444,11 @@ namespace {
 
 // Significant digits of |v| rounded to at most 15, trailing zeros dropped, with
 // |v| = 0.d1d2... x 10^e. v must be finite and not zero.
+constexpr std::size_t kCopied = 16;
+
 struct GeneralDigits {
-  char digits[18];
+  // Room for a fixed-size copy from any digit on (FloatChars).
+  char digits[18 + kCopied] = {};
   int count = 0;
   int e = 0;
 };
@@ -570,23 +573,37 @@ std::size_t FloatChars(double v, char* out) {
     for (std::size_t i = 0; i < t.size(); ++i) out[i] = static_cast<char>(t[i]);
     return t.size();
   }
-  const GeneralDigits g = MakeGeneralDigits(v);
-  const int count = g.count, e = g.e;
   char* o = out;
   if (v < 0) *o++ = '-';
+  // A whole number below 10^15, most coordinates of a drawing, has an exact
+  // image of its own digits and zeros: its text is those digits.
+  if (const double a = std::fabs(v); a < 1e15) {
+    const auto whole = static_cast<uint64_t>(a);
+    if (static_cast<double>(whole) == a) {
+      return static_cast<std::size_t>(std::to_chars(o, out + kFloatTextMax, whole).ptr - out);
+    }
+  }
+  const GeneralDigits g = MakeGeneralDigits(v);
+  const int count = g.count, e = g.e;
+  // Digits are copied kCopied at a time, a fixed size the compiler copies in
+  // registers; what lands past the text is overwritten or not counted.
+  const auto copyDigits = [&o](const char* from, int n) {
+    std::memcpy(o, from, kCopied);
+    o += n;
+  };
   if (e >= -3 && e <= 15) {
     if (e <= 0) {
       *o++ = '0';
       *o++ = '.';
       o = std::fill_n(o, -e, '0');
-      o = std::copy(g.digits, g.digits + count, o);
+      copyDigits(g.digits, count);
     } else if (count <= e) {
-      o = std::copy(g.digits, g.digits + count, o);
+      copyDigits(g.digits, count);
       o = std::fill_n(o, e - count, '0');
     } else {
-      o = std::copy(g.digits, g.digits + e, o);
+      copyDigits(g.digits, e);
       *o++ = '.';
-      o = std::copy(g.digits + e, g.digits + count, o);
+      copyDigits(g.digits + e, count - e);
     }
   } else {
     *o++ = g.digits[0];

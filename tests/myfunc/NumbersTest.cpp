@@ -399,15 +399,18 @@ std::string PlainGeneralForm(double v) {
   return out + "E" + std::to_string(point - 1);
 }
 
-// Short decimals take a shortcut through the shortest digits; every kind of
-// value gives what the 18-digit image gives.
+// Whole numbers and short decimals take shortcuts; every kind of value gives
+// what the 18-digit image gives.
 TEST(FloatToTextTest, SameAsThePlainRoundingOfTheImage) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 300000; ++i) {
     double v = 0;
     const uint64_t bits = rng();
-    switch (i % 4) {
+    switch (i % 5) {
       case 0: std::memcpy(&v, &bits, sizeof v); break;
+      case 4:  // a whole number, also just beside 10^15 and 2^53
+        v = static_cast<double>(bits >> (rng() % 64)) + (i % 3 == 0 ? 1e15 - 8 : 0);
+        break;
       case 1:  // a short decimal at any scale
         v = static_cast<double>(bits % 100000000) *
             std::pow(10.0, static_cast<int>(rng() % 40) - 25);
