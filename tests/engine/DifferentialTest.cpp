@@ -342,4 +342,21 @@ TEST_F(ChainDifferentialTest, LongValuesOnTinySpansPileUpRows) {
   Check(o, f, ps);
 }
 
+// Far more distinct lengths than the layout keeps texts for, mixed with
+// lengths that come back after many others: every text is still its own.
+TEST_F(ChainDifferentialTest, ManyDistinctLengthsComingBack) {
+  DimOptions o;
+  o.Precision = 3;
+  WorkFrame f;
+  f.hy = -20;
+  Rng r(11);
+  std::vector<P> ps;
+  double x = 0;
+  for (int i = 0; i < 20000; ++i) {
+    x += Pick(r, 3) == 0 ? 1.0 * (1 + Pick(r, 4)) : Uniform(r, 0.0005, 60);
+    ps.push_back({x, 0});
+  }
+  Check(o, f, ps);
+}
+
 }  // namespace
