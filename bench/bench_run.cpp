@@ -29,6 +29,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -80,8 +81,9 @@ struct Stages {
   double Engine() const { return collect + sort + layout; }
 };
 
-std::vector<std::u16string> QueuedLines(const TJGdata& JG) {
-  return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN};
+std::string FileBytes(const std::u16string& path) {
+  std::ifstream in(MyFunc::Utf16ToUtf8(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A case's figures, written by the child as one line of numbers.
@@ -138,8 +140,22 @@ int RunCase(const Shape& shape, const std::u16string& input, const std::u16strin
     std::fprintf(stderr, "fewer than two points measured\n");
     return 1;
   }
-  t.layout = Time([&] { QueueDimensionChain(o, JG, f, points, EngineUi{}); });
-  t.save = Time([&] { JG.SaveTempFile(output); });
+  // As the program saves: begun before the chain is queued, so that its lines
+  // go to the file as the queue fills.
+  std::optional<CommandFileSave> save;
+  t.layout = Time([&] {
+    save.emplace(JG, output);
+    QueueDimensionChain(o, JG, f, points, EngineUi{});
+  });
+  bool saved = false;
+  t.save = Time([&] {
+    std::u16string reason;
+    saved = save->Finish(reason);
+  });
+  if (!saved) {
+    std::fprintf(stderr, "the command file was not saved\n");
+    return 1;
+  }
   c.wholeWall = Seconds(start);
   c.wholeCpu = CpuSeconds() - cpuStart;
   c.peakMb = static_cast<double>(PeakMemoryBytes()) / (1024 * 1024);
@@ -157,12 +173,14 @@ int RunCase(const Shape& shape, const std::u16string& input, const std::u16strin
       plain::SortPoints(plainPoints);
       plain::KeepOnePointPerPosition(plainPoints, f.hy);
     });
-    const std::vector<std::u16string> fastLines = QueuedLines(JG);
     JG.t_MemN = 0;
     JG.t_Mem.clear();
     JG.S_Init();
     p.layout = Time([&] { plain::QueueDimensionChain(o, JG, f, plainPoints); });
-    const bool same = QueuedLines(JG) == fastLines;
+    const std::u16string plainOutput = output + u".plain";
+    JG.SaveTempFile(plainOutput);
+    const bool same = FileBytes(output) == FileBytes(plainOutput);
+    MyFunc::DeleteFileS(plainOutput);
     c.plain = same ? 2 : 1;
     c.plainPoints = p.Points();
     c.plainEngine = p.Engine();

@@ -70,6 +70,10 @@ std::u16string SaveFailedMessage(const std::u16string& file, const std::u16strin
 EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                           const std::u16string& exePath, PointList& points, const EngineUi& ui,
                           const Shaping& shaping) {
+  const std::u16string file = exePath + u"JWC_TEMP.TXT";
+  // The save begins before the chain is queued, so that the lines of a huge
+  // chain go to the file as they come; given up, it leaves the file as it was.
+  CommandFileSave save(JG, file);
   switch (QueueChain(options, JG, firstArg, points, ui, shaping)) {
     case ChainResult::TooFewPoints:
       if (ui.ShowMessage) ui.ShowMessage(std::u16string(kTooFewPointsMessage));
@@ -80,10 +84,9 @@ EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16
     case ChainResult::Queued: break;
   }
   Status(ui, u"ファイル生成中です");
-  const std::u16string file = exePath + u"JWC_TEMP.TXT";
   std::u16string reason;
   // A failed save leaves no file, so the host draws nothing; the user is told why.
-  if (!JG.SaveTempFileChecked(file, reason)) {
+  if (!save.Finish(reason)) {
     if (ui.ShowError) ui.ShowError(SaveFailedMessage(file, reason));
     return EngineResult::SaveFailed;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -444,4 +445,29 @@ class TJGdata {
   static std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2);
 
   std::vector<std::u16string> fields_;  // reused across lines
+};
+
+// The save of a TJGdata's queue to its command file, begun before the lines
+// are queued: while it lives, whenever the queue fills a block its lines are
+// encoded into the file's temporary and their memory is used again, so that
+// a chain of millions of lines is never held whole. Finish then writes the
+// rest and replaces the file exactly as SaveTempFileChecked does, which is
+// this save begun and finished at once. Ended unfinished (the chain was given
+// up), it removes its temporary and leaves the file as it was. The TJGdata
+// must outlive it, and its queue must not be truncated below what has been
+// written meanwhile (Finish then fails).
+class CommandFileSave {
+ public:
+  CommandFileSave(TJGdata& JG, const std::u16string& fn);
+  ~CommandFileSave();
+  CommandFileSave(const CommandFileSave&) = delete;
+  CommandFileSave& operator=(const CommandFileSave&) = delete;
+
+  bool Finish(std::u16string& reason);
+
+ private:
+  class Stream;
+  TJGdata& JG_;
+  std::u16string fn_;
+  std::unique_ptr<Stream> stream_;
 };

@@ -33,6 +33,9 @@ LineQueue& LineQueue::operator=(LineQueue&& other) noexcept {
     long_ = std::move(other.long_);
     groups_ = std::move(other.groups_);
     count_ = std::exchange(other.count_, 0);
+    drained_ = std::exchange(other.drained_, 0);
+    drain_ = std::exchange(other.drain_, nullptr);
+    dropped_ = std::exchange(other.dropped_, false);
     unpaired_ = std::exchange(other.unpaired_, false);
     other.clear();
   }
@@ -42,8 +45,12 @@ LineQueue& LineQueue::operator=(LineQueue&& other) noexcept {
 char* LineQueue::Reserve(std::size_t bytes) {
   const std::size_t need = bytes + 2;
   // A line's offset in its chunk must fit the 32 bits kept for it.
-  if (chunks_.empty() || chunks_.back().capacity - chunks_.back().size < need ||
-      chunks_.back().size > std::numeric_limits<uint32_t>::max()) {
+  const auto full = [&] {
+    return chunks_.empty() || chunks_.back().capacity - chunks_.back().size < need ||
+           chunks_.back().size > std::numeric_limits<uint32_t>::max();
+  };
+  if (full() && drain_ && count_ > 0) DrainHeld();
+  if (full()) {
     Chunk c;
     c.capacity = std::max(kChunkBytes, need);
     // Left uninitialised until written. Chunks fill from front to back, so
@@ -126,7 +133,34 @@ std::string_view LineQueue::Bytes(std::size_t line) const {
   return std::string_view(chunks_[p.chunk].data.get() + p.offset, Length(line));
 }
 
+void LineQueue::DrainWhenFull(Take drain) { drain_ = std::move(drain); }
+
+void LineQueue::DrainHeld() {
+  if (!ForEachPiece(Count(), drain_)) {
+    drain_ = nullptr;
+    return;
+  }
+  // The first chunk and length block, already in memory, take the lines that
+  // follow.
+  chunks_.resize(1);
+  chunks_[0].size = 0;
+  chunks_[0].firstLine = 0;
+  chunks_[0].ascii = true;
+  lengths_.resize(1);
+  long_.clear();
+  groups_.clear();
+  drained_ += count_;
+  count_ = 0;
+}
+
 void LineQueue::Truncate(std::size_t n) {
+  if (n < drained_) {
+    dropped_ = true;
+    Truncate(drained_);
+    drained_ = n;
+    return;
+  }
+  n -= drained_;
   if (n >= count_) return;
   const Place p = PlaceOf(n);
   chunks_[p.chunk].size = p.offset;
@@ -144,6 +178,9 @@ void LineQueue::clear() {
   std::vector<std::pair<std::size_t, std::size_t>>().swap(long_);
   std::vector<Place>().swap(groups_);
   count_ = 0;
+  drained_ = 0;
+  drain_ = nullptr;
+  dropped_ = false;
   unpaired_ = false;
 }
 
@@ -154,13 +191,12 @@ std::u16string LineQueue::operator[](std::size_t i) const {
 }
 
 void LineQueue::AppendLineTo(std::size_t i, std::u16string& out) const {
-  if (i >= count_) return;
-  MyFunc::AppendWtf8Decoded(Bytes(i), out);
+  if (i < drained_ || i - drained_ >= count_) return;
+  MyFunc::AppendWtf8Decoded(Bytes(i - drained_), out);
 }
 
-bool LineQueue::ForEachPiece(
-    std::size_t n, const std::function<bool(std::string_view bytes, bool ascii)>& take) const {
-  n = std::min(n, count_);
+bool LineQueue::ForEachPiece(std::size_t n, const Take& take) const {
+  n = n > drained_ ? std::min(n - drained_, count_) : 0;
   const Place stop = n < count_ ? PlaceOf(n) : Place{};
   for (std::size_t k = 0; k < chunks_.size() && chunks_[k].firstLine < n; ++k) {
     const Chunk& c = chunks_[k];

@@ -25,7 +25,7 @@ class LineQueue {
   LineQueue& operator=(const LineQueue&) = delete;
   ~LineQueue() = default;
 
-  std::size_t Count() const { return count_; }
+  std::size_t Count() const { return drained_ + count_; }
   void Append(std::u16string_view line);
   // The same for a line whose every byte is below 0x80.
   void AppendAscii(std::string_view line);
@@ -34,15 +34,16 @@ class LineQueue {
   // Drops every line and gives the storage back.
   void clear();
 
-  // Line i as it was queued; the empty text for i >= Count().
+  // Line i as it was queued; the empty text for i >= Count() and for a line
+  // already handed to a drain.
   std::u16string operator[](std::size_t i) const;
   // Appends line i, as operator[] gives it, to out.
   void AppendLineTo(std::size_t i, std::u16string& out) const;
 
   // The queue's length in the blocks of 1000 lines it grows by (Count()
   // rounded up); the slots past Count() read as empty lines.
-  std::size_t size() const { return (count_ + 999) / 1000 * 1000; }
-  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return (Count() + 999) / 1000 * 1000; }
+  bool empty() const { return Count() == 0; }
 
   // Walks the lines by index; reading one gives its text.
   class const_iterator {
@@ -100,11 +101,24 @@ class LineQueue {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
-  // Hands the stored bytes of lines [0, n) to take in order, in pieces of
-  // whole lines each with its CR LF; ascii tells that a piece has no byte of
-  // 0x80 or above. Stops and returns false as soon as take does.
-  bool ForEachPiece(std::size_t n,
-                    const std::function<bool(std::string_view bytes, bool ascii)>& take) const;
+  using Take = std::function<bool(std::string_view bytes, bool ascii)>;
+  // Hands the stored bytes of lines [Drained(), n) to take in order, in pieces
+  // of whole lines each with its CR LF; ascii tells that a piece has no byte
+  // of 0x80 or above. Stops and returns false as soon as take does.
+  bool ForEachPiece(std::size_t n, const Take& take) const;
+
+  // From now on, whenever the queue would need a new block, the lines it holds
+  // go to drain as ForEachPiece gives them and their memory is used again, so
+  // that a queue of millions of lines written to a file as it grows never
+  // holds them all. A drain that returns false is not called again; the lines
+  // then stay queued. An empty drain stops draining.
+  void DrainWhenFull(Take drain);
+  // How many lines, from the first, went to the drain; they cannot be read
+  // back.
+  std::size_t Drained() const { return drained_; }
+  // Whether lines handed to the drain were dropped afterwards (Truncate below
+  // Drained()): what the drain received is then no longer the queue.
+  bool DrainedLinesDropped() const { return dropped_; }
   // Whether a line ever held a surrogate without its partner: the stored
   // bytes are then no UTF-8.
   bool HasUnpairedSurrogate() const { return unpaired_; }
@@ -141,6 +155,12 @@ class LineQueue {
   std::vector<std::pair<std::size_t, std::size_t>> long_;  // (line, length), by line
   // Where the first line of every group of kGroup lines starts.
   std::vector<Place> groups_;
-  std::size_t count_ = 0;
+  // Hands every line held to drain_ and starts afresh in the first chunk.
+  void DrainHeld();
+
+  std::size_t count_ = 0;  // lines held, after the drained ones
+  std::size_t drained_ = 0;
+  Take drain_;
+  bool dropped_ = false;
   bool unpaired_ = false;
 };

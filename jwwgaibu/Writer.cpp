@@ -444,12 +444,13 @@ namespace {
 // one before (a prefix on every value) is encoded once.
 class SaveEncoder {
  public:
-  SaveEncoder(const MyFunc::SavePut& put, bool utf8, bool unpaired)
-      : put_(put), utf8_(utf8), unpaired_(unpaired) {}
+  SaveEncoder(const MyFunc::SavePut& put, bool utf8, const LineQueue& queue)
+      : put_(put), utf8_(utf8), queue_(queue) {}
 
   bool Put(std::string_view stored, bool ascii) {
-    // Stored bytes are UTF-8 already unless a lone surrogate is among them.
-    if (ascii || (utf8_ && !unpaired_)) return Flush() && put_(stored);
+    // Stored bytes are UTF-8 already unless a lone surrogate is among them
+    // (or among the lines queued so far, which include these).
+    if (ascii || (utf8_ && !queue_.HasUnpairedSurrogate())) return Flush() && put_(stored);
     size_t i = 0;
     while (i < stored.size()) {
       size_t end = i;
@@ -491,7 +492,7 @@ class SaveEncoder {
 
   const MyFunc::SavePut& put_;
   bool utf8_;
-  bool unpaired_;
+  const LineQueue& queue_;
   std::string pending_;
   std::u16string text_;
   std::string lastRun_;
@@ -501,37 +502,85 @@ class SaveEncoder {
 }  // namespace
 
 bool TJGdata::SaveTempFileChecked(const std::u16string& fn, std::u16string& reason) {
+  return CommandFileSave(*this, fn).Finish(reason);
+}
+
+// The temporary file and the encoder, with the queue draining into them.
+class CommandFileSave::Stream {
+ public:
+  Stream(TJGdata& JG, const std::u16string& fn)
+      : queue_(JG.t_Mem), save_(fn), encoder_(put_, JG.MojiCode, JG.t_Mem) {
+    if (JG.MojiCode) save_.Put("\xEF\xBB\xBF");
+    if (!save_.Ok()) return;
+    queue_.DrainWhenFull([this](std::string_view bytes, bool ascii) {
+      try {
+        return encoder_.Put(bytes, ascii);
+      } catch (...) {
+        outOfMemory_ = true;
+        return false;
+      }
+    });
+  }
+  ~Stream() { queue_.DrainWhenFull(nullptr); }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  // Lines [Drained(), lines) with a count raised past the queue by hand
+  // standing for empty lines, then the file replaced.
+  bool Finish(size_t lines, std::u16string& reason) {
+    queue_.DrainWhenFull(nullptr);
+    // Unfinished, the save removes its temporary when the stream ends.
+    if (queue_.DrainedLinesDropped() || lines < queue_.Drained()) {
+      // Lines already in the file were taken back: it cannot be this queue.
+      reason = u"the queue changed while it was being saved";
+      return false;
+    }
+    bool ok = !outOfMemory_ && save_.Ok() &&
+              queue_.ForEachPiece(lines, [this](std::string_view bytes, bool ascii) {
+                return encoder_.Put(bytes, ascii);
+              });
+    for (size_t i = queue_.Count(); ok && i < lines; ++i) ok = encoder_.PutAscii("\r\n");
+    ok = ok && encoder_.Flush();
+    if (outOfMemory_) return false;
+    if (!ok) save_.Fail();
+    return save_.Finish(&reason);
+  }
+
+ private:
+  LineQueue& queue_;
+  MyFunc::ReplacingSave save_;
+  const MyFunc::SavePut put_ = [this](std::string_view bytes) { return save_.Put(bytes); };
+  SaveEncoder encoder_;
+  bool outOfMemory_ = false;
+};
+
+CommandFileSave::CommandFileSave(TJGdata& JG, const std::u16string& fn) : JG_(JG), fn_(fn) {
+  try {
+    stream_ = std::make_unique<Stream>(JG_, fn_);
+  } catch (...) {
+    stream_.reset();
+  }
+}
+
+CommandFileSave::~CommandFileSave() = default;
+
+bool CommandFileSave::Finish(std::u16string& reason) {
   bool saved = false;
   reason.clear();
   try {
-    if (t_MemN <= 0) {
+    if (JG_.t_MemN <= 0) {
+      stream_.reset();  // its temporary goes
       // The host expects a command file; "hq" alone tells it there is nothing to do.
-      saved = MyFunc::SaveTextLines(fn, {u"hq"}, MojiCode, &reason);
-    } else {
-      const size_t lines = static_cast<size_t>(t_MemN);
-      saved = MyFunc::SaveFileReplacingPieces(
-          fn,
-          [&](const MyFunc::SavePut& put) {
-            if (MojiCode && !put("\xEF\xBB\xBF")) return false;
-            SaveEncoder encoder(put, MojiCode, t_Mem.HasUnpairedSurrogate());
-            if (!t_Mem.ForEachPiece(lines, [&](std::string_view bytes, bool ascii) {
-                  return encoder.Put(bytes, ascii);
-                })) {
-              return false;
-            }
-            // A count raised past the queue by hand stands for empty lines.
-            for (size_t i = t_Mem.Count(); i < lines; ++i) {
-              if (!encoder.PutAscii("\r\n")) return false;
-            }
-            return encoder.Flush();
-          },
-          &reason);
+      saved = MyFunc::SaveTextLines(fn_, {u"hq"}, JG_.MojiCode, &reason);
+    } else if (stream_) {
+      saved = stream_->Finish(static_cast<size_t>(JG_.t_MemN), reason);
     }
   } catch (...) {
   }
+  stream_.reset();
   // A partly written or stale command file would be run by the host; no file
   // makes it draw nothing.
-  if (!saved && MyFunc::FileExistsS(fn)) MyFunc::DeleteFileS(fn);
+  if (!saved && MyFunc::FileExistsS(fn_)) MyFunc::DeleteFileS(fn_);
   // Out of memory while encoding leaves no word from the system.
   if (!saved && reason.empty()) reason = u"not enough memory";
   return saved;

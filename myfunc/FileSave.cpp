@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "MyFunc.h"
 #include "Platform.h"
@@ -108,6 +109,9 @@ void RemoveStaleTemporaries(const std::u16string& path) {
 
 }  // namespace
 
+static_assert(std::is_same_v<platform::FileHandle, std::intptr_t> && platform::kNoFile == -1,
+              "ReplacingSave keeps its file as a platform::FileHandle");
+
 std::size_t SetSaveByteLimit(std::size_t bytes) { return saveByteLimit.exchange(bytes); }
 
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::u16string* reason) {
@@ -117,34 +121,58 @@ bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::
 
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
                              std::u16string* reason) {
-  if (path.empty()) return false;
+  ReplacingSave save(path);
+  const bool produced = save.Ok() && produce([&save](std::string_view piece) {
+    return save.Put(piece);
+  });
+  if (!produced) save.Fail();
+  return save.Finish(reason);
+}
+
+ReplacingSave::ReplacingSave(const std::u16string& path) : path_(path) {
+  if (path.empty()) {
+    ok_ = false;
+    return;
+  }
   RemoveStaleTemporaries(path);
-  std::u16string tempName;
-  platform::FileHandle file = CreateTemporaryBeside(path, tempName);
-  bool ok = file != platform::kNoFile;
-  // The first step that fails says why, before any cleanup call overwrites it.
-  auto step = [&](bool done) {
-    if (!done && ok && reason) *reason = platform::LastErrorText();
-    ok = ok && done;
-  };
-  if (!ok && reason) *reason = platform::LastErrorText();
-  if (ok) {
-    const std::size_t limit = saveByteLimit.load();
-    std::size_t written = 0;
-    bool wrote = true;
-    const bool produced = produce([&](std::string_view piece) {
-      wrote = wrote && WriteAll(file, piece, limit, written);
-      return wrote;
-    });
-    step(produced && wrote);
-    if (ok) step(platform::FlushToDisk(file));
-    step(platform::CloseFile(file));
-    if (ok) step(platform::RenameReplacing(tempName, path));
+  file_ = CreateTemporaryBeside(path, tempName_);
+  ok_ = file_ != platform::kNoFile;
+  if (!ok_) reason_ = platform::LastErrorText();
+}
+
+ReplacingSave::~ReplacingSave() {
+  if (finished_) return;
+  ok_ = false;
+  Finish(nullptr);
+}
+
+bool ReplacingSave::Put(std::string_view piece) {
+  Step(ok_ && WriteAll(file_, piece, saveByteLimit.load(), written_));
+  return ok_;
+}
+
+void ReplacingSave::Fail() { Step(false); }
+
+bool ReplacingSave::Finish(std::u16string* reason) {
+  if (finished_) return false;
+  finished_ = true;
+  if (file_ != platform::kNoFile) {
+    if (ok_) Step(platform::FlushToDisk(file_));
+    Step(platform::CloseFile(file_));
+    file_ = platform::kNoFile;
+    if (ok_) Step(platform::RenameReplacing(tempName_, path_));
   }
   // The target is only ever replaced whole, by the rename: until then it is
   // exactly as it was, and so it stays when anything fails.
-  if (!ok && !tempName.empty()) DeleteFileS(tempName);
-  return ok;
+  if (!ok_ && !tempName_.empty()) DeleteFileS(tempName_);
+  if (reason != nullptr && !ok_ && !reason_.empty()) *reason = reason_;
+  return ok_;
+}
+
+// The first step that fails says why, before any cleanup call overwrites it.
+void ReplacingSave::Step(bool done) {
+  if (!done && ok_) reason_ = platform::LastErrorText();
+  ok_ = ok_ && done;
 }
 
 }  // namespace MyFunc

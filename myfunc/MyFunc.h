@@ -240,6 +240,35 @@ using SavePut = std::function<bool(std::string_view)>;
 using SaveProducer = std::function<bool(const SavePut& put)>;
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
                              std::u16string* reason = nullptr);
+// The same save taken step by step, for bytes made over a long time: the
+// temporary file is created at once, Put appends to it (false once writing
+// has failed), Finish replaces path with it. Fail gives the save up; an object
+// that ends unfinished leaves path as it was and removes its temporary.
+class ReplacingSave {
+ public:
+  explicit ReplacingSave(const std::u16string& path);
+  ~ReplacingSave();
+  ReplacingSave(const ReplacingSave&) = delete;
+  ReplacingSave& operator=(const ReplacingSave&) = delete;
+
+  bool Ok() const { return ok_; }
+  bool Put(std::string_view piece);
+  void Fail();
+  // True when path now holds exactly what was put; otherwise reason (when
+  // given) receives the system's explanation of the first failed step.
+  bool Finish(std::u16string* reason = nullptr);
+
+ private:
+  void Step(bool done);
+
+  std::u16string path_;
+  std::u16string tempName_;
+  std::intptr_t file_ = -1;  // the temporary, a platform::FileHandle
+  std::size_t written_ = 0;
+  bool ok_ = true;
+  bool finished_ = false;
+  std::u16string reason_;
+};
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
