@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,18 @@ TEST(FiniteOutputTest, RefusedChainShowsOneMessageAndSavesNothing) {
   EXPECT_TRUE(errors.empty());
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(U8(status.back()), "処理中です");  // never got to saving
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "exe" / "JWC_TEMP.TXT"));
+  // Neither a command file nor the temporary the save had begun with.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "exe"));
+  // Too few points: the host's own file stays as it was, alone.
+  testsupport::WriteBytes(dir.path() / "exe" / "JWC_TEMP.TXT", "hd\r\n");
+  TJGdata empty;
+  empty.S_Init();
+  PointList none;
+  EXPECT_EQ(RunGaibuProc(o, empty, u"", exePath, none, EngineUi{}), EngineResult::TooFewPoints);
+  EXPECT_EQ(testsupport::ReadBytes(dir.path() / "exe" / "JWC_TEMP.TXT"), "hd\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "exe"),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,87 @@ TEST(LineQueueTest, WriterFollowsTheCount) {
   jg.S_Ten(5, 5);
   EXPECT_EQ(jg.t_Mem[2], u"");
   EXPECT_EQ(jg.t_Mem[4], u"pt 5 5");
+}
+
+// A save begun before the lines are queued writes every full block as it
+// goes and must give the very file the whole queue saved at the end gives: in
+// both encodings, with a lone surrogate first seen in a later block (blocks
+// before it went out as stored), and with a count raised by hand at the end.
+TEST(LineQueueTest, SaveWhileQueueingIsTheSameFile) {
+  TempDir dir;
+  struct Row {
+    const char* name;
+    size_t unpairedAt;  // where a line with a lone surrogate goes; none past the end
+  };
+  const Row rows[] = {{"no lone surrogate", SIZE_MAX}, {"lone surrogate after a block", 170000}};
+  for (const Row& r : rows) {
+    std::vector<std::u16string> lines = ManyLines(false);
+    if (r.unpairedAt < lines.size()) lines.insert(lines.begin() + r.unpairedAt, u"a\xD842z");
+    for (const bool utf8 : {false, true}) {
+      SCOPED_TRACE(std::string(r.name) + (utf8 ? ", UTF-8" : ", ANSI"));
+      std::vector<std::u16string> expected = lines;
+      expected.resize(lines.size() + 2);
+      ASSERT_TRUE(MyFunc::SaveTextLines(dir.File(u"expected.txt"), expected, utf8));
+      TJGdata jg;
+      jg.MojiCode = utf8;
+      CommandFileSave save(jg, dir.File(u"JWC_TEMP.TXT"));
+      for (const std::u16string& line : lines) jg.SendMem(line);
+      EXPECT_GT(jg.t_Mem.Drained(), 100000u);
+      EXPECT_EQ(jg.t_Mem.Count(), lines.size());
+      jg.t_MemN += 2;
+      std::u16string reason;
+      ASSERT_TRUE(save.Finish(reason)) << MyFunc::Utf16ToUtf8(reason);
+      EXPECT_TRUE(ReadBytes(dir.path() / "JWC_TEMP.TXT") == ReadBytes(dir.path() / "expected.txt"));
+    }
+  }
+}
+
+// A save given up or failed part-way leaves no temporary; given up, the
+// host's file stays as it was; failed, there is no command file at all.
+TEST(LineQueueTest, SaveWhileQueueingFailsCleanly) {
+  struct Row {
+    const char* name;
+    size_t byteLimit;
+    bool finish;      // false: the save is given up (the object ends unfinished)
+    bool takeBack;    // the lines are taken back (the writer rewound) before finishing
+    bool fileStays;
+  };
+  const Row rows[] = {
+      {"given up", SIZE_MAX, false, false, true},
+      {"disk full part-way", size_t{1} << 20, true, false, false},
+      {"lines already written taken back", SIZE_MAX, true, true, false},
+  };
+  const std::vector<std::u16string> lines = ManyLines(false);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    testsupport::WriteBytes(dir.path() / "JWC_TEMP.TXT", "old commands\r\n");
+    const size_t old = MyFunc::SetSaveByteLimit(r.byteLimit);
+    {
+      TJGdata jg;
+      const TJGdata::WriterMark mark = jg.MarkWriter();
+      CommandFileSave save(jg, dir.File(u"JWC_TEMP.TXT"));
+      for (const std::u16string& line : lines) jg.SendMem(line);
+      if (r.takeBack) {
+        jg.RewindWriter(mark);
+        jg.SendMem(u"pt 1 1");
+      }
+      std::u16string reason;
+      if (r.finish) {
+        EXPECT_FALSE(save.Finish(reason));
+        EXPECT_FALSE(reason.empty());
+      }
+    }
+    MyFunc::SetSaveByteLimit(old);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, r.fileStays ? std::vector<std::string>{"JWC_TEMP.TXT"}
+                                 : std::vector<std::string>{});
+    if (r.fileStays) {
+      EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "old commands\r\n");
+    }
+  }
 }
 
 }  // namespace
