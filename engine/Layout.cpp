@@ -255,6 +255,7 @@ ChainPlan PlanSpans(const DimOptions& o, const PointList& points, const TextKind
   if (measured > 1) {
     plan.spans.reserve(measured - 1);
     MyFunc::ExpectLargeFill(plan.spans.data(), plan.spans.capacity() * sizeof(ChainSpan));
+    MyFunc::MapForFill(plan.spans.data(), plan.spans.capacity() * sizeof(ChainSpan));
   }
   ValueTexts texts(o, tk, S, plan.texts);
   const T1pField* previous = nullptr;

@@ -564,8 +564,10 @@ bool SortAllPlain(PointList& points, size_t n) {
   };
   auto a = std::make_unique_for_overwrite<XY[]>(n);
   auto b = std::make_unique_for_overwrite<XY[]>(n);
-  MyFunc::ExpectLargeFill(a.get(), n * sizeof(XY));
-  MyFunc::ExpectLargeFill(b.get(), n * sizeof(XY));
+  for (XY* buffer : {a.get(), b.get()}) {
+    MyFunc::ExpectLargeFill(buffer, n * sizeof(XY));
+    MyFunc::MapForFill(buffer, n * sizeof(XY));
+  }
   for (size_t i = 0; i < n; ++i) {
     const T1pField& p = points.pnt[i];
     if (std::isnan(p.x)) return false;

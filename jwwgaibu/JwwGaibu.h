@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LineQueue.h"
+#include "MyFunc.h"
 
 // Entity kind numbers (TJwwEntNo::yn).
 enum : int32_t {
@@ -145,7 +146,15 @@ struct TJwwMojisyu {
 template <class T>
 T& GrowAppend(std::vector<T>& list, int32_t& count) {
   ++count;
-  if (count % 1000 == 1) list.resize(static_cast<size_t>(count) + 999);
+  if (count % 1000 == 1) {
+    const size_t n = static_cast<size_t>(count) + 999;
+    // The new block is written at once (zeroed); within the room a list has
+    // its pages are mapped in one go.
+    if (n <= list.capacity() && n > list.size()) {
+      MyFunc::MapForFill(list.data() + list.size(), (n - list.size()) * sizeof(T));
+    }
+    list.resize(n);
+  }
   T& e = list[static_cast<size_t>(count) - 1];
   e = T{};
   return e;

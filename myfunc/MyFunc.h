@@ -177,6 +177,11 @@ EscapeProbe SetEscapeProbe(EscapeProbe probe);
 // does not pay one page fault per 4 KiB. Changes no byte; nothing where the
 // system has no such pages or the block is too small to hold one.
 void ExpectLargeFill(void* data, std::size_t bytes);
+// A block about to be written whole, [data, data + bytes): its pages are
+// mapped now, in one call, rather than one fault at a time as the writing
+// reaches them (on a virtual machine each fault costs microseconds). Changes
+// no byte; nothing where the system cannot.
+void MapForFill(void* data, std::size_t bytes);
 // The size of the large pages, and so the alignment, that ExpectLargeFill
 // makes most of.
 inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
@@ -216,7 +221,7 @@ bool ReadTextFile(const std::u16string& path, LoadedText& out);
 // the file cannot be opened or read; on a read error some pieces may have
 // been handed over already. reason, when given, then receives the system's
 // explanation.
-inline constexpr std::size_t kTextChunkBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kTextChunkBytes = std::size_t{1} << 18;
 bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
                         const std::function<void(std::u16string_view piece, double share)>& take,
                         std::size_t chunkBytes = kTextChunkBytes, std::u16string* reason = nullptr);

@@ -34,6 +34,22 @@ void ExpectLargeFill(void* data, std::size_t bytes) {
 #endif
 }
 
+// The whole small pages inside the block; MADV_POPULATE_WRITE is Linux's
+// (5.14 on), and an older kernel refuses it harmlessly.
+void MapForFill(void* data, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  constexpr std::uintptr_t kPage = 4096;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kPage - 1) / kPage * kPage;
+  const std::uintptr_t last = (start + bytes) / kPage * kPage;
+  if (data == nullptr || last <= first) return;
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 namespace platform {
 
 namespace {

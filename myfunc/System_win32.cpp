@@ -13,6 +13,9 @@ namespace MyFunc {
 // Large pages on Windows need a privilege that users do not hold.
 void ExpectLargeFill(void*, std::size_t) {}
 
+// Windows' page faults are cheap enough; the pages come as they are written.
+void MapForFill(void*, std::size_t) {}
+
 namespace {
 
 // UTF-16 paths go to the wide API unchanged. A NUL would cut the name short

@@ -1370,7 +1370,7 @@ TEST(ReaderFileTest, BigFileReadsAsItsTextParsedWhole) {
     TempDir dir;
     const auto jg = OpenBytes(dir, bytes);
     EXPECT_EQ(jg->MojiCode, row.utf8);
-    EXPECT_GT(jg->EntN, 40000);
+    EXPECT_GT(jg->EntN, static_cast<int32_t>(MyFunc::kTextChunkBytes / 32));  // several pieces
     EXPECT_EQ(Describe(*jg), Describe(*Read(text)));
   }
 }
