@@ -484,8 +484,7 @@ SpanDrawing DrawSpan(const DimOptions& o, const ChainFrame& c, const TextKindVal
 
 // A span's line with its text, and a leader to a text moved to a row.
 void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
-               const ChainSpan& s, const std::vector<std::u16string>& texts,
-               const SpanDrawing& d) {
+               const ChainSpan& s, const std::vector<std::u16string>& texts, const SpanDrawing& d) {
   const Pt &L1 = d.line.L1, &L2 = d.line.L2;
   if (!s.hasText) {
     JG.S_Attr(4);

@@ -122,9 +122,8 @@ bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
                              std::u16string* reason) {
   ReplacingSave save(path);
-  const bool produced = save.Ok() && produce([&save](std::string_view piece) {
-    return save.Put(piece);
-  });
+  const bool produced =
+      save.Ok() && produce([&save](std::string_view piece) { return save.Put(piece); });
   if (!produced) save.Fail();
   return save.Finish(reason);
 }

@@ -213,8 +213,8 @@ TEST(LineQueueTest, SaveWhileQueueingFailsCleanly) {
   struct Row {
     const char* name;
     size_t byteLimit;
-    bool finish;      // false: the save is given up (the object ends unfinished)
-    bool takeBack;    // the lines are taken back (the writer rewound) before finishing
+    bool finish;    // false: the save is given up (the object ends unfinished)
+    bool takeBack;  // the lines are taken back (the writer rewound) before finishing
     bool fileStays;
   };
   const Row rows[] = {
@@ -247,8 +247,8 @@ TEST(LineQueueTest, SaveWhileQueueingFailsCleanly) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, r.fileStays ? std::vector<std::string>{"JWC_TEMP.TXT"}
-                                 : std::vector<std::string>{});
+    EXPECT_EQ(names,
+              r.fileStays ? std::vector<std::string>{"JWC_TEMP.TXT"} : std::vector<std::string>{});
     if (r.fileStays) {
       EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "old commands\r\n");
     }
