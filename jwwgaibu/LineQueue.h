@@ -29,6 +29,11 @@ class LineQueue {
   void Append(std::u16string_view line);
   // The same for a line whose every byte is below 0x80.
   void AppendAscii(std::string_view line);
+  // The same written in place: room for a line of at most maxBytes bytes,
+  // all below 0x80; CommitAscii(n) then queues its first n bytes. Nothing else
+  // may change the queue in between.
+  char* ReserveAscii(std::size_t maxBytes) { return Reserve(maxBytes); }
+  void CommitAscii(std::size_t n) { Commit(n, true); }
   // Drops the lines from n on; nothing when n >= Count().
   void Truncate(std::size_t n);
   // Drops every line and gives the storage back.

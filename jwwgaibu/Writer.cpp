@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,14 +84,27 @@ std::string_view RealLine(std::string_view head, std::initializer_list<double> v
   return line;
 }
 
-// A real line that ends with one integer.
-std::string_view RealIntLine(std::string_view head, std::initializer_list<double> values,
-                             int32_t last) {
-  RealLine(head, values);
-  std::string& line = Ascii();
-  line.push_back(' ');
-  AppendInt(line, last);
-  return line;
+// RealLine, with one integer after the values when last is given, composed
+// straight into the queue: most of a chain's lines are such lines.
+void QueueRealLine(TJGdata& g, std::string_view head, std::initializer_list<double> values,
+                   std::optional<int32_t> last = std::nullopt) {
+  constexpr size_t kIntMax = 12;  // a blank and a 32-bit integer
+  LineQueue& queue = QueueAtCount(g);
+  char* const line =
+      queue.ReserveAscii(head.size() + values.size() * (1 + MyFunc::kFloatTextMax) + kIntMax);
+  char* o = std::copy(head.begin(), head.end(), line);
+  bool first = head.empty();
+  for (const double v : values) {
+    if (!first) *o++ = ' ';
+    first = false;
+    o += MyFunc::WriteFloatText(v, o);
+  }
+  if (last) {
+    *o++ = ' ';
+    o = std::to_chars(o, o + kIntMax, *last).ptr;
+  }
+  queue.CommitAscii(static_cast<size_t>(o - line));
+  g.t_MemN = static_cast<int32_t>(g.t_Mem.Count());
 }
 
 std::string_view HeadInt(std::string_view head, int32_t v) {
@@ -159,7 +173,7 @@ void TJGdata::SendMem(const std::u16string& s) { Queue(*this, s); }
 
 void TJGdata::S_Comment(const std::u16string& s) { QueueHeadText(*this, u"h#", s); }
 
-void TJGdata::S_Area() { QueueAscii(*this, RealLine("hn", {AreaX1, AreaY1, AreaX2, AreaY2})); }
+void TJGdata::S_Area() { QueueRealLine(*this, "hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 
 // ---- Attributes ---------------------------------------------------------------
 // Each command is sent when its force flag is up or the value differs from the
@@ -218,7 +232,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   if (mjs != 0) {
     QueueAscii(*this, HeadInt("cn", mjs));
   } else {
-    QueueAscii(*this, RealIntLine("cn0", {mw, mh, md}, col));
+    QueueRealLine(*this, "cn0", {mw, mh, md}, col);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -292,25 +306,25 @@ void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  QueueAscii(*this, RealLine("", {x1, y1, x2, y2}));
+  QueueRealLine(*this, "", {x1, y1, x2, y2});
 }
 
-void TJGdata::S_Ten(double x, double y) { QueueAscii(*this, RealLine("pt", {x, y})); }
+void TJGdata::S_Ten(double x, double y) { QueueRealLine(*this, "pt", {x, y}); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (IsZero(bai)) bai = 1.0;
-  QueueAscii(*this, RealIntLine("pt", {x, y, bai, ang}, cod));
+  QueueRealLine(*this, "pt", {x, y, bai, ang}, cod);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!(r > kTol)) return;
-  QueueAscii(*this, RealLine("ci", {x, y, r}));
+  QueueRealLine(*this, "ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!(r > kTol && NonZero(h))) return;
-  QueueAscii(*this, RealLine("ci", {x, y, r, sa, ea, h, ka}));
+  QueueRealLine(*this, "ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
@@ -336,18 +350,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   const std::u16string t = MyFunc::IsBlank(m) ? DimLengthText(lx1, ly1, lx2, ly2) : m;
   // "msg" makes the host read the next line and text line as one dimension.
   QueueAscii(*this, "msg");
-  QueueAscii(*this, RealLine("", {lx1, ly1, lx2, ly2}));
+  QueueRealLine(*this, "", {lx1, ly1, lx2, ly2});
   QueueTextLine(*this, "cs", tx1, ty1, tx2, ty2, t);
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (Coincide(x1, y1, x2, y2)) return;
-  QueueAscii(*this, RealLine("sl", {x1, y1, x2, y2}));
+  QueueRealLine(*this, "sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (Coincide(x1, y1, x2, y2) || Coincide(x2, y2, x3, y3) || Coincide(x3, y3, x1, y1)) return;
-  QueueAscii(*this, RealLine("sl", {x1, y1, x2, y2, x3, y3}));
+  QueueRealLine(*this, "sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -358,7 +372,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     case jwwgaibu::Solid4Fold::Tri124: S_Solid3(x1, y1, x2, y2, x4, y4); break;
     case jwwgaibu::Solid4Fold::Drop: break;
     case jwwgaibu::Solid4Fold::Quad:
-      QueueAscii(*this, RealLine("sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+      QueueRealLine(*this, "sl", {x1, y1, x2, y2, x3, y3, x4, y4});
       break;
   }
 }
@@ -367,14 +381,14 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
   if (!(r > kTol && NonZero(h))) return;
   if (cod != 100 && cod != 5 && cod != 0 && cod != -1) return;
-  QueueAscii(*this, RealIntLine("sc", {x, y, r, h, ka, sa, da}, cod));
+  QueueRealLine(*this, "sc", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!(r > kTol && NonZero(h))) return;
   if (cod != 100 && cod != 0) return;
-  QueueAscii(*this, RealIntLine("se", {x, y, r, h, ka, sa, da}, cod));
+  QueueRealLine(*this, "se", {x, y, r, h, ka, sa, da}, cod);
 }
 
 namespace {
@@ -387,13 +401,13 @@ bool RingOk(double r, double h, double ri) {
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!RingOk(r, h, ri)) return;
-  QueueAscii(*this, RealLine("so", {x, y, r, h, ka, sa, da, ri}));
+  QueueRealLine(*this, "so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!RingOk(r, h, ri)) return;
-  QueueAscii(*this, RealLine("sg", {x, y, r, h, ka, sa, da, ri}));
+  QueueRealLine(*this, "sg", {x, y, r, h, ka, sa, da, ri});
 }
 
 // ---- Polylines ------------------------------------------------------------------

@@ -37,6 +37,11 @@ std::u16string FloatToText(double v);
 void AppendFloatText(std::u16string& s, double v);
 // The same as ASCII bytes.
 void AppendFloatText(std::string& s, double v);
+// Room WriteFloatText needs at out: the longest text and what it may write
+// past a shorter one.
+inline constexpr std::size_t kFloatTextMax = 32;
+// Writes FloatToText(v) as bytes at out; returns their number.
+std::size_t WriteFloatText(double v, char* out);
 
 class NonFiniteWatch;
 namespace detail {

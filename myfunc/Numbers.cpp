@@ -80,6 +80,8 @@ uint64_t ShiftOut(const U128& x, int k, int& rest) {
   return whole;
 }
 
+constexpr std::array<double, 7> kPow10Double = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+
 constexpr std::array<uint64_t, 20> kPow10U64 = [] {
   std::array<uint64_t, 20> t{};
   uint64_t p = 1;
@@ -465,6 +467,13 @@ struct GeneralDigits {
 // so it is that rounding too, found without any digit generation.
 bool ShortDecimalDigits(double v, GeneralDigits& g, int maxPlaces = 6) {
   const double a = std::fabs(v);
+  // A value that passes at k places has |v| x 10^maxPlaces within a few units
+  // in the last place of a whole number; one that is clearly not, like most
+  // points worked out with sines and cosines, is turned away by that one test.
+  if (const double q = a * kPow10Double[static_cast<size_t>(maxPlaces)]; q < 1e15) {
+    const double off = std::fabs(q - static_cast<double>(static_cast<uint64_t>(q + 0.5)));
+    if (off > q * 1e-13) return false;
+  }
   double scale = 1;
   for (int k = 0; k <= maxPlaces; ++k, scale *= 10) {
     // Rounded half up; below 10^15 the whole part is the cast's, and a
@@ -560,8 +569,6 @@ GeneralDigits MakeGeneralDigits(double v) {
   return g;
 }
 
-constexpr std::size_t kFloatTextMax = 32;
-
 // FloatToText into out (room for kFloatTextMax); returns the length.
 std::size_t FloatChars(double v, char* out) {
   if (!std::isfinite(v) || v == 0) {
@@ -641,6 +648,8 @@ void AppendFloatText(std::u16string& s, double v) {
   s.resize(at + n);
   for (std::size_t i = 0; i < n; ++i) s[at + i] = static_cast<char16_t>(buf[i]);
 }
+
+std::size_t WriteFloatText(double v, char* out) { return FloatChars(v, out); }
 
 void AppendFloatText(std::string& s, double v) {
   char buf[kFloatTextMax];
