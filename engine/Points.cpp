@@ -205,6 +205,9 @@ uint64_t CellHash(int64_t cx, int64_t cy) {
 
 uint64_t HashOf(const T1pField& p) { return CellHash(CellOf(p.x), CellOf(p.y)); }
 
+// Points of the list mapped at a time as it grows (a multiple of its steps of 100).
+constexpr size_t kMappedStep = 4000;
+
 }  // namespace
 
 PointAdder::PointAdder(PointList& points, size_t expected) : points_(points) {
@@ -214,7 +217,17 @@ PointAdder::PointAdder(PointList& points, size_t expected) : points_(points) {
 
 void PointAdder::Append(double x, double y) {
   ++points_.pnn;
-  if (points_.pnn % 100 == 1) points_.pnt.resize(static_cast<size_t>(points_.pnn) + 99);
+  if (points_.pnn % 100 == 1) {
+    const size_t at = static_cast<size_t>(points_.pnn) - 1;
+    std::vector<T1pField>& pnt = points_.pnt;
+    // The room reserved is only a bound; the next stretch of it is mapped
+    // at a time.
+    if (at % kMappedStep == 0 && at < pnt.capacity()) {
+      MyFunc::MapForFill(pnt.data() + at,
+                         std::min(kMappedStep, pnt.capacity() - at) * sizeof(T1pField));
+    }
+    pnt.resize(at + 100);
+  }
   points_.pnt[static_cast<size_t>(points_.pnn) - 1] = T1pField{x, y, 1};
 }
 
@@ -229,15 +242,20 @@ void PointAdder::Add(double x, double y) {
 
 namespace {
 
-// Sorts by the upper 32 bits, in four passes of eight bits.
+// Sorts by the upper 32 bits, in four passes of eight bits, from v to a
+// buffer and back.
 void SortByHigh32(std::vector<uint64_t>& v) {
-  std::vector<uint64_t> other(v.size());
+  const size_t n = v.size();
+  auto other = std::make_unique_for_overwrite<uint64_t[]>(n);
+  MyFunc::MapForFill(other.get(), n * sizeof(uint64_t));
+  uint64_t* from = v.data();
+  uint64_t* to = other.get();
   for (int shift = 32; shift < 64; shift += 8) {
     std::array<size_t, 257> start{};
-    for (const uint64_t k : v) ++start[((k >> shift) & 0xFF) + 1];
+    for (size_t i = 0; i < n; ++i) ++start[((from[i] >> shift) & 0xFF) + 1];
     for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (const uint64_t k : v) other[start[(k >> shift) & 0xFF]++] = k;
-    v.swap(other);
+    for (size_t i = 0; i < n; ++i) to[start[(from[i] >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
   }
 }
 
@@ -276,6 +294,7 @@ void PointAdder::KeepAppended(int32_t start) {
   if (used_ == 0 && n < (size_t{1} << 31)) {
     std::vector<uint64_t> cells;  // tag << 32 | point
     cells.reserve(n);
+    MyFunc::MapForFill(cells.data(), n * sizeof(uint64_t));
     for (size_t i = 0; i < n; ++i) {
       const T1pField& p = pnt[static_cast<size_t>(start) + i];
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
