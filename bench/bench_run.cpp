@@ -91,7 +91,7 @@ struct CaseFigures {
   int32_t points = 0, measured = 0, lines = 0;
   Stages t;
   double wholeCpu = 0, wholeWall = 0, peakMb = 0;
-  int plain = 0;  // 1 when the plain procedures ran, 2 when they also queued the same
+  int plain = 0;  // 1 when the plain procedures ran, 2 when they also saved the same file
   double plainPoints = 0, plainEngine = 0, plainRatioPoints = 0, plainRatioEngine = 0;
 };
 
@@ -445,7 +445,7 @@ int main(int argc, char** argv) {
       "every field with from_chars (in), and of writing the output's bytes with one fwrite\n"
       "(out), each run beside a run of the case; x fl: whole / (in + out). plain: processor\n"
       "seconds of the plain procedures for collect + sort (points) and with the layout\n"
-      "(engine); x: how many times faster the engine's are; same: identical queue.\n",
+      "(engine); x: how many times faster the engine's are; same: the same file saved.\n",
       runs, runs);
   std::printf(
       "%-10s %8s %8s %8s %9s  %6s %6s %6s %6s %6s  %6s %6s %6s  %6s %6s %5s  %7s %7s %7s %7s\n",
