@@ -70,17 +70,29 @@ std::string_view HexLine(std::string_view head, int32_t v) {
   return line;
 }
 
+// Room for WriteReals: the head, and each value with its blank.
+size_t RealsRoom(std::string_view head, std::initializer_list<double> values) {
+  return head.size() + values.size() * (1 + MyFunc::kFloatTextMax);
+}
+
 // head followed by each value after one space; without a head the line
-// starts with the first value ("0 0 100 0").
+// starts with the first value ("0 0 100 0"). Written at o, which has
+// RealsRoom; returns the end.
+char* WriteReals(char* o, std::string_view head, std::initializer_list<double> values) {
+  o = std::copy(head.begin(), head.end(), o);
+  bool first = head.empty();
+  for (const double v : values) {
+    if (!first) *o++ = ' ';
+    first = false;
+    o += MyFunc::WriteFloatText(v, o);
+  }
+  return o;
+}
+
 std::string_view RealLine(std::string_view head, std::initializer_list<double> values) {
   std::string& line = Ascii();
-  line.assign(head);
-  bool first = head.empty();
-  for (double v : values) {
-    if (!first) line.push_back(' ');
-    first = false;
-    MyFunc::AppendFloatText(line, v);
-  }
+  line.resize(RealsRoom(head, values));
+  line.resize(static_cast<size_t>(WriteReals(line.data(), head, values) - line.data()));
   return line;
 }
 
@@ -90,15 +102,8 @@ void QueueRealLine(TJGdata& g, std::string_view head, std::initializer_list<doub
                    std::optional<int32_t> last = std::nullopt) {
   constexpr size_t kIntMax = 12;  // a blank and a 32-bit integer
   LineQueue& queue = QueueAtCount(g);
-  char* const line =
-      queue.ReserveAscii(head.size() + values.size() * (1 + MyFunc::kFloatTextMax) + kIntMax);
-  char* o = std::copy(head.begin(), head.end(), line);
-  bool first = head.empty();
-  for (const double v : values) {
-    if (!first) *o++ = ' ';
-    first = false;
-    o += MyFunc::WriteFloatText(v, o);
-  }
+  char* const line = queue.ReserveAscii(RealsRoom(head, values) + kIntMax);
+  char* o = WriteReals(line, head, values);
   if (last) {
     *o++ = ' ';
     o = std::to_chars(o, o + kIntMax, *last).ptr;

@@ -35,8 +35,6 @@ double StrToFloatZ(std::u16string_view s);
 std::u16string FloatToText(double v);
 // Appends FloatToText(v) to s without making a text of its own.
 void AppendFloatText(std::u16string& s, double v);
-// The same as ASCII bytes.
-void AppendFloatText(std::string& s, double v);
 // Room WriteFloatText needs at out: the longest text and what it may write
 // past a shorter one.
 inline constexpr std::size_t kFloatTextMax = 32;

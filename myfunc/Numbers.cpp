@@ -651,11 +651,6 @@ void AppendFloatText(std::u16string& s, double v) {
 
 std::size_t WriteFloatText(double v, char* out) { return FloatChars(v, out); }
 
-void AppendFloatText(std::string& s, double v) {
-  char buf[kFloatTextMax];
-  s.append(buf, FloatChars(v, buf));
-}
-
 std::u16string FormatFixed(double x, int n) { return FormatFixedImpl(x, n, false); }
 
 std::u16string FormatGrouped(double x, int n) { return FormatFixedImpl(x, n, true); }

@@ -19,15 +19,24 @@
 
 namespace MyFunc {
 
+namespace {
+
+// Advises the whole pages of page bytes that lie inside the block.
+void AdviseWholePages(void* data, std::size_t bytes, std::uintptr_t page, int advice) {
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + page - 1) / page * page;
+  const std::uintptr_t last = (start + bytes) / page * page;
+  if (data == nullptr || last <= first) return;
+  ::madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+
+}  // namespace
+
 // Only the whole large pages inside the block are marked. Systems without
 // transparent large pages (MADV_HUGEPAGE is Linux's) keep their small ones.
 void ExpectLargeFill(void* data, std::size_t bytes) {
 #if defined(MADV_HUGEPAGE)
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-  const std::uintptr_t last = (start + bytes) / kLargePageBytes * kLargePageBytes;
-  if (data == nullptr || last <= first) return;
-  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  AdviseWholePages(data, bytes, kLargePageBytes, MADV_HUGEPAGE);
 #else
   (void)data;
   (void)bytes;
@@ -38,12 +47,7 @@ void ExpectLargeFill(void* data, std::size_t bytes) {
 // (5.14 on), and an older kernel refuses it harmlessly.
 void MapForFill(void* data, std::size_t bytes) {
 #if defined(MADV_POPULATE_WRITE)
-  constexpr std::uintptr_t kPage = 4096;
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kPage - 1) / kPage * kPage;
-  const std::uintptr_t last = (start + bytes) / kPage * kPage;
-  if (data == nullptr || last <= first) return;
-  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  AdviseWholePages(data, bytes, 4096, MADV_POPULATE_WRITE);
 #else
   (void)data;
   (void)bytes;
