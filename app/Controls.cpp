@@ -1,6 +1,9 @@
 #include "Controls.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 
 #include "Engine.h"
 #include "JwwGaibu.h"
@@ -29,17 +32,6 @@ const std::u16string_view kNoticeLines[16] = {
     u"　場合があります。",
 };
 
-const ControlId kTabOrder[kControlCount] = {
-    ControlId::ComboBox1, ControlId::ComboBox2,   ControlId::ComboBox3,   ControlId::Edit1,
-    ControlId::Edit2,     ControlId::Edit3,       ControlId::Edit4,       ControlId::ComboBox4,
-    ControlId::Edit7,     ControlId::Edit8,       ControlId::CheckBox1,   ControlId::CheckBox2,
-    ControlId::ComboBox5, ControlId::RadioGroup1, ControlId::RadioGroup2, ControlId::CheckBox3,
-    ControlId::CheckBox4, ControlId::Edit5,       ControlId::Edit6,       ControlId::RadioGroup3,
-    ControlId::CheckBox5, ControlId::CheckBox6,   ControlId::CheckBox7,   ControlId::CheckBox8,
-    ControlId::CheckBox9, ControlId::CheckBox10,  ControlId::Edit9,       ControlId::CheckBox11,
-    ControlId::Edit10,
-};
-
 namespace {
 
 using Items = std::vector<std::u16string_view>;
@@ -47,64 +39,232 @@ using Items = std::vector<std::u16string_view>;
 const Items kMarkItems = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
                           u"▲",      u"●", u"～", u"＞", u"／", u"△"};
 
-ControlInfo List(ControlId id, std::u16string_view name, std::u16string_view caption, Items items,
-                 int32_t count) {
-  return {id, ControlKind::List, name, caption, u"", u"", std::move(items), count, 0, false};
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+// What OK asks of a control. Lists and radio groups: an item selected.
+// Edits: the number the text reads as lies between low and high (each bound
+// included or not).
+struct OkCheck {
+  int order = 0;  // its place among the OK checks, from 1; 0: not checked
+  std::u16string_view message;
+  double low = -kNoLimit;
+  bool lowIncluded = true;
+  double high = kNoLimit;
+  bool highIncluded = true;
+};
+
+// Everything about one control: what the front ends show, its state in
+// ControlState and its designed default, its OK check, what it gives the
+// engine and where it is kept (ControlInfo::datLine).
+struct Row {
+  ControlInfo info;
+  std::u16string_view initial;  // the default as the settings files write it
+  int32_t ControlState::*index = nullptr;
+  std::u16string ControlState::*text = nullptr;
+  bool ControlState::*flag = nullptr;
+  OkCheck check;
+  // What DimOptions takes from it; none for a control the engine does not read.
+  int32_t DimOptions::*toIndex = nullptr;
+  bool DimOptions::*toFlag = nullptr;
+  std::u16string DimOptions::*toText = nullptr;
+  double DimOptions::*toNumber = nullptr;
+
+  Row&& Dat(int32_t line) && {
+    info.datLine = line;
+    return std::move(*this);
+  }
+  Row&& Initially(std::u16string_view value) && {
+    initial = value;
+    return std::move(*this);
+  }
+  // Lists and radio groups: refused with message unless an item is selected.
+  Row&& Needs(int order, std::u16string_view message) && {
+    check.order = order;
+    check.message = message;
+    return std::move(*this);
+  }
+  // Edits: refused with message unless low < number (low <= with lowIncluded)
+  // and number < high (<= with highIncluded).
+  Row&& Needs(int order, std::u16string_view message, double low, bool lowIncluded,
+              double high = kNoLimit, bool highIncluded = true) && {
+    check = {order, message, low, lowIncluded, high, highIncluded};
+    return std::move(*this);
+  }
+  Row&& Gives(int32_t DimOptions::*to) && {
+    toIndex = to;
+    return std::move(*this);
+  }
+  Row&& Gives(bool DimOptions::*to) && {
+    toFlag = to;
+    return std::move(*this);
+  }
+  Row&& Gives(std::u16string DimOptions::*to) && {
+    toText = to;
+    return std::move(*this);
+  }
+  Row&& Gives(double DimOptions::*to) && {
+    toNumber = to;
+    return std::move(*this);
+  }
+};
+
+Row List(ControlId id, int32_t ControlState::*field, std::u16string_view name,
+         std::u16string_view caption, Items items, int32_t count) {
+  Row r;
+  r.info = {id, ControlKind::List, name, caption, u"", u"", std::move(items), count, 0, false, -1};
+  r.index = field;
+  return r;
 }
-ControlInfo Edit(ControlId id, std::u16string_view name, std::u16string_view caption,
-                 std::u16string_view unit, std::u16string_view note, int32_t maxLength, bool ime) {
-  return {id, ControlKind::Edit, name, caption, unit, note, {}, 0, maxLength, ime};
+Row Edit(ControlId id, std::u16string ControlState::*field, std::u16string_view name,
+         std::u16string_view caption, std::u16string_view unit, std::u16string_view note,
+         int32_t maxLength, bool ime) {
+  Row r;
+  r.info = {id, ControlKind::Edit, name, caption, unit, note, {}, 0, maxLength, ime, -1};
+  r.text = field;
+  return r;
 }
-ControlInfo Radio(ControlId id, std::u16string_view name, std::u16string_view caption,
-                  Items items) {
+Row Radio(ControlId id, int32_t ControlState::*field, std::u16string_view name,
+          std::u16string_view caption, Items items) {
   const auto n = static_cast<int32_t>(items.size());
-  return {id, ControlKind::Radio, name, caption, u"", u"", std::move(items), n, 0, false};
+  Row r;
+  r.info = {id, ControlKind::Radio, name, caption, u"", u"", std::move(items), n, 0, false, -1};
+  r.index = field;
+  return r;
 }
-ControlInfo Check(ControlId id, std::u16string_view name, std::u16string_view caption) {
-  return {id, ControlKind::Check, name, caption, u"", u"", {}, 0, 0, false};
+Row Check(ControlId id, bool ControlState::*field, std::u16string_view name,
+          std::u16string_view caption) {
+  Row r;
+  r.info = {id, ControlKind::Check, name, caption, u"", u"", {}, 0, 0, false, -1};
+  r.flag = field;
+  return r;
 }
 
-// Indexed by ControlId.
-const std::array<ControlInfo, kControlCount>& Table() {
-  static const std::array<ControlInfo, kControlCount> table = {
-      List(ControlId::ComboBox1, u"ComboBox1", u"始点", kMarkItems, 12),
-      List(ControlId::ComboBox2, u"ComboBox2", u"終点", kMarkItems, 12),
-      // Items come from the drawing each run.
-      List(ControlId::ComboBox3, u"ComboBox3", u"寸法値の文字種", {}, 11),
-      List(ControlId::ComboBox4, u"ComboBox4", u"寸法値の精度",
-           {u"1", u"0.1", u"0.01", u"0.001", u"0.0001", u"0.00001", u"0.000001", u"0.0000001",
-            u"0.00000001"},
-           9),
-      List(ControlId::ComboBox5, u"ComboBox5", u"寸法値の丸め",
-           {u"切り捨て", u"切り上げ", u"四捨五入"}, 3),
-      Edit(ControlId::Edit1, u"Edit1", u"端点倍率", u"", u"（点マーカ　線矢印を除く）", 16, false),
-      Edit(ControlId::Edit2, u"Edit2", u"接頭文字", u"", u"", 32, true),
-      Edit(ControlId::Edit3, u"Edit3", u"接尾文字", u"", u"", 32, true),
-      Edit(ControlId::Edit4, u"Edit4", u"寸法値と水平線との距離", u"図寸mm", u"", 16, false),
-      Edit(ControlId::Edit5, u"Edit5", u"計測点と寸法補助線の距離", u"図寸mm", u"", 16, false),
-      Edit(ControlId::Edit6, u"Edit6", u"寸法補助線のはみ出し距離", u"図寸mm", u"", 16, false),
-      Edit(ControlId::Edit7, u"Edit7", u"長さ", u"図寸mm", u"（線矢印）", 8, false),
-      Edit(ControlId::Edit8, u"Edit8", u"角度", u"°", u"（線矢印）", 8, false),
-      Radio(ControlId::RadioGroup1, u"RadioGroup1", u"小数点以下の０表示", {u"無", u"有"}),
-      Radio(ControlId::RadioGroup2, u"RadioGroup2", u"寸法値の単位", {u"mm", u"ｍ"}),
-      Radio(ControlId::RadioGroup3, u"RadioGroup3", u"寸法間隔が狭い場合",
-            {u"斜線(／)", u"黒丸(点)"}),
-      Check(ControlId::CheckBox1, u"CheckBox1", u"３桁毎カンマ付加"),
-      Check(ControlId::CheckBox2, u"CheckBox2", u"単位の付加"),
-      Check(ControlId::CheckBox3, u"CheckBox3", u"寸法値を全角化"),
-      Check(ControlId::CheckBox4, u"CheckBox4", u"寸法図形化"),
-      Check(ControlId::CheckBox5, u"CheckBox5", u"高さ点側の線分の端点"),
-      Check(ControlId::CheckBox6, u"CheckBox6", u"高さ点反対側の線分の端点"),
-      Check(ControlId::CheckBox7, u"CheckBox7", u"点・点マーカの配置点"),
-      Check(ControlId::CheckBox8, u"CheckBox8", u"円弧の中心点"),
-      Check(ControlId::CheckBox9, u"CheckBox9", u"円弧の端点"),
-      Check(ControlId::CheckBox10, u"CheckBox10", u"全体寸法を追加"),
-      Edit(ControlId::Edit9, u"Edit9", u"全体寸法の間隔", u"図寸mm", u"", 16, false),
-      Check(ControlId::CheckBox11, u"CheckBox11", u"寸法値の重なりを避ける"),
-      Edit(ControlId::Edit10, u"Edit10", u"最小寸法", u"図寸mm", u"", 16, false),
-  };
-  return table;
+using S = ControlState;
+using D = DimOptions;
+using I = ControlId;
+
+// One row per control, in the dialog's keyboard order. The further options
+// come after the base dialog's controls and have no .dat line (the .ini file
+// keeps them by name); their OK checks come after the base dialog's twelve,
+// which keep their numbers.
+// clang-format off
+std::vector<Row> MakeRows() {
+  std::vector<Row> rows;
+  rows.push_back(List(I::ComboBox1, &S::ComboBox1, u"ComboBox1", u"始点", kMarkItems, 12)
+      .Dat(2).Initially(u"0").Needs(1, u"始点側の端点・矢印を指定して下さい")
+      .Gives(&D::StartMark));
+  rows.push_back(List(I::ComboBox2, &S::ComboBox2, u"ComboBox2", u"終点", kMarkItems, 12)
+      .Dat(3).Initially(u"0").Needs(2, u"終点側の端点・矢印を指定して下さい")
+      .Gives(&D::EndMark));
+  // Items come from the drawing each run; nothing is selected until the user picks one.
+  rows.push_back(List(I::ComboBox3, &S::ComboBox3, u"ComboBox3", u"寸法値の文字種", {}, 11)
+      .Dat(4).Initially(u"-1").Needs(6, u"寸法値の文字種類を指定して下さい")
+      .Gives(&D::TextKind));
+  rows.push_back(Edit(I::Edit1, &S::Edit1, u"Edit1", u"端点倍率", u"",
+                      u"（点マーカ　線矢印を除く）", 16, false)
+      .Dat(7).Initially(u"1").Needs(3, u"端点（点マーカ）の倍率を指定して下さい", 0, false)
+      .Gives(&D::MarkerScale));
+  rows.push_back(Edit(I::Edit2, &S::Edit2, u"Edit2", u"接頭文字", u"", u"", 32, true)
+      .Dat(8).Gives(&D::Prefix));
+  rows.push_back(Edit(I::Edit3, &S::Edit3, u"Edit3", u"接尾文字", u"", u"", 32, true)
+      .Dat(9).Gives(&D::Suffix));
+  // Never checked: any number, and a text that is none reads as 0.
+  rows.push_back(Edit(I::Edit4, &S::Edit4, u"Edit4", u"寸法値と水平線との距離", u"図寸mm", u"",
+                      16, false)
+      .Dat(10).Initially(u"0.5").Gives(&D::TextGap));
+  rows.push_back(List(I::ComboBox4, &S::ComboBox4, u"ComboBox4", u"寸法値の精度",
+                      {u"1", u"0.1", u"0.01", u"0.001", u"0.0001", u"0.00001", u"0.000001",
+                       u"0.0000001", u"0.00000001"}, 9)
+      .Dat(5).Initially(u"3").Needs(7, u"寸法値の精度を指定して下さい")
+      .Gives(&D::Precision));
+  rows.push_back(Edit(I::Edit7, &S::Edit7, u"Edit7", u"長さ", u"図寸mm", u"（線矢印）", 8, false)
+      .Dat(13).Initially(u"3").Needs(4, u"矢印の長さを入力して下さい", 0, false, 1000, true)
+      .Gives(&D::ArrowLength));
+  rows.push_back(Edit(I::Edit8, &S::Edit8, u"Edit8", u"角度", u"°", u"（線矢印）", 8, false)
+      .Dat(14).Initially(u"15").Needs(5, u"矢印の角度を入力して下さい", 0, false, 180, false)
+      .Gives(&D::ArrowAngle));
+  rows.push_back(Check(I::CheckBox1, &S::CheckBox1, u"CheckBox1", u"３桁毎カンマ付加")
+      .Dat(17).Initially(u"0").Gives(&D::ThousandsComma));
+  rows.push_back(Check(I::CheckBox2, &S::CheckBox2, u"CheckBox2", u"単位の付加")
+      .Dat(18).Initially(u"0").Gives(&D::AppendUnit));
+  rows.push_back(List(I::ComboBox5, &S::ComboBox5, u"ComboBox5", u"寸法値の丸め",
+                      {u"切り捨て", u"切り上げ", u"四捨五入"}, 3)
+      .Dat(6).Initially(u"2").Needs(8, u"寸法値の丸め方法を指定して下さい")
+      .Gives(&D::Rounding));
+  rows.push_back(Radio(I::RadioGroup1, &S::RadioGroup1, u"RadioGroup1", u"小数点以下の０表示",
+                       {u"無", u"有"})
+      .Dat(15).Initially(u"0").Needs(9, u"寸法値の小数点以下０表示を無しか有りか指定して下さい")
+      .Gives(&D::ShowTrailingZeros));
+  rows.push_back(Radio(I::RadioGroup2, &S::RadioGroup2, u"RadioGroup2", u"寸法値の単位",
+                       {u"mm", u"ｍ"})
+      .Dat(16).Initially(u"0").Needs(10, u"寸法値の単位をmmかｍか指定して下さい")
+      .Gives(&D::ValueUnit));
+  rows.push_back(Check(I::CheckBox3, &S::CheckBox3, u"CheckBox3", u"寸法値を全角化")
+      .Dat(19).Initially(u"0").Gives(&D::FullWidth));
+  rows.push_back(Check(I::CheckBox4, &S::CheckBox4, u"CheckBox4", u"寸法図形化")
+      .Dat(20).Initially(u"0").Gives(&D::AsDimensionEntity));
+  rows.push_back(Edit(I::Edit5, &S::Edit5, u"Edit5", u"計測点と寸法補助線の距離", u"図寸mm", u"",
+                      16, false)
+      .Dat(11).Initially(u"2").Needs(11, u"計測点と寸法補助線の距離　を入力して下さい", 0, true)
+      .Gives(&D::ExtensionOffset));
+  rows.push_back(Edit(I::Edit6, &S::Edit6, u"Edit6", u"寸法補助線のはみ出し距離", u"図寸mm", u"",
+                      16, false)
+      .Dat(12).Initially(u"2").Needs(12, u"寸法補助線のはみ出し距離　を入力して下さい", 0, true)
+      .Gives(&D::ExtensionOvershoot));
+  rows.push_back(Radio(I::RadioGroup3, &S::RadioGroup3, u"RadioGroup3", u"寸法間隔が狭い場合",
+                       {u"斜線(／)", u"黒丸(点)"})
+      .Dat(21).Initially(u"0").Gives(&D::NarrowMark));
+  rows.push_back(Check(I::CheckBox5, &S::CheckBox5, u"CheckBox5", u"高さ点側の線分の端点")
+      .Dat(22).Initially(u"0").Gives(&D::PickNearEnds));
+  rows.push_back(Check(I::CheckBox6, &S::CheckBox6, u"CheckBox6", u"高さ点反対側の線分の端点")
+      .Dat(23).Initially(u"0").Gives(&D::PickFarEnds));
+  rows.push_back(Check(I::CheckBox7, &S::CheckBox7, u"CheckBox7", u"点・点マーカの配置点")
+      .Dat(24).Initially(u"0").Gives(&D::PickPoints));
+  rows.push_back(Check(I::CheckBox8, &S::CheckBox8, u"CheckBox8", u"円弧の中心点")
+      .Dat(25).Initially(u"0").Gives(&D::PickArcCenters));
+  rows.push_back(Check(I::CheckBox9, &S::CheckBox9, u"CheckBox9", u"円弧の端点")
+      .Dat(26).Initially(u"0").Gives(&D::PickArcEnds));
+  // The further options.
+  rows.push_back(Check(I::CheckBox10, &S::CheckBox10, u"CheckBox10", u"全体寸法を追加")
+      .Initially(u"0").Gives(&D::OverallDimension));
+  rows.push_back(Edit(I::Edit9, &S::Edit9, u"Edit9", u"全体寸法の間隔", u"図寸mm", u"", 16, false)
+      .Initially(u"10").Needs(13, u"全体寸法の間隔　を入力して下さい", 0, true)
+      .Gives(&D::OverallGap));
+  rows.push_back(Check(I::CheckBox11, &S::CheckBox11, u"CheckBox11", u"寸法値の重なりを避ける")
+      .Initially(u"0").Gives(&D::AvoidCollisions));
+  // Empty reads as 0: no shortest span.
+  rows.push_back(Edit(I::Edit10, &S::Edit10, u"Edit10", u"最小寸法", u"図寸mm", u"", 16, false)
+      .Needs(14, u"最小寸法　を入力して下さい", 0, true)
+      .Gives(&D::MinimumSpan));
+  return rows;
 }
+// clang-format on
+
+struct Tables {
+  std::vector<Row> rows;                            // keyboard order
+  std::array<const Row*, kControlCount> byId{};     // indexed by ControlId
+  std::array<ControlId, kControlCount> tabOrder{};  // the rows' ids
+  std::vector<const Row*> checks;                   // the checked rows, in check order
+};
+
+const Tables& TheTables() {
+  static const Tables tables = [] {
+    Tables t;
+    t.rows = MakeRows();
+    for (size_t n = 0; n < t.rows.size(); ++n) {
+      const Row& r = t.rows[n];
+      t.byId[static_cast<size_t>(r.info.id)] = &r;
+      t.tabOrder[n] = r.info.id;
+      if (r.check.order > 0) t.checks.push_back(&r);
+    }
+    std::sort(t.checks.begin(), t.checks.end(),
+              [](const Row* a, const Row* b) { return a->check.order < b->check.order; });
+    return t;
+  }();
+  return tables;
+}
+
+const Row& RowOf(ControlId id) { return *TheTables().byId[static_cast<size_t>(id)]; }
 
 char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
@@ -116,70 +276,64 @@ bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-bool HasSelection(int32_t index, ControlId id) { return index >= 0 && index < Info(id).itemCount; }
+// The number an edit's text gives the engine and the OK check.
+double NumberOf(const Row& r, const ControlState& s) { return StrToFloatZ(s.*r.text); }
+
+bool Passes(const Row& r, const ControlState& s) {
+  if (r.index != nullptr) {
+    const int32_t index = s.*r.index;
+    return index >= 0 && index < r.info.itemCount;
+  }
+  const OkCheck& c = r.check;
+  const double v = NumberOf(r, s);
+  // NaN fails both bounds.
+  const bool aboveLow = c.lowIncluded ? v >= c.low : v > c.low;
+  const bool belowHigh = c.highIncluded ? v <= c.high : v < c.high;
+  return aboveLow && belowHigh;
+}
 
 }  // namespace
 
-const ControlInfo& Info(ControlId id) { return Table()[static_cast<size_t>(id)]; }
+ControlState::ControlState() {
+  for (const Row& r : TheTables().rows) {
+    if (r.index != nullptr) this->*r.index = MyFunc::StrToIntZ(r.initial);
+    if (r.text != nullptr) this->*r.text = std::u16string(r.initial);
+    if (r.flag != nullptr) this->*r.flag = r.initial == u"1";
+  }
+}
+
+const ControlInfo& Info(ControlId id) { return RowOf(id).info; }
+
+bool IsMoreOption(ControlId id) { return Info(id).datLine < 0; }
+
+const std::array<ControlId, kControlCount>& TabOrder() { return TheTables().tabOrder; }
 
 std::optional<ControlId> ControlByName(std::u16string_view name) {
-  for (const ControlInfo& c : Table()) {
-    if (SameNameIgnoringCase(c.name, name)) return c.id;
+  for (const Row& r : TheTables().rows) {
+    if (SameNameIgnoringCase(r.info.name, name)) return r.info.id;
   }
   return std::nullopt;
 }
 
 const int32_t* IndexField(const ControlState& s, ControlId id) {
-  switch (id) {
-    case ControlId::ComboBox1: return &s.ComboBox1;
-    case ControlId::ComboBox2: return &s.ComboBox2;
-    case ControlId::ComboBox3: return &s.ComboBox3;
-    case ControlId::ComboBox4: return &s.ComboBox4;
-    case ControlId::ComboBox5: return &s.ComboBox5;
-    case ControlId::RadioGroup1: return &s.RadioGroup1;
-    case ControlId::RadioGroup2: return &s.RadioGroup2;
-    case ControlId::RadioGroup3: return &s.RadioGroup3;
-    default: return nullptr;
-  }
+  const Row& r = RowOf(id);
+  return r.index != nullptr ? &(s.*r.index) : nullptr;
 }
 int32_t* IndexField(ControlState& s, ControlId id) {
   return const_cast<int32_t*>(IndexField(static_cast<const ControlState&>(s), id));
 }
 
 const std::u16string* TextField(const ControlState& s, ControlId id) {
-  switch (id) {
-    case ControlId::Edit1: return &s.Edit1;
-    case ControlId::Edit2: return &s.Edit2;
-    case ControlId::Edit3: return &s.Edit3;
-    case ControlId::Edit4: return &s.Edit4;
-    case ControlId::Edit5: return &s.Edit5;
-    case ControlId::Edit6: return &s.Edit6;
-    case ControlId::Edit7: return &s.Edit7;
-    case ControlId::Edit8: return &s.Edit8;
-    case ControlId::Edit9: return &s.Edit9;
-    case ControlId::Edit10: return &s.Edit10;
-    default: return nullptr;
-  }
+  const Row& r = RowOf(id);
+  return r.text != nullptr ? &(s.*r.text) : nullptr;
 }
 std::u16string* TextField(ControlState& s, ControlId id) {
   return const_cast<std::u16string*>(TextField(static_cast<const ControlState&>(s), id));
 }
 
 const bool* CheckField(const ControlState& s, ControlId id) {
-  switch (id) {
-    case ControlId::CheckBox1: return &s.CheckBox1;
-    case ControlId::CheckBox2: return &s.CheckBox2;
-    case ControlId::CheckBox3: return &s.CheckBox3;
-    case ControlId::CheckBox4: return &s.CheckBox4;
-    case ControlId::CheckBox5: return &s.CheckBox5;
-    case ControlId::CheckBox6: return &s.CheckBox6;
-    case ControlId::CheckBox7: return &s.CheckBox7;
-    case ControlId::CheckBox8: return &s.CheckBox8;
-    case ControlId::CheckBox9: return &s.CheckBox9;
-    case ControlId::CheckBox10: return &s.CheckBox10;
-    case ControlId::CheckBox11: return &s.CheckBox11;
-    default: return nullptr;
-  }
+  const Row& r = RowOf(id);
+  return r.flag != nullptr ? &(s.*r.flag) : nullptr;
 }
 bool* CheckField(ControlState& s, ControlId id) {
   return const_cast<bool*>(CheckField(static_cast<const ControlState&>(s), id));
@@ -212,7 +366,7 @@ std::u16string ControlCharacterMessage(ControlId id, char16_t c) {
 }
 
 std::optional<ControlCharacterFault> FindControlCharacter(const ControlState& s) {
-  for (const ControlId id : kTabOrder) {
+  for (const ControlId id : TabOrder()) {
     const std::u16string* text = TextField(s, id);
     if (!text) continue;
     if (const auto at = FindControlCharacter(*text)) return ControlCharacterFault{id, (*text)[*at]};
@@ -254,76 +408,19 @@ std::vector<std::u16string> BuildTextKindItems(const TJGdata& JG) {
 }
 
 std::optional<CheckFailure> FirstFailingCheck(const ControlState& s) {
-  const double scale = StrToFloatZ(s.Edit1);
-  const double length = StrToFloatZ(s.Edit7);
-  const double angle = StrToFloatZ(s.Edit8);
-  const struct {
-    bool passes;
-    std::u16string_view message;
-    ControlId focus;
-  } checks[] = {
-      {HasSelection(s.ComboBox1, ControlId::ComboBox1), u"始点側の端点・矢印を指定して下さい",
-       ControlId::ComboBox1},
-      {HasSelection(s.ComboBox2, ControlId::ComboBox2), u"終点側の端点・矢印を指定して下さい",
-       ControlId::ComboBox2},
-      {scale > 0, u"端点（点マーカ）の倍率を指定して下さい", ControlId::Edit1},
-      {length > 0 && length <= 1000, u"矢印の長さを入力して下さい", ControlId::Edit7},
-      {angle > 0 && angle < 180, u"矢印の角度を入力して下さい", ControlId::Edit8},
-      {HasSelection(s.ComboBox3, ControlId::ComboBox3), u"寸法値の文字種類を指定して下さい",
-       ControlId::ComboBox3},
-      {HasSelection(s.ComboBox4, ControlId::ComboBox4), u"寸法値の精度を指定して下さい",
-       ControlId::ComboBox4},
-      {HasSelection(s.ComboBox5, ControlId::ComboBox5), u"寸法値の丸め方法を指定して下さい",
-       ControlId::ComboBox5},
-      {HasSelection(s.RadioGroup1, ControlId::RadioGroup1),
-       u"寸法値の小数点以下０表示を無しか有りか指定して下さい", ControlId::RadioGroup1},
-      {HasSelection(s.RadioGroup2, ControlId::RadioGroup2), u"寸法値の単位をmmかｍか指定して下さい",
-       ControlId::RadioGroup2},
-      {StrToFloatZ(s.Edit5) >= 0, u"計測点と寸法補助線の距離　を入力して下さい", ControlId::Edit5},
-      {StrToFloatZ(s.Edit6) >= 0, u"寸法補助線のはみ出し距離　を入力して下さい", ControlId::Edit6},
-      // The further options come after the original twelve, which keep their numbers.
-      {StrToFloatZ(s.Edit9) >= 0, u"全体寸法の間隔　を入力して下さい", ControlId::Edit9},
-      // Empty reads as 0: no shortest span.
-      {StrToFloatZ(s.Edit10) >= 0, u"最小寸法　を入力して下さい", ControlId::Edit10},
-  };
-  int number = 0;
-  for (const auto& c : checks) {
-    ++number;
-    if (!c.passes) return CheckFailure{number, c.message, c.focus};
+  for (const Row* r : TheTables().checks) {
+    if (!Passes(*r, s)) return CheckFailure{r->check.order, r->check.message, r->info.id};
   }
   return std::nullopt;
 }
 
 DimOptions DeriveOptions(const ControlState& s) {
   DimOptions o;
-  o.StartMark = s.ComboBox1;
-  o.EndMark = s.ComboBox2;
-  o.MarkerScale = StrToFloatZ(s.Edit1);
-  o.ArrowLength = StrToFloatZ(s.Edit7);
-  o.ArrowAngle = StrToFloatZ(s.Edit8);
-  o.TextKind = s.ComboBox3;
-  o.Prefix = s.Edit2;
-  o.Suffix = s.Edit3;
-  o.Precision = s.ComboBox4;
-  o.Rounding = s.ComboBox5;
-  o.ShowTrailingZeros = s.RadioGroup1;
-  o.ValueUnit = s.RadioGroup2;
-  o.ThousandsComma = s.CheckBox1;
-  o.AppendUnit = s.CheckBox2;
-  o.FullWidth = s.CheckBox3;
-  o.AsDimensionEntity = s.CheckBox4;
-  o.TextGap = StrToFloatZ(s.Edit4);
-  o.ExtensionOffset = StrToFloatZ(s.Edit5);
-  o.ExtensionOvershoot = StrToFloatZ(s.Edit6);
-  o.NarrowMark = s.RadioGroup3;
-  o.PickNearEnds = s.CheckBox5;
-  o.PickFarEnds = s.CheckBox6;
-  o.PickPoints = s.CheckBox7;
-  o.PickArcCenters = s.CheckBox8;
-  o.PickArcEnds = s.CheckBox9;
-  o.OverallDimension = s.CheckBox10;
-  o.OverallGap = StrToFloatZ(s.Edit9);
-  o.MinimumSpan = StrToFloatZ(s.Edit10);
-  o.AvoidCollisions = s.CheckBox11;
+  for (const Row& r : TheTables().rows) {
+    if (r.toIndex != nullptr) o.*r.toIndex = s.*r.index;
+    if (r.toFlag != nullptr) o.*r.toFlag = s.*r.flag;
+    if (r.toText != nullptr) o.*r.toText = s.*r.text;
+    if (r.toNumber != nullptr) o.*r.toNumber = NumberOf(r, s);
+  }
   return o;
 }

@@ -3,6 +3,7 @@
 // Every front end (Win32 window, terminal, test double) works on this model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +32,9 @@ inline constexpr std::u16string_view kMoreOptionsCaption = u"その他の設定"
 // The read-only notice beside the controls, one text per line.
 extern const std::u16string_view kNoticeLines[16];
 
-// Every control whose state the run keeps, by its name in the dialog.
+// Every control whose state the run keeps, by its name in the dialog. A new
+// option is a name here, a field in ControlState and one row of the table in
+// Controls.cpp, which says everything else about it.
 enum class ControlId {
   ComboBox1,
   ComboBox2,
@@ -58,60 +61,60 @@ enum class ControlId {
   CheckBox7,
   CheckBox8,
   CheckBox9,
-  // Options beyond the original dialog: remembered in the program's own
+  // Options beyond the base dialog: remembered in the program's own
   // settings file (IniFile.h), never in the 27 lines of the .dat file.
   CheckBox10,
   Edit9,
   CheckBox11,
   Edit10,
 };
-inline constexpr int kControlCount = 29;
+inline constexpr int kControlCount = static_cast<int>(ControlId::Edit10) + 1;
 // The controls up to CheckBox9, the ones the .dat file records; every later
 // one is a further option (see IsMoreOption).
 inline constexpr int kDatControlCount = 25;
-inline constexpr bool IsMoreOption(ControlId id) {
-  return static_cast<int>(id) >= kDatControlCount;
-}
 
 enum class ControlKind { List, Edit, Radio, Check };
 
-// The states of all controls; the initial values are the designed defaults.
-// A list or radio group index of -1 means nothing is selected.
+// The states of all controls. A new state holds every control's designed
+// default (the table's initial values). A list or radio group index of -1
+// means nothing is selected.
 struct ControlState {
-  int32_t ComboBox1 = 0;          // start mark
-  int32_t ComboBox2 = 0;          // end mark
-  int32_t ComboBox3 = -1;         // text kind: nothing selected until the user picks one
-  int32_t ComboBox4 = 3;          // precision
-  int32_t ComboBox5 = 2;          // rounding
-  std::u16string Edit1 = u"1";    // end-mark scale
-  std::u16string Edit2;           // prefix
-  std::u16string Edit3;           // suffix
-  std::u16string Edit4 = u"0.5";  // text gap
-  std::u16string Edit5 = u"2";    // extension offset
-  std::u16string Edit6 = u"2";    // extension overshoot
-  std::u16string Edit7 = u"3";    // arrow length
-  std::u16string Edit8 = u"15";   // arrow angle
-  int32_t RadioGroup1 = 0;        // trailing zeros shown
-  int32_t RadioGroup2 = 0;        // unit
-  int32_t RadioGroup3 = 0;        // narrow-span mark
-  bool CheckBox1 = false;
-  bool CheckBox2 = false;
-  bool CheckBox3 = false;
-  bool CheckBox4 = false;
-  bool CheckBox5 = false;
-  bool CheckBox6 = false;
-  bool CheckBox7 = false;
-  bool CheckBox8 = false;
-  bool CheckBox9 = false;
-  bool CheckBox10 = false;       // overall dimension
-  std::u16string Edit9 = u"10";  // overall dimension's gap, paper mm
-  bool CheckBox11 = false;       // keep value texts from overlapping
-  std::u16string Edit10;         // minimum dimension, paper mm; empty or 0: off
+  ControlState();
+
+  int32_t ComboBox1;     // start mark
+  int32_t ComboBox2;     // end mark
+  int32_t ComboBox3;     // text kind: nothing selected until the user picks one
+  int32_t ComboBox4;     // precision
+  int32_t ComboBox5;     // rounding
+  std::u16string Edit1;  // end-mark scale
+  std::u16string Edit2;  // prefix
+  std::u16string Edit3;  // suffix
+  std::u16string Edit4;  // text gap
+  std::u16string Edit5;  // extension offset
+  std::u16string Edit6;  // extension overshoot
+  std::u16string Edit7;  // arrow length
+  std::u16string Edit8;  // arrow angle
+  int32_t RadioGroup1;   // trailing zeros shown
+  int32_t RadioGroup2;   // unit
+  int32_t RadioGroup3;   // narrow-span mark
+  bool CheckBox1;
+  bool CheckBox2;
+  bool CheckBox3;
+  bool CheckBox4;
+  bool CheckBox5;
+  bool CheckBox6;
+  bool CheckBox7;
+  bool CheckBox8;
+  bool CheckBox9;
+  bool CheckBox10;        // overall dimension
+  std::u16string Edit9;   // overall dimension's gap, paper mm
+  bool CheckBox11;        // keep value texts from overlapping
+  std::u16string Edit10;  // minimum dimension, paper mm; empty or 0: off
 
   bool operator==(const ControlState&) const = default;
 };
 
-// What a control shows and accepts.
+// What a control shows and accepts, and where it is kept.
 struct ControlInfo {
   ControlId id;
   ControlKind kind;
@@ -123,14 +126,20 @@ struct ControlInfo {
   int32_t itemCount;                       // number of items (lists, radio groups), else 0
   int32_t maxLength;                       // edits: input limit in UTF-16 code units, else 0
   bool imeAllowed;                         // edits: whether the input method may be used
+  // Its line in the .dat file (0-based; lines 0 and 1 are the window's
+  // place), or -1 for a further option, kept in the .ini file by its name.
+  int32_t datLine;
 };
+
+// Whether the control is one of the options beyond the base dialog.
+bool IsMoreOption(ControlId id);
 
 const ControlInfo& Info(ControlId id);
 // The control named name (ASCII letters compared without case); none when unknown.
 std::optional<ControlId> ControlByName(std::u16string_view name);
 
-// The keyboard (Tab) order of the dialog, buttons excluded.
-extern const ControlId kTabOrder[kControlCount];
+// The keyboard (Tab) order of the dialog, buttons excluded: the table's order.
+const std::array<ControlId, kControlCount>& TabOrder();
 
 // Typed access to a control's state; nullptr when the control is of another kind.
 int32_t* IndexField(ControlState& s, ControlId id);  // lists and radio groups
@@ -170,7 +179,8 @@ std::u16string LimitText(std::u16string_view text, int32_t maxLength);
 // The eleven texts of the text-kind list for this model.
 std::vector<std::u16string> BuildTextKindItems(const TJGdata& JG);
 
-// One OK check that failed: its number (1..14), message and the control to focus.
+// One OK check that failed: its number (1.. in the order of the checks),
+// message and the control to focus.
 struct CheckFailure {
   int number;
   std::u16string_view message;

@@ -116,8 +116,8 @@ bool ApplyIniLines(const std::vector<std::u16string>& lines, ControlState& s, In
 
 std::vector<std::u16string> IniLines(const ControlState& s, const IniExtras& extras) {
   std::vector<std::u16string> lines{std::u16string(kIniHeader)};
-  for (int n = kDatControlCount; n < kControlCount; ++n) {
-    const auto id = static_cast<ControlId>(n);
+  for (const ControlId id : TabOrder()) {
+    if (!IsMoreOption(id)) continue;
     lines.push_back(std::u16string(Info(id).name) + u"=" + ValueText(id, s));
   }
   if (extras.previewPlace) {

@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
-#include <iterator>
+#include <array>
+#include <cstdlib>
 
 #include "MyFunc.h"
 
@@ -10,17 +11,29 @@ using MyFunc::StrToIntZ;
 
 namespace {
 
-// The controls of lines 2..26, in file order (not the dialog's order).
-const ControlId kLineControls[] = {
-    ControlId::ComboBox1, ControlId::ComboBox2,   ControlId::ComboBox3,   ControlId::ComboBox4,
-    ControlId::ComboBox5, ControlId::Edit1,       ControlId::Edit2,       ControlId::Edit3,
-    ControlId::Edit4,     ControlId::Edit5,       ControlId::Edit6,       ControlId::Edit7,
-    ControlId::Edit8,     ControlId::RadioGroup1, ControlId::RadioGroup2, ControlId::CheckBox1,
-    ControlId::CheckBox2, ControlId::CheckBox3,   ControlId::CheckBox4,   ControlId::RadioGroup3,
-    ControlId::CheckBox5, ControlId::CheckBox6,   ControlId::CheckBox7,   ControlId::CheckBox8,
-    ControlId::CheckBox9,
-};
-static_assert(std::size(kLineControls) + 2 == kSettingsLineCount);
+// The controls of lines 2..26, in file order (not the dialog's order), as
+// the controls' table places them.
+const std::array<ControlId, kSettingsLineCount - 2>& LineControls() {
+  static const auto controls = [] {
+    std::array<ControlId, kSettingsLineCount - 2> byLine{};
+    std::array<bool, kSettingsLineCount - 2> placed{};
+    for (const ControlId id : TabOrder()) {
+      const int32_t line = Info(id).datLine;
+      if (line < 0) continue;
+      // Every line has one control; a table that says otherwise cannot be read or written.
+      if (line < 2 || line >= kSettingsLineCount || placed[static_cast<size_t>(line - 2)]) {
+        std::abort();
+      }
+      byLine[static_cast<size_t>(line - 2)] = id;
+      placed[static_cast<size_t>(line - 2)] = true;
+    }
+    for (const bool p : placed) {
+      if (!p) std::abort();
+    }
+    return byLine;
+  }();
+  return controls;
+}
 
 void ApplyLine(const std::u16string& line, ControlId id, ControlState& s) {
   const ControlInfo& info = Info(id);
@@ -89,9 +102,9 @@ void ApplySettingsLines(const std::vector<std::u16string>& lines, int32_t& Fmx, 
   Fmx = StrToIntZ(*line[0]);
   if (line.size() < 2) return;
   Fmy = StrToIntZ(*line[1]);
-  for (size_t k = 0; k < std::size(kLineControls); ++k) {
+  for (size_t k = 0; k < LineControls().size(); ++k) {
     if (line.size() <= k + 2) return;
-    if (line[k + 2]) ApplyLine(*line[k + 2], kLineControls[k], s);
+    if (line[k + 2]) ApplyLine(*line[k + 2], LineControls()[k], s);
   }
 }
 
@@ -100,7 +113,7 @@ std::vector<std::u16string> SettingsLines(int32_t Fmx, int32_t Fmy, const Contro
   lines.reserve(kSettingsLineCount);
   lines.push_back(IntToText(Fmx));
   lines.push_back(IntToText(Fmy));
-  for (ControlId id : kLineControls) {
+  for (ControlId id : LineControls()) {
     switch (Info(id).kind) {
       case ControlKind::List:
       case ControlKind::Radio: lines.push_back(IntToText(*IndexField(s, id))); break;

@@ -46,7 +46,7 @@ std::u16string WithoutAmpersand(std::u16string_view caption) {
   return out;
 }
 
-ControlId StopControl(int stop) { return kTabOrder[stop]; }
+ControlId StopControl(int stop) { return TabOrder()[stop]; }
 
 bool IsGroupMember(ControlId id) {
   return id == ControlId::CheckBox5 || id == ControlId::CheckBox6 || id == ControlId::CheckBox7 ||
@@ -154,7 +154,7 @@ void TerminalUi::SetControls(const ControlState& state) {
 
 void TerminalUi::Focus(ControlId id) {
   for (int i = 0; i < kControlCount; ++i) {
-    if (kTabOrder[i] == id) SetFocusStop(i);
+    if (TabOrder()[i] == id) SetFocusStop(i);
   }
 }
 

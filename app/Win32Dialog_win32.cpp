@@ -116,7 +116,7 @@ MoreLayout LayOutMoreOptions() {
   const int width = frame.w - 16;
   MoreLayout layout;
   int y = frame.y + 18;  // below the frame's caption
-  for (const ControlId id : kTabOrder) {
+  for (const ControlId id : TabOrder()) {
     if (!IsMoreOption(id)) continue;
     switch (Info(id).kind) {
       case ControlKind::Check:
@@ -385,7 +385,7 @@ class Win32Dialog final : public Dialog {
   static constexpr UINT kRefusedMessage = WM_APP + 1;
 
   void RefuseControlCharacters(int windowId) {
-    for (const ControlId id : kTabOrder) {
+    for (const ControlId id : TabOrder()) {
       if (Info(id).kind != ControlKind::Edit || ControlWindowId(id) != windowId) continue;
       std::u16string& before = editTexts_[static_cast<size_t>(id)];
       const HWND edit = Item(id);
@@ -445,7 +445,7 @@ class Win32Dialog final : public Dialog {
   // Children are made in Tab order: the dialog manager tabs through them in
   // the order of creation. Labels and frames have no tab stop.
   void CreateControls() {
-    for (const ControlId id : kTabOrder) {
+    for (const ControlId id : TabOrder()) {
       const Place* place = PlaceOf(id);
       if (!place) continue;
       CreateControl(*place);

@@ -283,7 +283,7 @@ TEST(ControlsTest, ControlsDescribeTheirLimits) {
   EXPECT_EQ(defaults.Edit9, u"10");
   EXPECT_FALSE(defaults.CheckBox11);
   EXPECT_EQ(defaults.Edit10, u"");
-  const std::vector<ControlId> tail(std::end(kTabOrder) - 5, std::end(kTabOrder));
+  const std::vector<ControlId> tail(TabOrder().end() - 5, TabOrder().end());
   EXPECT_EQ(tail,
             (std::vector<ControlId>{ControlId::CheckBox9, ControlId::CheckBox10, ControlId::Edit9,
                                     ControlId::CheckBox11, ControlId::Edit10}));

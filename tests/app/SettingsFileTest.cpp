@@ -177,7 +177,7 @@ TEST(SettingsFileTest, ControlCharactersFromAnOlderBuildDoNotShiftOrEnter) {
   // edits keep their designed defaults when a split moved the lines.
   ControlState shiftedBack = user;
   const ControlState defaults;
-  for (ControlId id : kTabOrder) {
+  for (ControlId id : TabOrder()) {
     if (auto* t = TextField(shiftedBack, id)) *t = *TextField(defaults, id);
   }
   auto userWithDefault = [&](ControlId id) {

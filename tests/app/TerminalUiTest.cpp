@@ -72,7 +72,7 @@ TEST(TerminalUiTest, TabFollowsTheDialogOrder) {
     seen.push_back(*ui.Focused());
     ui.HandleKey(Press(KeyCode::Tab));
   }
-  EXPECT_EQ(seen, std::vector<ControlId>(std::begin(kTabOrder), std::end(kTabOrder)));
+  EXPECT_EQ(seen, std::vector<ControlId>(TabOrder().begin(), TabOrder().end()));
   EXPECT_FALSE(ui.Focused().has_value());  // the OK button
   ui.HandleKey(Press(KeyCode::Tab));
   ui.HandleKey(Press(KeyCode::Tab));
@@ -468,7 +468,7 @@ TEST(TerminalUiTest, ScreenFitsAndFollowsTheFocus) {
   for (std::u16string_view notice : kNoticeLines) {
     EXPECT_NE(all.find(notice), std::u16string::npos) << U8(notice);
   }
-  for (ControlId id : kTabOrder) {
+  for (ControlId id : TabOrder()) {
     EXPECT_NE(all.find(Info(id).caption), std::u16string::npos) << U8(Info(id).caption);
   }
   // The further options follow the original ones under a heading of their own.

@@ -410,7 +410,7 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
               EXPECT_GE(more.left, px(518));
               EXPECT_LE(more.right, client.right);
               LONG below = more.top;
-              for (const ControlId id : kTabOrder) {
+              for (const ControlId id : TabOrder()) {
                 if (!IsMoreOption(id)) continue;
                 SCOPED_TRACE(U8(Info(id).name));
                 const RECT c = ClientRectOf(hwnd, Control(id));
@@ -559,7 +559,7 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
 
   // A radio group is one stop, its checked button; after the buttons, round again.
   std::vector<int> expected;
-  for (const ControlId id : kTabOrder) {
+  for (const ControlId id : TabOrder()) {
     expected.push_back(Info(id).kind == ControlKind::Radio
                            ? RadioItemWindowId(id, *IndexField(radiosOnSecond, id))
                            : ControlWindowId(id));
