@@ -4,7 +4,28 @@
 #include <cstdint>
 #include <string>
 
-struct DimOptions {
+// What the point stage reads of the options: which points a range selection
+// takes, the minimum span and the direction. A run that changes none of them
+// measures the same points.
+struct PointOptions {
+  bool PickNearEnds = false;
+  bool PickFarEnds = false;
+  bool PickPoints = false;
+  bool PickArcCenters = false;
+  bool PickArcEnds = false;
+  // Paper mm: a measured point nearer than this to the previous one kept is
+  // left out (the first and the last always stay); 0 off.
+  double MinimumSpan = 0;
+  // Degrees (counter-clockwise) added to the drawing's axis angle: the chain
+  // runs along the axis at 0 and across it at 90. From the command line.
+  double Direction = 0;
+  // Compared by value: -0 and 0 give the same points (the span rule asks for
+  // more than 0, and the axis angle plus -0 is the axis angle), and a NaN,
+  // never equal to itself, is only worked out again.
+  bool operator==(const PointOptions&) const = default;
+};
+
+struct DimOptions : PointOptions {
   int32_t StartMark = 0;  // 0 line arrow, 1..11 point-marker code
   int32_t EndMark = 0;
   double MarkerScale = 1;
@@ -25,20 +46,9 @@ struct DimOptions {
   double ExtensionOffset = 2;     // paper mm
   double ExtensionOvershoot = 2;  // paper mm
   int32_t NarrowMark = 0;         // 0 slash, 1 dot
-  bool PickNearEnds = false;
-  bool PickFarEnds = false;
-  bool PickPoints = false;
-  bool PickArcCenters = false;
-  bool PickArcEnds = false;
   // One more dimension from the first to the last measured point, outside the chain.
   bool OverallDimension = false;
   double OverallGap = 10;  // paper mm, beyond the chain's dimension line
-  // Paper mm: a measured point nearer than this to the previous one kept is
-  // left out (the first and the last always stay); 0 off.
-  double MinimumSpan = 0;
-  // Degrees (counter-clockwise) added to the drawing's axis angle: the chain
-  // runs along the axis at 0 and across it at 90. From the command line.
-  double Direction = 0;
   // Value texts placed so that none overlaps another text, a line or a
   // marker of the chain.
   bool AvoidCollisions = false;

@@ -23,47 +23,27 @@ bool SamePoints(const std::vector<PointXY>& a, const std::vector<PointXY>& b) {
 // so that nothing outside the key can reach the points.
 DimOptions OptionsOf(const PointStageKey& key) {
   DimOptions o;
-  o.PickNearEnds = key.pickNearEnds;
-  o.PickFarEnds = key.pickFarEnds;
-  o.PickPoints = key.pickPoints;
-  o.PickArcCenters = key.pickArcCenters;
-  o.PickArcEnds = key.pickArcEnds;
-  o.MinimumSpan = key.minimumSpan;
-  o.Direction = key.direction;
+  static_cast<PointOptions&>(o) = key.points;
   return o;
 }
 
 }  // namespace
 
 bool PointStageKey::operator==(const PointStageKey& o) const {
-  return pickNearEnds == o.pickNearEnds && pickFarEnds == o.pickFarEnds &&
-         pickPoints == o.pickPoints && pickArcCenters == o.pickArcCenters &&
-         pickArcEnds == o.pickArcEnds && SameBits(minimumSpan, o.minimumSpan) &&
-         SameBits(direction, o.direction) && firstArg == o.firstArg &&
+  return points == o.points && firstArg == o.firstArg &&
          SamePoints(shaping.drops, o.shaping.drops) && SamePoints(shaping.adds, o.shaping.adds) &&
          listOffered == o.listOffered;
 }
 
 PointStageKey PointStageKeyOf(const DimOptions& options, const std::u16string& firstArg,
                               const Shaping& shaping, bool listOffered) {
-  PointStageKey key;
-  key.pickNearEnds = options.PickNearEnds;
-  key.pickFarEnds = options.PickFarEnds;
-  key.pickPoints = options.PickPoints;
-  key.pickArcCenters = options.PickArcCenters;
-  key.pickArcEnds = options.PickArcEnds;
-  key.minimumSpan = options.MinimumSpan;
-  key.direction = options.Direction;
-  key.firstArg = firstArg;
-  key.shaping = shaping;
-  key.listOffered = listOffered;
-  return key;
+  return PointStageKey{options, firstArg, shaping, listOffered};
 }
 
 void RunPointStage(const PointStageKey& key, const TJGdata& JG, PointList& points,
                    const EngineUi& ui, ShapeReport* report) {
   Status(ui, u"点データの取得中です");
-  const WorkFrame frame = MakeWorkFrame(JG, key.direction);
+  const WorkFrame frame = MakeWorkFrame(JG, key.points.Direction);
   const DimOptions prepared = PrepareOptions(OptionsOf(key), frame.S);
   CollectPoints(prepared, JG, key.firstArg, frame, points);
 

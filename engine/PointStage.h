@@ -10,21 +10,15 @@
 #include "JwwGaibu.h"
 #include "Shaping.h"
 
-// Everything of a run the point stage reads besides the drawing: the pick
-// options, the minimum span, the direction, the first command-line argument,
-// the user's shaping and whether the offered points are listed.
+// Everything of a run the point stage reads besides the drawing: the point
+// options, the first command-line argument, the user's shaping and whether
+// the offered points are listed.
 struct PointStageKey {
-  bool pickNearEnds = false;
-  bool pickFarEnds = false;
-  bool pickPoints = false;
-  bool pickArcCenters = false;
-  bool pickArcEnds = false;
-  double minimumSpan = 0;  // paper mm
-  double direction = 0;
+  PointOptions points;
   std::u16string firstArg;
   Shaping shaping;
   bool listOffered = false;
-  // Numbers compare by their bits: equal keys give the same points, bit for bit.
+  // Equal keys give the same points, bit for bit (shaped places compare by their bits).
   bool operator==(const PointStageKey& other) const;
 };
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "MyFunc.h"
+#include "PointStage.h"
 
 namespace {
 
@@ -306,15 +307,10 @@ void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u1
 
 ShapeReport ReportPoints(const DimOptions& options, const TJGdata& JG,
                          const std::u16string& firstArg, const Shaping& shaping, bool listOffered) {
-  const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
-  const DimOptions prepared = PrepareOptions(options, frame.S);
   PointList points;
-  CollectPoints(prepared, JG, firstArg, frame, points);
-  SortPoints(points);
-  KeepOnePointPerPosition(points, frame.hy);
   ShapeReport report;
-  report.listOffered = listOffered;
-  ShapePointList(prepared, JG, firstArg, frame, shaping, points, &report);
+  RunPointStage(PointStageKeyOf(options, firstArg, shaping, listOffered), JG, points, EngineUi{},
+                &report);
   return report;
 }
 
