@@ -281,7 +281,7 @@ std::optional<CheckFailure> FirstFailingCheck(const ControlState& s) {
        ControlId::RadioGroup2},
       {StrToFloatZ(s.Edit5) >= 0, u"計測点と寸法補助線の距離　を入力して下さい", ControlId::Edit5},
       {StrToFloatZ(s.Edit6) >= 0, u"寸法補助線のはみ出し距離　を入力して下さい", ControlId::Edit6},
-      // The further options come after the original twelve, which keep their numbers.
+      // The further options come after the base dialog's twelve, which keep their numbers.
       {StrToFloatZ(s.Edit9) >= 0, u"全体寸法の間隔　を入力して下さい", ControlId::Edit9},
       // Empty reads as 0: no shortest span.
       {StrToFloatZ(s.Edit10) >= 0, u"最小寸法　を入力して下さい", ControlId::Edit10},

@@ -58,7 +58,7 @@ enum class ControlId {
   CheckBox7,
   CheckBox8,
   CheckBox9,
-  // Options beyond the original dialog: remembered in the program's own
+  // Options beyond the base dialog: remembered in the program's own
   // settings file (IniFile.h), never in the 27 lines of the .dat file.
   CheckBox10,
   Edit9,
