@@ -439,7 +439,7 @@ std::vector<TerminalUi::Row> TerminalUi::ContentRows(int& focusRow, int& caretCo
     if (id == ControlId::CheckBox5) {
       rows.push_back(Row{"  " + Out(kGroupBox1Caption), 2 + DisplayWidth(kGroupBox1Caption)});
     }
-    // The further options follow the original ones under a heading of their own.
+    // The further options follow the base ones under a heading of their own.
     if (IsMoreOption(id) && (stop == 0 || !IsMoreOption(StopControl(stop - 1)))) {
       rows.push_back(Row{"  " + Out(kMoreOptionsCaption), 2 + DisplayWidth(kMoreOptionsCaption)});
     }

@@ -27,8 +27,8 @@ struct Box {
   int x, y, w, h;
 };
 
-// The original dialog is 518 wide; the further options stand in a panel of
-// their own to its right, so every original control keeps its place.
+// The base dialog is 518 wide; the further options stand in a panel of
+// their own to its right, so every base control keeps its place.
 constexpr int kClientWidth = 518 + 240;
 constexpr int kClientHeight = 456;
 constexpr Box kUpperPanel = {0, 0, 518, 415};

@@ -85,7 +85,7 @@ TEST(ControlsTest, OkChecksStopAtTheFirstFailure) {
       {"shortest span 0.5", [](ControlState& s) { s.Edit10 = u"0.5"; }, 0, "", ControlId::Edit10},
       {"negative shortest span", [](ControlState& s) { s.Edit10 = u"-2"; }, 14,
        "最小寸法　を入力して下さい", ControlId::Edit10},
-      {"the original checks come first",
+      {"the base dialog's checks come first",
        [](ControlState& s) {
          s.Edit10 = u"-2";
          s.Edit9 = u"-1";
@@ -271,7 +271,7 @@ TEST(ControlsTest, ControlsDescribeTheirLimits) {
   EXPECT_EQ(U8(Info(ControlId::ComboBox2).items[11]), "△");
   EXPECT_EQ(U8(Info(ControlId::RadioGroup2).items[1]), "ｍ");
   EXPECT_EQ(ControlByName(u"checkbox5"), ControlId::CheckBox5);
-  // The further options: after the original controls, in the keyboard order too.
+  // The further options: after the base controls, in the keyboard order too.
   EXPECT_EQ(U8(Info(ControlId::CheckBox10).caption), "全体寸法を追加");
   EXPECT_EQ(U8(Info(ControlId::Edit9).caption), "全体寸法の間隔");
   EXPECT_EQ(U8(Info(ControlId::Edit9).unit), "図寸mm");

@@ -471,7 +471,7 @@ TEST(TerminalUiTest, ScreenFitsAndFollowsTheFocus) {
   for (ControlId id : TabOrder()) {
     EXPECT_NE(all.find(Info(id).caption), std::u16string::npos) << U8(Info(id).caption);
   }
-  // The further options follow the original ones under a heading of their own.
+  // The further options follow the base ones under a heading of their own.
   const size_t heading = all.find(kMoreOptionsCaption);
   ASSERT_NE(heading, std::u16string::npos);
   EXPECT_LT(all.find(Info(ControlId::CheckBox9).caption), heading);

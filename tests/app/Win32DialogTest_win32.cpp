@@ -374,7 +374,7 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
               auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
               RECT client{};
               ::GetClientRect(hwnd, &client);
-              // The original 518 and a panel of the further options to its right.
+              // The base dialog's 518 and a panel of the further options to its right.
               EXPECT_EQ(client.right, px(518 + 240));
               EXPECT_EQ(client.bottom, px(456));
 
@@ -403,7 +403,7 @@ TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
               EXPECT_GE(r.right - r.left, px(510));
               EXPECT_EQ(::GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
 
-              // The further options: in their frame right of the original
+              // The further options: in their frame right of the base
               // controls, one below the other in the keyboard order.
               const RECT more = ClientRectOf(hwnd, Child(kMoreOptionsId));
               EXPECT_EQ(WindowText(Child(kMoreOptionsId)), kMoreOptionsCaption);
