@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -53,6 +55,18 @@ struct OkCheck {
   bool highIncluded = true;
 };
 
+// How an edit's text reads as a number.
+enum class Reading : uint8_t {
+  // The base dialog's edits: StrToFloatZ, so a text that is no number reads as 0.
+  Loose,
+  // The further options' edits: a plain decimal number, which may have blanks
+  // around it and be typed in full-width characters; anything else is no
+  // number (NaN, refused by any check). Empty reads as 0 where that means
+  // "none", else as no number.
+  Typed,
+  TypedEmptyIsZero,
+};
+
 // Everything about one control: what the front ends show, its state in
 // ControlState and its designed default, its OK check, what it gives the
 // engine and where it is kept (ControlInfo::datLine).
@@ -63,6 +77,7 @@ struct Row {
   std::u16string ControlState::*text = nullptr;
   bool ControlState::*flag = nullptr;
   OkCheck check;
+  Reading reading = Reading::Loose;
   // What DimOptions takes from it; none for a control the engine does not read.
   int32_t DimOptions::*toIndex = nullptr;
   bool DimOptions::*toFlag = nullptr;
@@ -88,6 +103,10 @@ struct Row {
   Row&& Needs(int order, std::u16string_view message, double low, bool lowIncluded,
               double high = kNoLimit, bool highIncluded = true) && {
     check = {order, message, low, lowIncluded, high, highIncluded};
+    return std::move(*this);
+  }
+  Row&& Reads(Reading how) && {
+    reading = how;
     return std::move(*this);
   }
   Row&& Gives(int32_t DimOptions::*to) && {
@@ -228,13 +247,13 @@ std::vector<Row> MakeRows() {
   rows.push_back(Check(I::CheckBox10, &S::CheckBox10, u"CheckBox10", u"全体寸法を追加")
       .Initially(u"0").Gives(&D::OverallDimension));
   rows.push_back(Edit(I::Edit9, &S::Edit9, u"Edit9", u"全体寸法の間隔", u"図寸mm", u"", 16, false)
-      .Initially(u"10").Needs(13, u"全体寸法の間隔　を入力して下さい", 0, true)
+      .Initially(u"10").Reads(Reading::Typed).Needs(13, u"全体寸法の間隔　を入力して下さい", 0, false)
       .Gives(&D::OverallGap));
   rows.push_back(Check(I::CheckBox11, &S::CheckBox11, u"CheckBox11", u"寸法値の重なりを避ける")
       .Initially(u"0").Gives(&D::AvoidCollisions));
   // Empty reads as 0: no shortest span.
   rows.push_back(Edit(I::Edit10, &S::Edit10, u"Edit10", u"最小寸法", u"図寸mm", u"", 16, false)
-      .Needs(14, u"最小寸法　を入力して下さい", 0, true)
+      .Reads(Reading::TypedEmptyIsZero).Needs(14, u"最小寸法　を入力して下さい", 0, true)
       .Gives(&D::MinimumSpan));
   return rows;
 }
@@ -276,8 +295,60 @@ bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\u3000'; }
+
+// A full-width digit, sign or point as its ASCII twin; any other character as it is.
+char16_t HalfWidth(char16_t c) {
+  if (c >= u'０' && c <= u'９') return static_cast<char16_t>(u'0' + (c - u'０'));
+  switch (c) {
+    case u'．': return u'.';
+    case u'＋': return u'+';
+    case u'－':
+    case u'\u2212': return u'-';  // the minus sign
+    default: return c;
+  }
+}
+
+// A sign, digits and at most one point, with a digit somewhere; blanks
+// around it. No exponent, no "inf" or "nan": a length is typed as digits.
+double TypedNumber(std::u16string_view text, bool emptyIsZero) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return emptyIsZero ? 0 : kNone;
+  std::string ascii;
+  bool digit = false;
+  bool point = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = HalfWidth(text[i]);
+    if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else if (c == u'.' && !point) {
+      point = true;
+    } else if (!((c == u'+' || c == u'-') && i == 0)) {
+      return kNone;
+    }
+    ascii += static_cast<char>(c);
+  }
+  if (!digit) return kNone;
+  // from_chars takes no "+".
+  const char* first = ascii.data() + (ascii.front() == '+' ? 1 : 0);
+  const char* last = ascii.data() + ascii.size();
+  double v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return kNone;
+  return v;
+}
+
 // The number an edit's text gives the engine and the OK check.
-double NumberOf(const Row& r, const ControlState& s) { return StrToFloatZ(s.*r.text); }
+double NumberOf(const Row& r, const ControlState& s) {
+  switch (r.reading) {
+    case Reading::Loose: return StrToFloatZ(s.*r.text);
+    case Reading::Typed: return TypedNumber(s.*r.text, false);
+    case Reading::TypedEmptyIsZero: return TypedNumber(s.*r.text, true);
+  }
+  return StrToFloatZ(s.*r.text);
+}
 
 bool Passes(const Row& r, const ControlState& s) {
   if (r.index != nullptr) {

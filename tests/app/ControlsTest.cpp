@@ -80,7 +80,8 @@ TEST(ControlsTest, OkChecksStopAtTheFirstFailure) {
        "全体寸法の間隔　を入力して下さい", ControlId::Edit9},
       {"overall gap checked with the option off", [](ControlState& s) { s.Edit9 = u"-1"; }, 13,
        "全体寸法の間隔　を入力して下さい", ControlId::Edit9},
-      {"overall gap 0", [](ControlState& s) { s.Edit9 = u"0"; }, 0, "", ControlId::Edit9},
+      {"overall gap 0", [](ControlState& s) { s.Edit9 = u"0"; }, 13,
+       "全体寸法の間隔　を入力して下さい", ControlId::Edit9},
       {"shortest span empty", [](ControlState& s) { s.Edit10 = u""; }, 0, "", ControlId::Edit10},
       {"shortest span 0.5", [](ControlState& s) { s.Edit10 = u"0.5"; }, 0, "", ControlId::Edit10},
       {"negative shortest span", [](ControlState& s) { s.Edit10 = u"-2"; }, 14,
@@ -113,6 +114,73 @@ TEST(ControlsTest, OkChecksStopAtTheFirstFailure) {
     EXPECT_EQ(failed->number, c.number);
     EXPECT_EQ(U8(failed->message), c.message);
     EXPECT_EQ(failed->focus, c.focus);
+  }
+}
+
+// The overall gap and the minimum span take a number as Japanese users type
+// it (blanks around it, full-width digits) and refuse anything else at OK,
+// where the base dialog's edits read such a text as 0.
+TEST(ControlsTest, FurtherEditsTakeTypedNumbersAndRefuseTheRest) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool passes;
+    double value;  // what the engine gets when it passes
+  };
+  const std::string nines(400, '9');
+  const Case gaps[] = {
+      {"plain", "10", true, 10},
+      {"blank after", "10 ", true, 10},
+      {"blanks around, ideographic too", "\xE3\x80\x80 2.5 ", true, 2.5},
+      {"full-width digits", "１０", true, 10},
+      {"full-width point and sign", "＋１．５", true, 1.5},
+      {"point first", ".5", true, 0.5},
+      {"0", "0", false, 0},
+      {"negative", "-1", false, 0},
+      {"empty", "", false, 0},
+      {"blank only", " ", false, 0},
+      {"unit typed", "10mm", false, 0},
+      {"exponent", "1e1", false, 0},
+      {"too large", "1e400", false, 0},
+      {"400 digits", nines.c_str(), false, 0},
+      {"NaN", "NaN", false, 0},
+      {"inf", "inf", false, 0},
+      {"two points", "1.2.3", false, 0},
+      {"two signs", "+-3", false, 0},
+      {"blank inside", "1 0", false, 0},
+  };
+  for (const Case& c : gaps) {
+    SCOPED_TRACE(std::string("Edit9 ") + c.name);
+    ControlState s = Confirmable();
+    s.Edit9 = U16(c.text);
+    const auto failed = FirstFailingCheck(s);
+    EXPECT_EQ(!failed.has_value(), c.passes);
+    if (failed) {
+      EXPECT_EQ(failed->number, 13);
+      EXPECT_EQ(failed->focus, ControlId::Edit9);
+    } else {
+      EXPECT_EQ(DeriveOptions(s).OverallGap, c.value);
+    }
+  }
+  const Case spans[] = {
+      {"empty is none", "", true, 0},   {"blank only is none", "　", true, 0},
+      {"0 is none", "0", true, 0},      {"full-width", "２０", true, 20},
+      {"blank after", "20 ", true, 20}, {"negative", "-2", false, 0},
+      {"letters", "abc", false, 0},     {"nan", "nan", false, 0},
+      {"too large", "1e309", false, 0},
+  };
+  for (const Case& c : spans) {
+    SCOPED_TRACE(std::string("Edit10 ") + c.name);
+    ControlState s = Confirmable();
+    s.Edit10 = U16(c.text);
+    const auto failed = FirstFailingCheck(s);
+    EXPECT_EQ(!failed.has_value(), c.passes);
+    if (failed) {
+      EXPECT_EQ(failed->number, 14);
+      EXPECT_EQ(failed->focus, ControlId::Edit10);
+    } else {
+      EXPECT_EQ(DeriveOptions(s).MinimumSpan, c.value);
+    }
   }
 }
 
@@ -198,8 +266,8 @@ TEST(ControlsTest, OptionsComeFromTheControls) {
   EXPECT_EQ(o.OverallGap, 10);
   s.Edit9 = u"2.5";
   EXPECT_EQ(DeriveOptions(s).OverallGap, 2.5);
-  s.Edit9 = u"x";
-  EXPECT_EQ(DeriveOptions(s).OverallGap, 0);
+  s.Edit9 = U16("　１２．５ ");
+  EXPECT_EQ(DeriveOptions(s).OverallGap, 12.5);
   // The minimum span: empty (the default) is off.
   EXPECT_EQ(o.MinimumSpan, 0);
   s.Edit10 = u"7.5";

@@ -484,6 +484,14 @@ TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {
       {"scale with a trailing space", "set Edit1 1.5 ", "端点（点マーカ）の倍率を指定して下さい"},
       {"scale 0", "set Edit1 0", "端点（点マーカ）の倍率を指定して下さい"},
       {"offset not a number", "set Edit5 abc", ""},
+      // The further edits refuse what is no positive number (the span: 0 and empty are none).
+      {"overall gap 0", "set CheckBox10 1\nset Edit9 0", "全体寸法の間隔　を入力して下さい"},
+      {"overall gap empty", "set CheckBox10 1\nset Edit9 ", "全体寸法の間隔　を入力して下さい"},
+      {"overall gap with a unit", "set CheckBox10 1\nset Edit9 10mm",
+       "全体寸法の間隔　を入力して下さい"},
+      {"overall gap in full width", "set CheckBox10 1\nset Edit9 １０", ""},
+      {"minimum span not a number", "set Edit10 abc", "最小寸法　を入力して下さい"},
+      {"minimum span in full width", "set Edit10 ２０", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
