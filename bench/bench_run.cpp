@@ -129,7 +129,7 @@ int RunCase(const Shape& shape, const std::u16string& input, const std::u16strin
     JG.S_Init();
   });
   const WorkFrame f = MakeWorkFrame(JG);
-  const DimOptions o = PrepareOptions(options, f.S);
+  const DrawingOptions o = PrepareOptions(options, f.S);
   t.collect = Time([&] { CollectPoints(o, JG, u"", f, points); });
   t.sort = Time([&] {
     SortPoints(points);

@@ -53,3 +53,15 @@ struct DimOptions : PointOptions {
   // marker of the chain.
   bool AvoidCollisions = false;
 };
+
+// The options of one chain as the layout and the point stage read them: the
+// paper-mm distances (text gap, extension offset and overshoot, overall gap,
+// minimum span) times the drawing's scale S, so in drawing units, and a blank
+// prefix or suffix emptied. The arrow length stays in paper mm: the marks are
+// worked out at paper size and scaled as a whole. Made by PrepareOptions only,
+// so that a function taking it cannot be handed the paper-mm options.
+struct DrawingOptions : DimOptions {
+ private:
+  explicit DrawingOptions(const DimOptions& paper) : DimOptions(paper) {}
+  friend DrawingOptions PrepareOptions(const DimOptions& options, double S);
+};

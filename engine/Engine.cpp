@@ -23,7 +23,7 @@ ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const Poi
                                const EngineUi& ui, ChainShapes* shapes) {
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   // Distances are turned into drawing units before anything else is computed.
-  const DimOptions prepared = PrepareOptions(options, frame.S);
+  const DrawingOptions prepared = PrepareOptions(options, frame.S);
   Status(ui, u"取得した点の数のチェック中です");
   if (CountMeasured(points) < 2) return ChainResult::TooFewPoints;
 

@@ -69,12 +69,12 @@ TextKindValues ChooseTextKind(int32_t textKind, const TJGdata& JG) {
   return t;
 }
 
-std::u16string BareText(const DimOptions& o, double length) {
+std::u16string BareText(const DrawingOptions& o, double length) {
   return DimValueText(u"", u"", length, o.Precision, o.Rounding, 0, o.ValueUnit, false, false,
                       false);
 }
 
-std::u16string FullText(const DimOptions& o, double length) {
+std::u16string FullText(const DrawingOptions& o, double length) {
   return DimValueText(o.Prefix, o.Suffix, length, o.Precision, o.Rounding, o.ShowTrailingZeros,
                       o.ValueUnit, o.ThousandsComma, o.AppendUnit, o.FullWidth);
 }
@@ -109,7 +109,7 @@ class BarbTrig {
 // One end of a wide span: a line arrow's two barbs, or a point marker. The
 // sink takes Barb(at, end), Marker(at, scale, direction, code) and Dot(at).
 template <class Sink>
-void EndMark(Sink& sink, const DimOptions& o, double S, int32_t kind, Pt at, double dir,
+void EndMark(Sink& sink, const DrawingOptions& o, double S, int32_t kind, Pt at, double dir,
              BarbTrig& trig) {
   if (kind == 0) {
     for (const double phi : {dir + 180 + o.ArrowAngle, dir + 180 - o.ArrowAngle}) {
@@ -125,7 +125,7 @@ void EndMark(Sink& sink, const DimOptions& o, double S, int32_t kind, Pt at, dou
 }
 
 template <class Sink>
-void NarrowMark(Sink& sink, const DimOptions& o, double slashScale, Pt at, double dir) {
+void NarrowMark(Sink& sink, const DrawingOptions& o, double slashScale, Pt at, double dir) {
   if (o.NarrowMark == 0) {
     sink.Marker(at, slashScale, dir, 10);
   } else {
@@ -133,7 +133,7 @@ void NarrowMark(Sink& sink, const DimOptions& o, double slashScale, Pt at, doubl
   }
 }
 
-MarkerExtent ScaledExtent(const DimOptions& o, double S, int32_t kind) {
+MarkerExtent ScaledExtent(const DrawingOptions& o, double S, int32_t kind) {
   MarkerExtent e = MarkerExtentOf(kind, o.ArrowLength, o.ArrowAngle);
   if (kind > 0) {
     e.along = e.along * o.MarkerScale;
@@ -146,7 +146,7 @@ MarkerExtent ScaledExtent(const DimOptions& o, double S, int32_t kind) {
 
 }  // namespace
 
-ChainMarks MarksOf(const DimOptions& o, double S) {
+ChainMarks MarksOf(const DrawingOptions& o, double S) {
   const MarkerExtent start = ScaledExtent(o, S, o.StartMark);
   const MarkerExtent end = ScaledExtent(o, S, o.EndMark);
   const double across = start.across > end.across ? end.across : start.across;
@@ -208,7 +208,7 @@ struct ChainPlan {
 // out once while it stays in a small table keyed by the length's bits.
 class ValueTexts {
  public:
-  ValueTexts(const DimOptions& o, const TextKindValues& tk, double S,
+  ValueTexts(const DrawingOptions& o, const TextKindValues& tk, double S,
              std::vector<std::u16string>& texts)
       : o_(o), tk_(tk), S_(S), texts_(texts), slots_(kSlots) {}
 
@@ -239,14 +239,14 @@ class ValueTexts {
     uint32_t text = 0;
     double width = 0;
   };
-  const DimOptions& o_;
+  const DrawingOptions& o_;
   const TextKindValues& tk_;
   double S_;
   std::vector<std::u16string>& texts_;
   std::vector<Slot> slots_;
 };
 
-ChainPlan PlanSpans(const DimOptions& o, const PointList& points, const TextKindValues& tk,
+ChainPlan PlanSpans(const DrawingOptions& o, const PointList& points, const TextKindValues& tk,
                     double S) {
   ChainPlan plan;
   // Sized once: a chain of a million spans must not be copied as it grows.
@@ -380,7 +380,7 @@ struct Reach {
   double from = 0, to = 0;
 };
 
-std::optional<Reach> ExtensionReach(const DimOptions& o, double hy, double y) {
+std::optional<Reach> ExtensionReach(const DrawingOptions& o, double hy, double y) {
   if (std::abs(hy - y) - o.ExtensionOffset <= kTol) return std::nullopt;
   if (hy >= y) return Reach{y + o.ExtensionOffset, hy + o.ExtensionOvershoot};
   return Reach{y - o.ExtensionOffset, hy - o.ExtensionOvershoot};
@@ -390,7 +390,8 @@ std::optional<Reach> ExtensionReach(const DimOptions& o, double hy, double y) {
 // another one at the same points (c.inner) draws only what the other's
 // extension line does not: from where that one ends on, or nothing when it
 // reaches as far; a line going the other way from the point is drawn whole.
-bool ExtensionLineOf(const DimOptions& o, const ChainFrame& c, double x, double y, Pt& a, Pt& b) {
+bool ExtensionLineOf(const DrawingOptions& o, const ChainFrame& c, double x, double y, Pt& a,
+                     Pt& b) {
   const WorkFrame& f = c.work;
   std::optional<Reach> r = ExtensionReach(o, f.hy, y);
   if (!r) return false;
@@ -405,7 +406,8 @@ bool ExtensionLineOf(const DimOptions& o, const ChainFrame& c, double x, double 
 }
 
 template <class F>
-void ForEachExtensionLine(const DimOptions& o, const ChainFrame& c, const ChainPlan& plan, F f) {
+void ForEachExtensionLine(const DrawingOptions& o, const ChainFrame& c, const ChainPlan& plan,
+                          F f) {
   Pt a, b;
   for (const ChainSpan& s : plan.spans) {
     if (ExtensionLineOf(o, c, s.startX, s.startY, a, b)) f(a, b);
@@ -413,7 +415,7 @@ void ForEachExtensionLine(const DimOptions& o, const ChainFrame& c, const ChainP
   if (ExtensionLineOf(o, c, plan.lastX, plan.lastY, a, b)) f(a, b);
 }
 
-void QueueExtensionLines(TJGdata& JG, const DimOptions& o, const ChainFrame& c,
+void QueueExtensionLines(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c,
                          const ChainPlan& plan) {
   ForEachExtensionLine(o, c, plan, [&JG](Pt a, Pt b) {
     JG.S_Attr(4);
@@ -447,7 +449,7 @@ struct SpanDrawing {
   Pt E;  // the leader's far end
 };
 
-SpanDrawing DrawSpan(const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
+SpanDrawing DrawSpan(const DrawingOptions& o, const ChainFrame& c, const TextKindValues& tk,
                      const ChainSpan& s) {
   SpanDrawing d;
   d.line = LineOf(s, c);
@@ -483,7 +485,7 @@ SpanDrawing DrawSpan(const DimOptions& o, const ChainFrame& c, const TextKindVal
 }
 
 // A span's line with its text, and a leader to a text moved to a row.
-void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
+void QueueSpan(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c, const TextKindValues& tk,
                const ChainSpan& s, const std::vector<std::u16string>& texts, const SpanDrawing& d) {
   const Pt &L1 = d.line.L1, &L2 = d.line.L2;
   if (!s.hasText) {
@@ -514,8 +516,8 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
 // Each wide span carries both its own markers, so an inner point between two
 // wide spans gets two; a point whose spans are all narrow gets one slash or dot.
 template <class Sink>
-void ForEachEndMark(Sink& sink, const DimOptions& o, const ChainFrame& c, const ChainMarks& marks,
-                    const std::vector<ChainSpan>& spans) {
+void ForEachEndMark(Sink& sink, const DrawingOptions& o, const ChainFrame& c,
+                    const ChainMarks& marks, const std::vector<ChainSpan>& spans) {
   const double S = c.work.S;
   BarbTrig trig;
   const auto wide = [&](size_t i) { return SpanIsWide(marks, spans[i].length); };
@@ -618,7 +620,7 @@ class ClearSink {
 };
 
 // The lines and marks of the chain: where they go does not depend on the texts.
-void AddFixedShapes(ChainShapes& out, const DimOptions& o, const ChainFrame& c,
+void AddFixedShapes(ChainShapes& out, const DrawingOptions& o, const ChainFrame& c,
                     const ChainMarks& marks, const ChainPlan& plan) {
   out.unit = c.work.S;
   ForEachExtensionLine(o, c, plan, [&out](Pt a, Pt b) {
@@ -642,7 +644,7 @@ void AddTextShapes(ChainShapes& out, const ChainFrame& c, const TextKindValues& 
 
 // Texts placed clear of the lines and marks, taken into the texts' frame.
 // Texts keep off the dimension line by the way they are placed.
-void PlaceTextsClear(ChainPlan& plan, const DimOptions& o, const ChainFrame& c,
+void PlaceTextsClear(ChainPlan& plan, const DrawingOptions& o, const ChainFrame& c,
                      const TextKindValues& tk, const ChainMarks& marks) {
   std::vector<ChainSpan>& spans = plan.spans;
   const double S = c.work.S;
@@ -682,7 +684,7 @@ void PlaceTextsClear(ChainPlan& plan, const DimOptions& o, const ChainFrame& c,
 
 }  // namespace
 
-void QueueDimensionChain(const DimOptions& o, TJGdata& JG, const WorkFrame& f,
+void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& f,
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes,
                          std::optional<double> beyondHeight) {
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);

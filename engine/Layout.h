@@ -26,7 +26,7 @@ struct ChainMarks {
   double slashScale = 0;
 };
 // The marks of a chain drawn with the prepared options at scale S.
-ChainMarks MarksOf(const DimOptions& prepared, double S);
+ChainMarks MarksOf(const DrawingOptions& prepared, double S);
 // A span gets both its end markers only when they fit strictly inside it;
 // otherwise its points get one slash or dot.
 inline bool SpanIsWide(const ChainMarks& marks, double length) { return marks.room < length; }
@@ -42,6 +42,6 @@ double TextAngle(double jikukaku);
 // line is only what that chain's extension line at the point does not draw.
 // With AvoidCollisions the texts are placed clear of everything drawn (see
 // ClearPlacement.h). When shapes is given it receives what the chain draws.
-void QueueDimensionChain(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
+void QueueDimensionChain(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes = nullptr,
                          std::optional<double> beyondHeight = std::nullopt);

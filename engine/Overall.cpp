@@ -25,7 +25,7 @@ double OverallHeight(const PointList& points, double hy, double gap) {
   return from > 0 ? hy - gap : hy + gap;
 }
 
-std::optional<OverallChain> OverallChainOf(const DimOptions& prepared, const WorkFrame& f,
+std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const WorkFrame& f,
                                            const PointList& points) {
   if (!prepared.OverallDimension || CountMeasured(points) < 3) return std::nullopt;
   OverallChain chain;
@@ -42,7 +42,7 @@ std::optional<OverallChain> OverallChainOf(const DimOptions& prepared, const Wor
   return chain;
 }
 
-void QueueOverallDimension(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
+void QueueOverallDimension(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
                            const PointList& points, ChainShapes* shapes) {
   const std::optional<OverallChain> overall = OverallChainOf(prepared, f, points);
   if (!overall) return;

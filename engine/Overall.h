@@ -24,11 +24,11 @@ struct OverallChain {
   WorkFrame frame;
   PointList points;
 };
-std::optional<OverallChain> OverallChainOf(const DimOptions& prepared, const WorkFrame& f,
+std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const WorkFrame& f,
                                            const PointList& points);
 
 // Queues the overall dimension after the chain of points, when there is one;
 // its extension lines go on from where the chain's end. When shapes is given,
 // what it draws is added to it.
-void QueueOverallDimension(const DimOptions& prepared, TJGdata& JG, const WorkFrame& f,
+void QueueOverallDimension(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
                            const PointList& points, ChainShapes* shapes = nullptr);

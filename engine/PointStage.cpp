@@ -44,7 +44,7 @@ void RunPointStage(const PointStageKey& key, const TJGdata& JG, PointList& point
                    const EngineUi& ui, ShapeReport* report) {
   Status(ui, u"点データの取得中です");
   const WorkFrame frame = MakeWorkFrame(JG, key.points.Direction);
-  const DimOptions prepared = PrepareOptions(OptionsOf(key), frame.S);
+  const DrawingOptions prepared = PrepareOptions(OptionsOf(key), frame.S);
   CollectPoints(prepared, JG, key.firstArg, frame, points);
 
   Status(ui, u"取得した点データの並替え処理中です");

@@ -37,7 +37,8 @@ void AddScaled(Add& add, const Framing& f, double k, double x, double y) {
 }
 
 template <class Add>
-void AddLineEnds(const DimOptions& o, const Framing& f, double k, const TJwwEntLine& e, Add& add) {
+void AddLineEnds(const PointOptions& o, const Framing& f, double k, const TJwwEntLine& e,
+                 Add& add) {
   double p1x = 0, p1y = 0, p2x = 0, p2y = 0;
   f.To(e.x1 * k, e.y1 * k, p1x, p1y);
   f.To(e.x2 * k, e.y2 * k, p2x, p2y);
@@ -67,7 +68,7 @@ void AddArcEnds(const Framing& f, double k, const TJwwEntArc& e, Add& add) {
 }
 
 template <class Add>
-void VisitSelectedPoints(const DimOptions& o, const TJGdata& JG, const Framing& f, Add& add) {
+void VisitSelectedPoints(const PointOptions& o, const TJGdata& JG, const Framing& f, Add& add) {
   if (o.PickNearEnds || o.PickFarEnds) {
     for (int32_t i = 0; i < JG.EntLineN; ++i) {
       const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
@@ -164,8 +165,8 @@ WorkFrame MakeWorkFrame(const TJGdata& JG, double direction) {
   return f;
 }
 
-DimOptions PrepareOptions(const DimOptions& options, double S) {
-  DimOptions o = options;
+DrawingOptions PrepareOptions(const DimOptions& options, double S) {
+  DrawingOptions o(options);
   if (MyFunc::StripSpaces(o.Prefix).empty()) o.Prefix.clear();
   if (MyFunc::StripSpaces(o.Suffix).empty()) o.Suffix.clear();
   o.TextGap = o.TextGap * S;
@@ -418,7 +419,7 @@ void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& po
 namespace {
 
 // At most how many points range selection picks.
-size_t CandidateCount(const DimOptions& o, const TJGdata& JG) {
+size_t CandidateCount(const PointOptions& o, const TJGdata& JG) {
   const auto n = [](int32_t count) { return count > 0 ? static_cast<size_t>(count) : 0; };
   size_t c = 0;
   if (o.PickNearEnds || o.PickFarEnds) c += 2 * n(JG.EntLineN);
@@ -430,12 +431,12 @@ size_t CandidateCount(const DimOptions& o, const TJGdata& JG) {
 
 }  // namespace
 
-void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
+void ForEachSelectedPoint(const PointOptions& options, const TJGdata& JG, const WorkFrame& f,
                           const std::function<void(double, double)>& add) {
   VisitSelectedPoints(options, JG, Framing(f), add);
 }
 
-void CollectSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFrame& f,
+void CollectSelectedPoints(const PointOptions& o, const TJGdata& JG, const WorkFrame& f,
                            PointList& points) {
   PointAdder adder(points);
   adder.Reserve(CandidateCount(o, JG));
@@ -445,7 +446,7 @@ void CollectSelectedPoints(const DimOptions& o, const TJGdata& JG, const WorkFra
   adder.KeepAppended(start);
 }
 
-void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16string& firstArg,
+void CollectPoints(const PointOptions& options, const TJGdata& JG, const std::u16string& firstArg,
                    const WorkFrame& f, PointList& points) {
   points.pnn = 0;
   points.pnt.clear();

@@ -32,10 +32,10 @@ double LayerGroupScale(const TJGdata& JG, int32_t group);
 // frame's angle is the sum, as it stands.
 WorkFrame MakeWorkFrame(const TJGdata& JG, double direction = 0);
 
-// The options as the layout uses them: blank prefix and suffix emptied and the
-// paper distances (text gap, extension offset and overshoot, overall gap,
-// minimum span) turned into drawing units with S.
-DimOptions PrepareOptions(const DimOptions& options, double S);
+// The options as the layout uses them (see DrawingOptions), at scale S.
+DrawingOptions PrepareOptions(const DimOptions& options, double S);
+// Options in drawing units are never turned again.
+DrawingOptions PrepareOptions(const DrawingOptions& options, double S) = delete;
 
 // A drawing point turned into the working frame, and back.
 void ToWorkFrame(const WorkFrame& f, double x, double y, double& ox, double& oy);
@@ -108,18 +108,18 @@ class PointAdder {
 
 // Calls add(x, y) for every point range selection picks, in collection order,
 // before duplicates are dropped.
-void ForEachSelectedPoint(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
+void ForEachSelectedPoint(const PointOptions& options, const TJGdata& JG, const WorkFrame& f,
                           const std::function<void(double, double)>& add);
 
 // Indicated-point mode: points 2, 3, ... up to the first one not given.
 void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& points);
 // Range-selection mode: ends, points, markers, centres and arc ends as the
 // pick options say; entities with attribute bit 4 are skipped.
-void CollectSelectedPoints(const DimOptions& options, const TJGdata& JG, const WorkFrame& f,
+void CollectSelectedPoints(const PointOptions& options, const TJGdata& JG, const WorkFrame& f,
                            PointList& points);
 // Empties the list and collects in the mode the first argument chooses
 // (exactly "1": indicated points).
-void CollectPoints(const DimOptions& options, const TJGdata& JG, const std::u16string& firstArg,
+void CollectPoints(const PointOptions& options, const TJGdata& JG, const std::u16string& firstArg,
                    const WorkFrame& f, PointList& points);
 
 // Selection sort by ascending x; within 1e-10 of the running minimum's x, by

@@ -149,8 +149,8 @@ class ChainShaper {
   std::vector<ChainPoint> added_;
 };
 
-DimOptions EveryPick() {
-  DimOptions all;
+PointOptions EveryPick() {
+  PointOptions all;
   all.PickNearEnds = all.PickFarEnds = all.PickPoints = true;
   all.PickArcCenters = all.PickArcEnds = true;
   return all;
@@ -239,9 +239,9 @@ std::vector<PointXY> OfferedPoints(const TJGdata& JG, const std::u16string& firs
   return out;
 }
 
-void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u16string& firstArg,
-                    const WorkFrame& f, const Shaping& shaping, PointList& points,
-                    ShapeReport* report) {
+void ShapePointList(const DrawingOptions& prepared, const TJGdata& JG,
+                    const std::u16string& firstArg, const WorkFrame& f, const Shaping& shaping,
+                    PointList& points, ShapeReport* report) {
   const bool rule = prepared.MinimumSpan > 0;
   if (!rule && shaping.Empty() && !report) return;
   const bool listOffered = report && report->listOffered;

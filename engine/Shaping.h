@@ -74,9 +74,9 @@ std::vector<PointXY> OfferedPoints(const TJGdata& JG, const std::u16string& firs
 // with mode 1.
 // report, when given, is filled; the offered points cost a further pass over
 // the selection, as does any add.
-void ShapePointList(const DimOptions& prepared, const TJGdata& JG, const std::u16string& firstArg,
-                    const WorkFrame& f, const Shaping& shaping, PointList& points,
-                    ShapeReport* report = nullptr);
+void ShapePointList(const DrawingOptions& prepared, const TJGdata& JG,
+                    const std::u16string& firstArg, const WorkFrame& f, const Shaping& shaping,
+                    PointList& points, ShapeReport* report = nullptr);
 
 // The point stage of a run alone (collect, sort, thin, shape), for picking:
 // options as the dialog derives them. Lays out and queues nothing.

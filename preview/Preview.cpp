@@ -160,7 +160,7 @@ struct SpanPlaces {
   }
 };
 
-SpanPlaces PlaceSpans(const DimOptions& prepared, const WorkFrame& f, const PointList& points) {
+SpanPlaces PlaceSpans(const DrawingOptions& prepared, const WorkFrame& f, const PointList& points) {
   SpanPlaces s;
   s.frame = f;
   double extent = std::fabs(f.hy);
@@ -356,7 +356,7 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   }
   pic.hasChain = true;
 
-  const DimOptions prepared = PrepareOptions(options, frame.S);
+  const DrawingOptions prepared = PrepareOptions(options, frame.S);
   const SpanPlaces spans = PlaceSpans(prepared, frame, points);
   std::optional<SpanPlaces> overall;
   if (const std::optional<OverallChain> o = OverallChainOf(prepared, frame, points)) {

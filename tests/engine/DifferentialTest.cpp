@@ -259,7 +259,7 @@ TEST(DifferentialTest, SortAndThinningMatchThePlainSteps) {
 // Whole chains through both layouts: every queued line the same.
 class ChainDifferentialTest : public ::testing::Test {
  protected:
-  static std::vector<std::u16string> Queue(const DimOptions& o, const WorkFrame& f,
+  static std::vector<std::u16string> Queue(const DrawingOptions& o, const WorkFrame& f,
                                            const PointList& l, bool usePlain) {
     TJGdata JG;
     JG.S_Init();
@@ -277,7 +277,7 @@ class ChainDifferentialTest : public ::testing::Test {
     SortPoints(l);
     KeepOnePointPerPosition(l, f.hy);
     if (CountMeasured(l) < 2) return;
-    const DimOptions o = PrepareOptions(options, f.S);
+    const DrawingOptions o = PrepareOptions(options, f.S);
     const std::vector<std::u16string> fast = Queue(o, f, l, false);
     const std::vector<std::u16string> reference = Queue(o, f, l, true);
     ASSERT_EQ(fast.size(), reference.size());
