@@ -67,8 +67,10 @@ enum class ControlId {
   Edit9,
   CheckBox11,
   Edit10,
+  // Not a control: how many there are. New names go above it.
+  Count,
 };
-inline constexpr int kControlCount = static_cast<int>(ControlId::Edit10) + 1;
+inline constexpr int kControlCount = static_cast<int>(ControlId::Count);
 // The controls up to CheckBox9, the ones the .dat file records; every later
 // one is a further option (see IsMoreOption).
 inline constexpr int kDatControlCount = 25;
