@@ -33,8 +33,6 @@ double StrToFloatZ(std::u16string_view s);
 // Shortest general form with at most 15 significant digits ("5E-5", "0.0001",
 // "1E15", "-0.25"); zero of either sign gives "0".
 std::u16string FloatToText(double v);
-// Appends FloatToText(v) to s without making a text of its own.
-void AppendFloatText(std::u16string& s, double v);
 // Room WriteFloatText needs at out: the longest text and what it may write
 // past a shorter one.
 inline constexpr std::size_t kFloatTextMax = 32;
@@ -47,6 +45,9 @@ namespace detail {
 void CountNonFinite();
 // The 18 significant digits the number-to-text helpers round from, as
 // std::to_chars writes |v| in scientific form with 17 decimals; v finite, not 0.
+// No product code calls it: it stays so that the tests can hold the integer
+// arithmetic that makes these digits to std::to_chars digit for digit, all 18
+// of them, where FloatToText shows only 15.
 std::string DecimalImageText(double v);
 }  // namespace detail
 

@@ -1,6 +1,61 @@
 // Number <-> text conversions. The exchange file and the dimension texts depend
-// on the exact digits, so all formatting works on decimal digit strings made by
-// std::to_chars (correctly rounded) and never on printf.
+// on the exact digits, so all formatting works on decimal digit strings and
+// never on printf.
+//
+// Each conversion has one rule; the faster paths below must give exactly what
+// the rule gives, and the tests named with them (NumbersTest unless said
+// otherwise) hold them to it.
+//
+// The decimal image: |v| as 18 significant digits, correctly rounded from its
+// exact binary value, as std::to_chars writes it in scientific form with 17
+// decimals. Both writers round from it. From about 1e-5 to 1e17 it is worked
+// out in 128-bit integers (IntegerImageWhole), elsewhere by std::to_chars
+// (MakeImage): FloatToTextTest.ImageDigitsAreThoseOfToChars compares all 18
+// digits with std::to_chars through detail::DecimalImageText.
+//
+// FloatToText, and WriteFloatText with the same bytes: the image rounded half
+// up at the 16th digit, trailing zeros dropped; the fixed form for
+// 0.0001 <= |v| < 10^15, else the scientific form. The rule as written is
+// PlainGeneralForm in the tests, which FloatToTextTest.SameAsThePlainRounding-
+// OfTheImage and ImageDigitsAreThoseOfToChars compare with on every kind of
+// value; GeneralForm and RoundingAtTheSixteenthDigit name the edges, and
+// WriterNumbers.RealsAndIntegersInLines (WriterTest) the lines. The paths,
+// tried in this order (FloatChars, MakeGeneralDigits):
+//   1. a whole number below 10^15 is its own digits (the whole numbers of
+//      SameAsThePlainRoundingOfTheImage, also beside 10^15 and 2^53);
+//   2. a normal value of at most two decimal places: the short decimal that
+//      reads back as v (ShortDecimalDigits; the short decimals and their
+//      neighbours in SameAsThePlainRoundingOfTheImage);
+//   3. from about 1e-5 to 1e17: the integer image, rounded as a whole number
+//      (RoundImageWhole; ImageDigitsAreThoseOfToChars at every binary
+//      exponent, at exact halves and at carries);
+//   4. a normal value outside that range: a short decimal of up to six
+//      places, else std::to_chars' shortest digits when they are at most 15
+//      (both are the image's rounding, as shown at ShortDecimalDigits; the
+//      short decimals at any scale and the random bit patterns of
+//      SameAsThePlainRoundingOfTheImage);
+//   5. otherwise, and for subnormals, the image by std::to_chars rounded by
+//      RoundImage (the subnormals of SameAsThePlainRoundingOfTheImage).
+//
+// FormatFixed and FormatGrouped: the image rounded half away from zero at n
+// decimals (0 to 18), FormatGrouped with "," between groups of three integer
+// digits; a text of zeros has no sign. One path (FixedDigits) on the image of
+// either source: FormatFixedTest.ExactDecimals, FormatGroupedTest.Thousands-
+// Separators, ImageDigitsAreThoseOfToChars for the image, and
+// DimValueTextTest.FormatsEveryCombination and the golden tests for the
+// dimension values.
+//
+// StrToFloatZ: the first 19 significant digits as a whole number m and the
+// rest of the text as a scale k; m x 10^k is formed in extended precision and
+// rounded once to double (StrToFloatZTest.GivesTheNearestDouble). Fast path: a
+// whole number (k = 0) goes straight to double, the same single rounding
+// (StrToFloatZTest.WholeNumbersAreRoundedOnce, against std::from_chars).
+//
+// RoundTo: scaled, added to and truncated in extended precision; one path
+// (RoundToTest.ModesAndScales).
+//
+// Whatever cannot be read back as its value is counted by the live
+// NonFiniteWatch objects (NonFiniteWatchTest.CountsWhatCannotBeReadBack).
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -16,6 +71,8 @@
 namespace MyFunc {
 
 namespace {
+
+// ---- Shared ------------------------------------------------------------
 
 thread_local NonFiniteWatch* innermostWatch = nullptr;
 
@@ -35,6 +92,42 @@ std::u16string NonFiniteText(double v) {
   if (std::isnan(v)) return u"NAN";
   return v < 0 ? u"-INF" : u"INF";
 }
+
+// ---- Powers of ten in extended precision (reading, RoundTo) -------------
+
+// Powers of ten in extended precision. 10^0..10^27 are exact in a 64-bit
+// mantissa; the coarse steps are correctly rounded literals within double range
+// so that the table also compiles where long double is double.
+constexpr std::array<long double, 28> kPow10Fine = [] {
+  std::array<long double, 28> t{};
+  long double p = 1;
+  for (auto& v : t) {
+    v = p;
+    p *= 10;
+  }
+  return t;
+}();
+constexpr std::array<long double, 11> kPow10Coarse = {
+    1e0L, 1e27L, 1e54L, 1e81L, 1e108L, 1e135L, 1e162L, 1e189L, 1e216L, 1e243L, 1e270L};
+constexpr int kPow10Max = 27 * 11 - 1;  // 296
+
+long double Pow10(int k) {  // 0 <= k <= kPow10Max
+  return kPow10Coarse[static_cast<std::size_t>(k / 27)] *
+         kPow10Fine[static_cast<std::size_t>(k % 27)];
+}
+
+// m x 10^k in extended precision.
+long double ScaleByPow10(long double m, int k) {
+  if (k >= 0) {
+    for (; k > kPow10Max; k -= kPow10Max) m *= Pow10(kPow10Max);
+    return m * Pow10(k);
+  }
+  k = -k;
+  for (; k > kPow10Max; k -= kPow10Max) m /= Pow10(kPow10Max);
+  return m / Pow10(k);
+}
+
+// ---- The 18-digit decimal image ----------------------------------------
 
 // The value as 18 significant decimal digits, correctly rounded from its exact
 // binary value, with the decimal exponent of the first digit:
@@ -79,8 +172,6 @@ uint64_t ShiftOut(const U128& x, int k, int& rest) {
                          : (outLo != halfLo ? (outLo < halfLo ? -1 : 1) : 0);
   return whole;
 }
-
-constexpr std::array<double, 7> kPow10Double = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
 
 constexpr std::array<uint64_t, 20> kPow10U64 = [] {
   std::array<uint64_t, 20> t{};
@@ -171,6 +262,8 @@ DecimalImage MakeImage(double v) {
   return img;
 }
 
+// ---- Fixed point (FormatFixed, FormatGrouped) --------------------------
+
 // Adds one unit at the last place of a digit string; true when the carry runs
 // out of the front (all nines), in which case the digits become 1000...
 bool IncrementDigits(std::string& digits) {
@@ -250,204 +343,15 @@ std::u16string FormatFixedImpl(double x, int n, bool grouped) {
   return Widen(out);
 }
 
-// Powers of ten in extended precision. 10^0..10^27 are exact in a 64-bit
-// mantissa; the coarse steps are correctly rounded literals within double range
-// so that the table also compiles where long double is double.
-constexpr std::array<long double, 28> kPow10Fine = [] {
-  std::array<long double, 28> t{};
-  long double p = 1;
-  for (auto& v : t) {
-    v = p;
-    p *= 10;
-  }
-  return t;
-}();
-constexpr std::array<long double, 11> kPow10Coarse = {
-    1e0L, 1e27L, 1e54L, 1e81L, 1e108L, 1e135L, 1e162L, 1e189L, 1e216L, 1e243L, 1e270L};
-constexpr int kPow10Max = 27 * 11 - 1;  // 296
+// ---- General form (FloatToText, WriteFloatText) ------------------------
 
-long double Pow10(int k) {  // 0 <= k <= kPow10Max
-  return kPow10Coarse[static_cast<std::size_t>(k / 27)] *
-         kPow10Fine[static_cast<std::size_t>(k % 27)];
-}
+constexpr std::array<double, 7> kPow10Double = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
 
-// m x 10^k in extended precision.
-long double ScaleByPow10(long double m, int k) {
-  if (k >= 0) {
-    for (; k > kPow10Max; k -= kPow10Max) m *= Pow10(kPow10Max);
-    return m * Pow10(k);
-  }
-  k = -k;
-  for (; k > kPow10Max; k -= kPow10Max) m /= Pow10(kPow10Max);
-  return m / Pow10(k);
-}
-
-}  // namespace
-
-std::u16string IntToText(int32_t v) {
-  char buf[16];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return Widen(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
-}
-
-int32_t StrToIntZ(std::u16string_view s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n && s[i] == u' ') ++i;
-  bool negative = false;
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  if (i >= n) return 0;
-
-  bool hex = false;
-  if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
-    hex = true;
-    ++i;
-  } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-    hex = true;
-    i += 2;
-  }
-  if (i >= n) return 0;
-
-  if (hex) {
-    uint32_t value = 0;
-    int significant = 0;
-    for (; i < n; ++i) {
-      const int d = HexValue(s[i]);
-      if (d < 0) return 0;
-      if (significant > 0 || d != 0) {
-        if (++significant > 8) return 0;
-      }
-      value = value * 16u + static_cast<uint32_t>(d);
-    }
-    // A 32-bit pattern; the minus sign negates it with wrap-around.
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
-  }
-
-  constexpr uint64_t kLimit = 2147483648u;  // magnitude of the most negative value
-  uint64_t value = 0;
-  for (; i < n; ++i) {
-    if (!IsDigit(s[i])) return 0;
-    value = value * 10u + static_cast<uint64_t>(s[i] - u'0');
-    if (value > kLimit) return 0;  // too large, whatever follows
-  }
-  if (negative) return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
-  if (value == kLimit) return 0;
-  return static_cast<int32_t>(value);
-}
-
-// Reads m x 10^k with m the first 19 significant digits (exact in the 64-bit
-// mantissa of an 80-bit long double) and k the remaining scale; the product is
-// formed in extended precision and then rounded to double. Where long double is
-// only 64 bits (MSVC) m and the product are rounded to double directly, so an
-// occasional last-bit difference is possible there.
-// A value beyond the double range counts as unreadable and gives 0, like any
-// other text that is no usable number; tiny values underflow towards 0. Huge
-// exponent texts are read in linear time with a saturating exponent.
-double StrToFloatZ(std::u16string_view s) {
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  while (i < n && s[i] == u' ') ++i;
-  bool negative = false;
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  if (i >= n) return 0;
-
-  constexpr int kMaxDigits = 19;
-  constexpr long long kExpCap = 1000000000;  // far beyond any representable value
-  uint64_t mantissa = 0;
-  int kept = 0;         // significant digits held in mantissa
-  long long scale = 0;  // decimal exponent of mantissa's last digit
-  for (; i < n && IsDigit(s[i]); ++i) {
-    const int d = s[i] - u'0';
-    if (kept < kMaxDigits) {
-      if (kept > 0 || d != 0) {
-        mantissa = mantissa * 10u + static_cast<uint64_t>(d);
-        ++kept;
-      }
-    } else if (scale < kExpCap) {
-      ++scale;
-    }
-  }
-  if (i < n && s[i] == u'.') {
-    for (++i; i < n && IsDigit(s[i]); ++i) {
-      const int d = s[i] - u'0';
-      if (kept < kMaxDigits) {
-        if (kept > 0 || d != 0) {
-          mantissa = mantissa * 10u + static_cast<uint64_t>(d);
-          ++kept;
-        }
-        if (scale > -kExpCap) --scale;
-      }
-    }
-  }
-  if (i < n && (s[i] == u'E' || s[i] == u'e')) {
-    ++i;
-    bool expNegative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-      expNegative = s[i] == u'-';
-      ++i;
-    }
-    if (i >= n || !IsDigit(s[i])) return 0;
-    long long exp = 0;
-    for (; i < n && IsDigit(s[i]); ++i) {
-      if (exp < kExpCap) exp = exp * 10 + (s[i] - u'0');
-    }
-    scale += expNegative ? -exp : exp;
-  }
-  if (i != n) return 0;
-
-  double result = 0;
-  if (mantissa != 0) {
-    // Decimal exponent of the first digit decides overflow and underflow early,
-    // which also keeps the scaling loop short.
-    const long long magnitude = scale + kept;
-    if (magnitude > 330) return 0;
-    if (scale == 0) {
-      // A whole number of at most 19 digits: exact in extended precision, so
-      // rounding it straight to double is the same single rounding.
-      result = static_cast<double>(mantissa);
-    } else if (magnitude >= -345) {
-      result = static_cast<double>(
-          ScaleByPow10(static_cast<long double>(mantissa), static_cast<int>(scale)));
-      if (std::isinf(result)) return 0;
-    }
-  }
-  return negative ? -result : result;
-}
-
-std::string detail::DecimalImageText(double v) {
-  const DecimalImage img = MakeImage(v);
-  std::string text(1, img.digits[0]);
-  text += '.';
-  text.append(img.digits.begin() + 1, img.digits.end());
-  char buf[8];
-  const auto end = std::to_chars(buf, buf + sizeof buf, img.exp10 < 0 ? -img.exp10 : img.exp10).ptr;
-  text += img.exp10 < 0 ? "e-" : "e+";
-  if (end - buf < 2) text += '0';
-  text.append(buf, end);
-  return text;
-}
-
-void detail::CountNonFinite() {
-  for (NonFiniteWatch* w = innermostWatch; w != nullptr; w = w->outer_) ++w->count_;
-}
-
-NonFiniteWatch::NonFiniteWatch() : outer_(innermostWatch) { innermostWatch = this; }
-
-NonFiniteWatch::~NonFiniteWatch() { innermostWatch = outer_; }
-
-namespace {
+// Digits are copied this many at a time (FloatChars).
+constexpr std::size_t kCopied = 16;
 
 // Significant digits of |v| rounded to at most 15, trailing zeros dropped, with
 // |v| = 0.d1d2... x 10^e. v must be finite and not zero.
-constexpr std::size_t kCopied = 16;
-
 struct GeneralDigits {
   // Room for a fixed-size copy from any digit on (FloatChars).
   char digits[18 + kCopied] = {};
@@ -632,6 +536,143 @@ std::size_t FloatChars(double v, char* out) {
 
 }  // namespace
 
+std::u16string IntToText(int32_t v) {
+  char buf[16];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return Widen(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+}
+
+int32_t StrToIntZ(std::u16string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  if (i >= n) return 0;
+
+  bool hex = false;
+  if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+    hex = true;
+    ++i;
+  } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= n) return 0;
+
+  if (hex) {
+    uint32_t value = 0;
+    int significant = 0;
+    for (; i < n; ++i) {
+      const int d = HexValue(s[i]);
+      if (d < 0) return 0;
+      if (significant > 0 || d != 0) {
+        if (++significant > 8) return 0;
+      }
+      value = value * 16u + static_cast<uint32_t>(d);
+    }
+    // A 32-bit pattern; the minus sign negates it with wrap-around.
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+  }
+
+  constexpr uint64_t kLimit = 2147483648u;  // magnitude of the most negative value
+  uint64_t value = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(s[i])) return 0;
+    value = value * 10u + static_cast<uint64_t>(s[i] - u'0');
+    if (value > kLimit) return 0;  // too large, whatever follows
+  }
+  if (negative) return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+  if (value == kLimit) return 0;
+  return static_cast<int32_t>(value);
+}
+
+// Reads m x 10^k with m the first 19 significant digits (exact in the 64-bit
+// mantissa of an 80-bit long double) and k the remaining scale; the product is
+// formed in extended precision and then rounded to double. Where long double is
+// only 64 bits (MSVC) m and the product are rounded to double directly, so an
+// occasional last-bit difference is possible there.
+// A value beyond the double range counts as unreadable and gives 0, like any
+// other text that is no usable number; tiny values underflow towards 0. Huge
+// exponent texts are read in linear time with a saturating exponent.
+double StrToFloatZ(std::u16string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  if (i >= n) return 0;
+
+  constexpr int kMaxDigits = 19;
+  constexpr long long kExpCap = 1000000000;  // far beyond any representable value
+  uint64_t mantissa = 0;
+  int kept = 0;         // significant digits held in mantissa
+  long long scale = 0;  // decimal exponent of mantissa's last digit
+  for (; i < n && IsDigit(s[i]); ++i) {
+    const int d = s[i] - u'0';
+    if (kept < kMaxDigits) {
+      if (kept > 0 || d != 0) {
+        mantissa = mantissa * 10u + static_cast<uint64_t>(d);
+        ++kept;
+      }
+    } else if (scale < kExpCap) {
+      ++scale;
+    }
+  }
+  if (i < n && s[i] == u'.') {
+    for (++i; i < n && IsDigit(s[i]); ++i) {
+      const int d = s[i] - u'0';
+      if (kept < kMaxDigits) {
+        if (kept > 0 || d != 0) {
+          mantissa = mantissa * 10u + static_cast<uint64_t>(d);
+          ++kept;
+        }
+        if (scale > -kExpCap) --scale;
+      }
+    }
+  }
+  if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+      expNegative = s[i] == u'-';
+      ++i;
+    }
+    if (i >= n || !IsDigit(s[i])) return 0;
+    long long exp = 0;
+    for (; i < n && IsDigit(s[i]); ++i) {
+      if (exp < kExpCap) exp = exp * 10 + (s[i] - u'0');
+    }
+    scale += expNegative ? -exp : exp;
+  }
+  if (i != n) return 0;
+
+  double result = 0;
+  if (mantissa != 0) {
+    // Decimal exponent of the first digit decides overflow and underflow early,
+    // which also keeps the scaling loop short.
+    const long long magnitude = scale + kept;
+    if (magnitude > 330) return 0;
+    if (scale == 0) {
+      // A whole number of at most 19 digits: exact in extended precision, so
+      // rounding it straight to double is the same single rounding.
+      result = static_cast<double>(mantissa);
+    } else if (magnitude >= -345) {
+      result = static_cast<double>(
+          ScaleByPow10(static_cast<long double>(mantissa), static_cast<int>(scale)));
+      if (std::isinf(result)) return 0;
+    }
+  }
+  return negative ? -result : result;
+}
+
 // General form with at most 15 significant digits: the value's 18-digit decimal
 // image is rounded half up at the 16th digit, trailing zeros dropped, and the
 // fixed form used for 0.0001 <= |v| < 10^15, else the scientific form.
@@ -639,14 +680,6 @@ std::size_t FloatChars(double v, char* out) {
 std::u16string FloatToText(double v) {
   char buf[kFloatTextMax];
   return Widen(std::string_view(buf, FloatChars(v, buf)));
-}
-
-void AppendFloatText(std::u16string& s, double v) {
-  char buf[kFloatTextMax];
-  const std::size_t n = FloatChars(v, buf);
-  const std::size_t at = s.size();
-  s.resize(at + n);
-  for (std::size_t i = 0; i < n; ++i) s[at + i] = static_cast<char16_t>(buf[i]);
 }
 
 std::size_t WriteFloatText(double v, char* out) { return FloatChars(v, out); }
@@ -673,5 +706,26 @@ double RoundTo(double x, int n, int mode) {
   const double r = static_cast<double>(t / p);
   return x >= 0 ? r : -r;
 }
+
+std::string detail::DecimalImageText(double v) {
+  const DecimalImage img = MakeImage(v);
+  std::string text(1, img.digits[0]);
+  text += '.';
+  text.append(img.digits.begin() + 1, img.digits.end());
+  char buf[8];
+  const auto end = std::to_chars(buf, buf + sizeof buf, img.exp10 < 0 ? -img.exp10 : img.exp10).ptr;
+  text += img.exp10 < 0 ? "e-" : "e+";
+  if (end - buf < 2) text += '0';
+  text.append(buf, end);
+  return text;
+}
+
+void detail::CountNonFinite() {
+  for (NonFiniteWatch* w = innermostWatch; w != nullptr; w = w->outer_) ++w->count_;
+}
+
+NonFiniteWatch::NonFiniteWatch() : outer_(innermostWatch) { innermostWatch = this; }
+
+NonFiniteWatch::~NonFiniteWatch() { innermostWatch = outer_; }
 
 }  // namespace MyFunc

@@ -1,6 +1,7 @@
 // The plain procedures the engine's faster ones are checked against.
 #include "PlainProcedures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -97,14 +98,20 @@ void QueueNarrowMark(TJGdata& JG, const DimOptions& o, double slashScale, Pt at,
 
 }  // namespace
 
+// The list is searched from its first entry for one within 1e-10 in x and in
+// y; a new point goes at the end with mode 1, and the list's length is the
+// next multiple of 100 that holds it.
 void AddPoint(PointList& points, double x, double y) {
-  for (int32_t i = 0; i < points.pnn; ++i) {
-    const T1pField& p = points.pnt[static_cast<size_t>(i)];
-    if (std::abs(p.x - x) <= kTol && std::abs(p.y - y) <= kTol) return;
-  }
+  const auto first = points.pnt.begin();
+  const auto last = first + points.pnn;
+  const auto samePosition = [&](const T1pField& p) {
+    return std::abs(p.x - x) <= kTol && std::abs(p.y - y) <= kTol;
+  };
+  if (std::find_if(first, last, samePosition) != last) return;
   ++points.pnn;
-  if (points.pnn % 100 == 1) points.pnt.resize(static_cast<size_t>(points.pnn) + 99);
-  points.pnt[static_cast<size_t>(points.pnn) - 1] = T1pField{x, y, 1};
+  const auto count = static_cast<size_t>(points.pnn);
+  if (points.pnt.size() < count) points.pnt.resize((count + 99) / 100 * 100);
+  points.pnt[count - 1] = T1pField{x, y, 1};
 }
 
 void SortPoints(PointList& points) {
@@ -129,27 +136,30 @@ void SortPoints(PointList& points) {
   }
 }
 
+// The sorted list cut into runs first: a run ends at the first entry whose x
+// is not within 1e-10 of the run's first entry's. Then each run is cleared,
+// and its entry nearest to hy is measured: a later entry is nearer only when
+// strictly so, so on a tie the first one wins.
 void KeepOnePointPerPosition(PointList& points, double hy) {
-  int32_t i = 0;
-  while (i < points.pnn) {
-    const double x0 = points.pnt[static_cast<size_t>(i)].x;
-    int32_t end = i + 1;
-    while (end < points.pnn && std::abs(points.pnt[static_cast<size_t>(end)].x - x0) <= kTol) {
-      ++end;
+  const auto first = points.pnt.begin();
+  const auto last = first + points.pnn;
+  std::vector<std::vector<T1pField>::iterator> runStarts;
+  for (auto run = first; run != last;) {
+    runStarts.push_back(run);
+    const double x0 = run->x;
+    run = std::find_if_not(run + 1, last,
+                           [x0](const T1pField& p) { return std::abs(p.x - x0) <= kTol; });
+  }
+  runStarts.push_back(last);
+  const auto distance = [hy](const T1pField& p) { return std::abs(p.y - hy); };
+  for (size_t r = 0; r + 1 < runStarts.size(); ++r) {
+    const auto begin = runStarts[r], end = runStarts[r + 1];
+    for (auto p = begin; p != end; ++p) p->mode = 0;
+    auto nearest = begin;
+    for (auto p = begin + 1; p != end; ++p) {
+      if (distance(*p) < distance(*nearest)) nearest = p;
     }
-    int32_t best = i;
-    double bestDist = std::abs(points.pnt[static_cast<size_t>(i)].y - hy);
-    for (int32_t j = i; j < end; ++j) {
-      T1pField& p = points.pnt[static_cast<size_t>(j)];
-      p.mode = 0;
-      const double d = std::abs(p.y - hy);
-      if (d < bestDist) {
-        bestDist = d;
-        best = j;
-      }
-    }
-    points.pnt[static_cast<size_t>(best)].mode = 1;
-    i = end;
+    nearest->mode = 1;
   }
 }
 

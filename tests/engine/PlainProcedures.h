@@ -1,7 +1,9 @@
 // The engine's point and layout steps as plain loops, exactly as they are
-// described: a linear duplicate scan, the selection sort against the running
-// minimum, and a row search that tries every row. The faster procedures of the
-// engine must give the same results; the tests and the benchmark compare them.
+// described and written apart from the engine's code: a linear duplicate
+// scan, the selection sort against the running minimum, runs of one position
+// cut before the nearest point of each is chosen, and a row search that tries
+// every row. The engine's procedures must give the same results; the tests
+// and the benchmark compare them.
 #pragma once
 
 #include "DimOptions.h"
