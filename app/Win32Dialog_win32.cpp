@@ -69,9 +69,10 @@ constexpr Place kPlaces[] = {
     {ControlId::ComboBox5, {200, 160, 105, 24}, LabelSide::Left, 8, 0},
     {ControlId::RadioGroup1, {8, 184, 145, 41}, LabelSide::None, 0, 0},
     {ControlId::RadioGroup2, {160, 184, 145, 41}, LabelSide::None, 0, 0},
-    {ControlId::CheckBox1, {8, 232, 145, 17}, LabelSide::None, 0, 0},
-    {ControlId::CheckBox2, {152, 232, 105, 17}, LabelSide::None, 0, 0},
-    {ControlId::CheckBox3, {256, 232, 129, 17}, LabelSide::None, 0, 0},
+    // Each check box of the row ends where the next begins.
+    {ControlId::CheckBox1, {8, 232, 144, 17}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox2, {152, 232, 104, 17}, LabelSide::None, 0, 0},
+    {ControlId::CheckBox3, {256, 232, 128, 17}, LabelSide::None, 0, 0},
     {ControlId::CheckBox4, {384, 232, 105, 17}, LabelSide::None, 0, 0},
     {ControlId::Edit4, {200, 252, 57, 24}, LabelSide::Left, 8, 48},
     {ControlId::Edit5, {200, 276, 57, 24}, LabelSide::Left, 8, 48},
@@ -91,7 +92,8 @@ constexpr Box kMemo1 = {312, 0, 201, 225};
 constexpr Box kLabelM = {1, 398, 516, 16};
 // "（線矢印）" above the arrow length and angle, in the gap under ComboBox2.
 constexpr Box kArrowNote = {8, 52, 80, 12};
-// The end-mark scale's note, after its edit, up to the notice.
+// The end-mark scale's note, after its edit, up to the notice; in the small
+// font, as the dialog's font would not leave room for its closing bracket.
 constexpr Box kScaleNote = {133, 116, 177, 16};
 constexpr Box kButton1 = {4, 415 + 4, 85, 35};
 constexpr Box kButton2 = {100, 415 + 4, 130, 35};
@@ -459,7 +461,7 @@ class Win32Dialog final : public Dialog {
     Add(L"BUTTON", kMoreOptionsCaption, BS_GROUPBOX | WS_GROUP, 0, More().frame, kMoreOptionsId,
         font_);
     AddLabel(Info(ControlId::Edit7).note, kArrowNote, SS_LEFTNOWORDWRAP, smallFont_);
-    AddLabel(Info(ControlId::Edit1).note, kScaleNote, SS_LEFTNOWORDWRAP);
+    AddLabel(Info(ControlId::Edit1).note, kScaleNote, SS_LEFTNOWORDWRAP, smallFont_);
 
     std::u16string notice;
     for (const std::u16string_view line : kNoticeLines) {

@@ -6,9 +6,11 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,13 +156,6 @@ class Recorder : public DialogEvents {
  private:
   Dialog& dialog_;
 };
-
-int Dpi(HWND hwnd) {
-  const HDC dc = ::GetDC(hwnd);
-  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
-  ::ReleaseDC(hwnd, dc);
-  return dpi;
-}
 
 RECT ClientRectOf(HWND dialog, HWND child) {
   RECT r{};
@@ -327,103 +322,353 @@ TEST_F(Win32DialogTest, ListsOfferTheirItems) {
   if (!shown) GTEST_SKIP() << kNoWindow;
 }
 
-TEST_F(Win32DialogTest, LayoutFollowsTheDesign) {
-  const struct {
-    const char* name;
-    int id;
-    int x, y, w, h;
-  } places[] = {
-      {"ComboBox1", ControlWindowId(ControlId::ComboBox1), 48, 4, 81, 24},
-      {"ComboBox2", ControlWindowId(ControlId::ComboBox2), 48, 28, 81, 24},
-      {"Edit7", ControlWindowId(ControlId::Edit7), 48, 64, 33, 24},
-      {"Edit8", ControlWindowId(ControlId::Edit8), 48, 88, 33, 24},
-      {"Edit1", ControlWindowId(ControlId::Edit1), 72, 112, 57, 24},
-      {"ComboBox3", ControlWindowId(ControlId::ComboBox3), 136, 28, 169, 24},
-      {"Edit2", ControlWindowId(ControlId::Edit2), 200, 56, 105, 24},
-      {"Edit3", ControlWindowId(ControlId::Edit3), 200, 80, 105, 24},
-      {"ComboBox4", ControlWindowId(ControlId::ComboBox4), 200, 136, 105, 24},
-      {"ComboBox5", ControlWindowId(ControlId::ComboBox5), 200, 160, 105, 24},
-      {"RadioGroup1", ControlWindowId(ControlId::RadioGroup1), 8, 184, 145, 41},
-      {"RadioGroup2", ControlWindowId(ControlId::RadioGroup2), 160, 184, 145, 41},
-      {"CheckBox1", ControlWindowId(ControlId::CheckBox1), 8, 232, 145, 17},
-      {"CheckBox2", ControlWindowId(ControlId::CheckBox2), 152, 232, 105, 17},
-      {"CheckBox3", ControlWindowId(ControlId::CheckBox3), 256, 232, 129, 17},
-      {"CheckBox4", ControlWindowId(ControlId::CheckBox4), 384, 232, 105, 17},
-      {"Edit4", ControlWindowId(ControlId::Edit4), 200, 252, 57, 24},
-      {"Edit5", ControlWindowId(ControlId::Edit5), 200, 276, 57, 24},
-      {"Edit6", ControlWindowId(ControlId::Edit6), 200, 300, 57, 24},
-      {"RadioGroup3", ControlWindowId(ControlId::RadioGroup3), 8, 328, 145, 67},
-      {"GroupBox1", kGroupBox1Id, 160, 328, 353, 67},
-      {"Memo1", kMemoId, 312, 0, 201, 225},
-      {"Button1", kOkId, 4, 415 + 4, 85, 35},
-      {"Button2", kCancelId, 100, 415 + 4, 130, 35},
+// ---- The layout, as a person needs it ----------------------------------------
+// Checked on the window as the system made it, at whatever dpi the system has:
+// every piece inside the dialog, none over another, every text readable whole.
+
+// One child window of the dialog, in the dialog's client coordinates.
+struct Piece {
+  HWND hwnd;
+  int id;
+  std::wstring windowClass;
+  LONG style;
+  std::u16string text;
+  RECT rect;
+};
+
+std::vector<Piece> PiecesOf(HWND dialog) {
+  std::vector<Piece> pieces;
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    wchar_t windowClass[32] = {};
+    ::GetClassNameW(child, windowClass, 32);
+    pieces.push_back({child, ::GetDlgCtrlID(child), windowClass,
+                      static_cast<LONG>(::GetWindowLongW(child, GWL_STYLE)), WindowText(child),
+                      ClientRectOf(dialog, child)});
+  }
+  return pieces;
+}
+
+bool IsClass(const Piece& p, const wchar_t* windowClass) {
+  return ::lstrcmpiW(p.windowClass.c_str(), windowClass) == 0;
+}
+int ButtonType(const Piece& p) { return IsClass(p, L"Button") ? p.style & BS_TYPEMASK : -1; }
+bool IsFrame(const Piece& p) { return ButtonType(p) == BS_GROUPBOX; }
+bool IsMarkButton(const Piece& p) {
+  const int type = ButtonType(p);
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+         type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+bool IsPushButton(const Piece& p) {
+  return ButtonType(p) == BS_PUSHBUTTON || ButtonType(p) == BS_DEFPUSHBUTTON;
+}
+
+// What a failed check names: the control, or the label by its text.
+std::string NameOf(const Piece& p) {
+  switch (p.id) {
+    case kOkId: return "Button1";
+    case kCancelId: return "Button2";
+    case kMemoId: return "Memo1";
+    case kStatusId: return "LabelM";
+    case kGroupBox1Id: return "GroupBox1";
+    case kPreviewId: return "preview button";
+    case kMoreOptionsId: return "frame of the further options";
+    default: break;
+  }
+  for (int n = 0; n < kControlCount; ++n) {
+    const auto id = static_cast<ControlId>(n);
+    const int item = p.id - ControlWindowId(id);
+    if (item == 0) return U8(Info(id).name);
+    if (item > 0 && item <= Info(id).itemCount) {
+      return U8(Info(id).name) + " item " + std::to_string(item - 1);
+    }
+  }
+  return "label 「" + U8(p.text) + "」";
+}
+
+std::string Describe(const RECT& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT common{};
+  return ::IntersectRect(&common, &a, &b) != FALSE;
+}
+
+// The size of text on one line in the control's own font, as DrawText lays it out.
+SIZE TextSize(HWND control, std::u16string_view text, UINT format) {
+  const HDC dc = ::GetDC(control);
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+  const HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+  const std::wstring w(text.begin(), text.end());
+  RECT r{};
+  ::DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &r, DT_CALCRECT | DT_SINGLELINE | format);
+  if (old) ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+LONG Width(const RECT& r) { return r.right - r.left; }
+LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+// A frame's inside: below its caption and within its lines.
+RECT InsideOf(const Piece& frame) {
+  RECT inside = frame.rect;
+  inside.top += TextSize(frame.hwnd, frame.text, 0).cy;
+  ::InflateRect(&inside, -1, 0);
+  inside.bottom -= 1;
+  return inside;
+}
+
+void ExpectInsideAndApart(HWND dialog) {
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  const std::vector<Piece> pieces = PiecesOf(dialog);
+  EXPECT_GT(pieces.size(), size_t(kControlCount));
+  for (const Piece& p : pieces) {
+    EXPECT_TRUE(Contains(client, p.rect)) << NameOf(p) << " at " << Describe(p.rect)
+                                          << " beyond the client area " << Describe(client);
+  }
+  // Two pieces share room only as a frame and what it holds, which stands
+  // wholly below the frame's caption and within its lines.
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    for (size_t j = i + 1; j < pieces.size(); ++j) {
+      const Piece& a = pieces[i];
+      const Piece& b = pieces[j];
+      if (!Overlap(a.rect, b.rect)) continue;
+      const bool held = (IsFrame(a) && Contains(InsideOf(a), b.rect)) ||
+                        (IsFrame(b) && Contains(InsideOf(b), a.rect));
+      EXPECT_TRUE(held) << NameOf(a) << " at " << Describe(a.rect) << " and " << NameOf(b) << " at "
+                        << Describe(b.rect) << " overlap";
+    }
+  }
+}
+
+std::vector<std::u16string> ListItems(HWND combo) {
+  std::vector<std::u16string> items;
+  const LRESULT n = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    std::wstring item(static_cast<size_t>(::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(static_cast<size_t>(
+        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.emplace_back(item.begin(), item.end());
+  }
+  return items;
+}
+
+// The texts a piece shows on one line each, and the room it gives them.
+struct Room {
+  std::vector<std::u16string> texts;
+  UINT format;  // DrawText's, as the piece draws them
+  LONG width;
+  LONG height;
+};
+
+// None for edits: they scroll what is typed into them.
+std::optional<Room> RoomOf(const Piece& p) {
+  RECT client{};
+  ::GetClientRect(p.hwnd, &client);
+  const LONG edge = ::GetSystemMetrics(SM_CXEDGE);
+  Room room{{p.text}, 0, Width(client), Height(client)};
+  if (IsClass(p, L"Static")) {
+    if (p.style & SS_NOPREFIX) room.format = DT_NOPREFIX;
+  } else if (IsMarkButton(p)) {
+    room.width -= ::GetSystemMetrics(SM_CXMENUCHECK) + 4;  // the mark and the gap after it
+  } else if (IsPushButton(p)) {
+    room.width -= 4 * edge;  // the raised edge and the focus rectangle on each side
+  } else if (IsFrame(p)) {
+    room.width -= 2 * TextSize(p.hwnd, u"0", 0).cx;  // the caption stands a character in
+  } else if (IsClass(p, L"ComboBox")) {
+    // The closed list shows the chosen item beside its drop-down button.
+    room = {ListItems(p.hwnd), DT_NOPREFIX,
+            Width(p.rect) - ::GetSystemMetrics(SM_CXVSCROLL) - 4 * edge, Height(p.rect)};
+  } else if (p.id == kMemoId) {
+    // The notice is read line by line without scrolling sideways; it scrolls
+    // down.
+    RECT text{};
+    ::SendMessageW(p.hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    room = {{}, DT_NOPREFIX | DT_EXPANDTABS, Width(text), Height(text)};
+    for (const std::u16string_view line : kNoticeLines) room.texts.emplace_back(line);
+  } else {
+    return std::nullopt;
+  }
+  return room;
+}
+
+// Each text measured in its piece's font against the room the piece gives it.
+void ExpectTextsFit(HWND dialog) {
+  for (const Piece& p : PiecesOf(dialog)) {
+    const std::optional<Room> room = RoomOf(p);
+    if (!room) continue;
+    SCOPED_TRACE(NameOf(p));
+    for (const std::u16string& text : room->texts) {
+      const SIZE size = TextSize(p.hwnd, text, room->format);
+      EXPECT_LE(size.cx, room->width) << "「" << U8(text) << "」 too wide";
+      if (p.id != kMemoId) {
+        EXPECT_LE(size.cy, room->height) << "「" << U8(text) << "」 too high";
+      }
+    }
+  }
+}
+
+// The label with this text nearest to a control.
+const Piece* LabelOf(const std::vector<Piece>& pieces, std::u16string_view text,
+                     const RECT& control) {
+  const Piece* nearest = nullptr;
+  LONG best = 0;
+  for (const Piece& p : pieces) {
+    if (!IsClass(p, L"Static") || p.text != text) continue;
+    const LONG dx = (p.rect.left + p.rect.right) / 2 - (control.left + control.right) / 2;
+    const LONG dy = (p.rect.top + p.rect.bottom) / 2 - (control.top + control.bottom) / 2;
+    const LONG distance = std::abs(dx) + std::abs(dy);
+    if (!nearest || distance < best) {
+      nearest = &p;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
+bool SameRow(const RECT& a, const RECT& b) { return a.top < b.bottom && a.bottom > b.top; }
+bool SameColumn(const RECT& a, const RECT& b) { return a.left < b.right && a.right > b.left; }
+
+// An edit's or list's label ends just left of it on its row or stands just
+// above it (no further off than a line of its text); an edit's unit follows
+// it on its row.
+void ExpectLabelsBeside(const std::vector<Piece>& pieces, ControlId id, const RECT& c) {
+  const ControlInfo& info = Info(id);
+  if (!info.caption.empty()) {
+    const Piece* label = LabelOf(pieces, info.caption, c);
+    ASSERT_NE(label, nullptr) << "no label 「" << U8(info.caption) << "」";
+    const RECT l = label->rect;
+    const LONG reach = TextSize(label->hwnd, info.caption, 0).cy;
+    const bool left = l.right <= c.left && c.left - l.right <= reach && SameRow(l, c);
+    const bool above = l.bottom <= c.top && c.top - l.bottom <= reach && SameColumn(l, c);
+    EXPECT_TRUE(left || above) << "label at " << Describe(l) << ", control at " << Describe(c);
+  }
+  if (!info.unit.empty()) {
+    const Piece* unit = LabelOf(pieces, info.unit, c);
+    ASSERT_NE(unit, nullptr) << "no unit 「" << U8(info.unit) << "」";
+    const RECT u = unit->rect;
+    const LONG reach = TextSize(unit->hwnd, info.unit, 0).cy;
+    EXPECT_TRUE(u.left >= c.right && u.left - c.right <= reach && SameRow(u, c))
+        << "unit at " << Describe(u) << ", control at " << Describe(c);
+  }
+}
+
+// Where the pieces stand relative to each other: in the frame of their group,
+// their labels beside them, the further options in a column of their own, the
+// status line between the other options and the buttons.
+void ExpectPlacesAgree(HWND dialog) {
+  const std::vector<Piece> pieces = PiecesOf(dialog);
+  const auto piece = [&](int id) {
+    const auto at =
+        std::find_if(pieces.begin(), pieces.end(), [id](const Piece& p) { return p.id == id; });
+    if (at != pieces.end()) return *at;
+    ADD_FAILURE() << "no window with id " << id;
+    return Piece{};
   };
-  // CheckBox5..9 stand at places given from GroupBox1's corner.
-  const struct {
-    ControlId id;
-    int x, y;
-  } inFrame[] = {{ControlId::CheckBox5, 8, 16},
-                 {ControlId::CheckBox6, 8, 32},
-                 {ControlId::CheckBox7, 8, 48},
-                 {ControlId::CheckBox8, 213, 16},
-                 {ControlId::CheckBox9, 213, 32}};
+  const auto expectIn = [&](const Piece& p, const Piece& frame) {
+    EXPECT_TRUE(Contains(InsideOf(frame), p.rect))
+        << NameOf(p) << " at " << Describe(p.rect) << " outside " << NameOf(frame) << " at "
+        << Describe(frame.rect);
+  };
 
-  const bool shown =
-      Show({[&] {
-              const int dpi = Dpi(hwnd);
-              auto px = [dpi](int v) { return ::MulDiv(v, dpi, 96); };
-              RECT client{};
-              ::GetClientRect(hwnd, &client);
-              // The base dialog's 518 and a panel of the further options to its right.
-              EXPECT_EQ(client.right, px(518 + 240));
-              EXPECT_EQ(client.bottom, px(456));
+  for (const ControlId id : TabOrder()) {
+    const ControlInfo& info = Info(id);
+    SCOPED_TRACE(U8(info.name));
+    if (info.kind == ControlKind::Edit || info.kind == ControlKind::List) {
+      ExpectLabelsBeside(pieces, id, piece(ControlWindowId(id)).rect);
+    } else if (info.kind == ControlKind::Radio) {
+      // The buttons in the group's frame, which is captioned with its name.
+      const Piece frame = piece(ControlWindowId(id));
+      EXPECT_TRUE(IsFrame(frame));
+      EXPECT_EQ(frame.text, info.caption);
+      for (int i = 0; i < info.itemCount; ++i) {
+        const Piece item = piece(RadioItemWindowId(id, i));
+        EXPECT_EQ(item.text, info.items[static_cast<size_t>(i)]);
+        expectIn(item, frame);
+      }
+    }
+  }
+  for (const ControlId id : {ControlId::CheckBox5, ControlId::CheckBox6, ControlId::CheckBox7,
+                             ControlId::CheckBox8, ControlId::CheckBox9}) {
+    expectIn(piece(ControlWindowId(id)), piece(kGroupBox1Id));
+  }
 
-              for (const auto& p : places) {
-                SCOPED_TRACE(p.name);
-                const RECT r = ClientRectOf(hwnd, Child(p.id));
-                EXPECT_EQ(r.left, px(p.x));
-                EXPECT_EQ(r.top, px(p.y));
-                EXPECT_EQ(r.right - r.left, px(p.w));
-                EXPECT_EQ(r.bottom - r.top, px(p.h));
-              }
-              const RECT frame = ClientRectOf(hwnd, Child(kGroupBox1Id));
-              for (const auto& p : inFrame) {
-                SCOPED_TRACE(U8(Info(p.id).name));
-                const RECT r = ClientRectOf(hwnd, Control(p.id));
-                EXPECT_EQ(r.left - frame.left, px(p.x));
-                EXPECT_EQ(r.top - frame.top, px(p.y));
-              }
+  // The further options one below the other in the keyboard order, in their
+  // frame right of every other option.
+  const Piece more = piece(kMoreOptionsId);
+  EXPECT_TRUE(IsFrame(more));
+  EXPECT_EQ(more.text, kMoreOptionsCaption);
+  LONG below = InsideOf(more).top;
+  for (const ControlId id : TabOrder()) {
+    if (!IsMoreOption(id)) continue;
+    const Piece option = piece(ControlWindowId(id));
+    expectIn(option, more);
+    EXPECT_GE(option.rect.top, below) << NameOf(option);
+    below = option.rect.bottom;
+  }
+  std::vector<Piece> buttons;
+  std::vector<Piece> options;
+  for (const Piece& p : pieces) {
+    if (p.id == kOkId || p.id == kCancelId || p.id == kPreviewId) {
+      buttons.push_back(p);
+    } else if (p.id != kStatusId && p.id != kMoreOptionsId && !Contains(more.rect, p.rect)) {
+      options.push_back(p);
+    }
+  }
+  EXPECT_EQ(buttons.size(), 3u);
+  for (const Piece& p : options) {
+    EXPECT_LE(p.rect.right, more.rect.left) << NameOf(p) << " at " << Describe(p.rect);
+  }
 
-              // The status line: along the bottom of the upper panel (0..415).
-              const HWND status = Child(kStatusId);
-              const RECT r = ClientRectOf(hwnd, status);
-              EXPECT_LE(r.bottom, px(415));
-              EXPECT_GE(r.bottom, px(413));
-              EXPECT_EQ(r.bottom - r.top, px(16));
-              EXPECT_GE(r.right - r.left, px(510));
-              EXPECT_EQ(::GetWindowLongW(status, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
+  // The status line runs centred under all of the other options, above the buttons.
+  const Piece status = piece(kStatusId);
+  EXPECT_EQ(status.style & SS_TYPEMASK, SS_CENTER);
+  for (const Piece& p : options) {
+    EXPECT_TRUE(p.rect.bottom <= status.rect.top && status.rect.left <= p.rect.left &&
+                status.rect.right >= p.rect.right)
+        << NameOf(p) << " at " << Describe(p.rect) << ", status line at " << Describe(status.rect);
+  }
+  for (const Piece& p : buttons) EXPECT_GE(p.rect.top, status.rect.bottom) << NameOf(p);
+}
 
-              // The further options: in their frame right of the base
-              // controls, one below the other in the keyboard order.
-              const RECT more = ClientRectOf(hwnd, Child(kMoreOptionsId));
-              EXPECT_EQ(WindowText(Child(kMoreOptionsId)), kMoreOptionsCaption);
-              EXPECT_GE(more.left, px(518));
-              EXPECT_LE(more.right, client.right);
-              LONG below = more.top;
-              for (const ControlId id : TabOrder()) {
-                if (!IsMoreOption(id)) continue;
-                SCOPED_TRACE(U8(Info(id).name));
-                const RECT c = ClientRectOf(hwnd, Control(id));
-                EXPECT_GT(c.left, more.left);
-                EXPECT_LT(c.right, more.right);
-                EXPECT_GE(c.top, below);
-                EXPECT_LT(c.bottom, more.bottom);
-                below = c.bottom;
-              }
-              return true;
-            },
-            End()});
-  if (!shown) GTEST_SKIP() << kNoWindow;
+TEST_F(Win32DialogTest, EveryControlLiesInsideTheDialogAndApart) {
+  if (!Show({[&] {
+               ExpectInsideAndApart(hwnd);
+               return true;
+             },
+             End()})) {
+    GTEST_SKIP() << kNoWindow;
+  }
+}
+
+TEST_F(Win32DialogTest, EveryTextFitsItsControl) {
+  onShow = [&] { dialog->SetTextKindItems(TextKinds()); };
+  if (!Show({[&] {
+               ExpectTextsFit(hwnd);
+               return true;
+             },
+             End()})) {
+    GTEST_SKIP() << kNoWindow;
+  }
+}
+
+TEST_F(Win32DialogTest, ControlsStandInTheirFramesBesideTheirLabels) {
+  if (!Show({[&] {
+               ExpectPlacesAgree(hwnd);
+               return true;
+             },
+             End()})) {
+    GTEST_SKIP() << kNoWindow;
+  }
 }
 
 TEST_F(Win32DialogTest, WindowIsAFixedDialogOnTheTaskBar) {
