@@ -1,7 +1,6 @@
 #include "Decimate.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -707,9 +706,7 @@ PaintList Compose(const PartPaint& selection, PartPaint chain, const ViewTransfo
   return out;
 }
 
-bool SameBits(double a, double b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
+using MyFunc::SameBits;
 
 bool SameView(const ViewTransform& a, const ViewTransform& b) {
   return SameBits(a.k, b.k) && SameBits(a.ox, b.ox) && SameBits(a.oy, b.oy) &&
