@@ -175,6 +175,7 @@ MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle)
 double TextAngle(double jikukaku) {
   double t = MyFunc::NormDeg(jikukaku);
   if (t >= 180) t = t - 180;
+  // Vertical but for rounding (270 read as 270.00000000001) still reads upwards, as 90 does.
   if (t > 90.0000000001) t = t + 180;
   return t;
 }
