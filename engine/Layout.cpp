@@ -442,17 +442,17 @@ bool RowsGoUp(const ChainSpan& s, const ChainFrame& c) {
 // Where a span's line, text and leader are drawn.
 struct SpanDrawing {
   SpanLine line;
-  Pt M;  // the line's middle
-  Pt T;  // the text's base point
+  Pt middle;    // of the line, where a leader starts
+  Pt textBase;  // the text's base point
   bool leader = false;
-  Pt E;  // the leader's far end
+  Pt leaderEnd;  // the leader's far end, by the text
 };
 
 SpanDrawing DrawSpan(const DimOptions& o, const ChainFrame& c, const TextKindValues& tk,
                      const ChainSpan& s) {
   SpanDrawing d;
   d.line = LineOf(s, c);
-  d.M = {(d.line.L1.x + d.line.L2.x) / 2, (d.line.L1.y + d.line.L2.y) / 2};
+  d.middle = {(d.line.L1.x + d.line.L2.x) / 2, (d.line.L1.y + d.line.L2.y) / 2};
   if (!s.hasText) return d;
   const double tw = s.textWidth;
   const int32_t r = s.row;
@@ -474,11 +474,11 @@ SpanDrawing DrawSpan(const DimOptions& o, const ChainFrame& c, const TextKindVal
       leader = -step * r;
     }
   }
-  d.T = {d.M.x + off.x, d.M.y + off.y};
+  d.textBase = {d.middle.x + off.x, d.middle.y + off.y};
   if (r >= 1) {
     const Pt e = Rot(0, leader, c.alongText);
     d.leader = true;
-    d.E = {d.M.x + e.x, d.M.y + e.y};
+    d.leaderEnd = {d.middle.x + e.x, d.middle.y + e.y};
   }
   return d;
 }
@@ -493,7 +493,7 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
     return;
   }
   const std::u16string& text = texts[s.text];
-  const Pt& T = d.T;
+  const Pt& T = d.textBase;
   const Pt& V = c.direction;
   if (!o.AsDimensionEntity) {
     JG.S_Attr(4);
@@ -508,7 +508,7 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
   }
   if (d.leader) {
     JG.S_Attr(4);
-    JG.S_Line(d.M.x, d.M.y, d.E.x, d.E.y);
+    JG.S_Line(d.middle.x, d.middle.y, d.leaderEnd.x, d.leaderEnd.y);
   }
 }
 
@@ -637,8 +637,8 @@ void AddTextShapes(ChainShapes& out, const ChainFrame& c, const TextKindValues& 
                    const ChainSpan& s, const SpanDrawing& d) {
   if (!s.hasText) return;
   const auto text = static_cast<int32_t>(out.texts.size());
-  out.texts.push_back({SP(d.T), SP(c.unit), s.textWidth, tk.Ht * c.work.S});
-  if (d.leader) out.lines.push_back({ChainLineKind::Leader, SP(d.M), SP(d.E), text});
+  out.texts.push_back({SP(d.textBase), SP(c.unit), s.textWidth, tk.Ht * c.work.S});
+  if (d.leader) out.lines.push_back({ChainLineKind::Leader, SP(d.middle), SP(d.leaderEnd), text});
 }
 
 // Texts placed clear of the lines and marks, taken into the texts' frame.
