@@ -127,7 +127,7 @@ void EndMark(Sink& sink, const DimOptions& o, double S, int32_t kind, Pt at, dou
 template <class Sink>
 void NarrowMark(Sink& sink, const DimOptions& o, double slashScale, Pt at, double dir) {
   if (o.NarrowMark == 0) {
-    sink.Marker(at, slashScale, dir, 10);
+    sink.Marker(at, slashScale, dir, kSlashMarker);
   } else {
     sink.Dot(at);
   }
@@ -151,13 +151,12 @@ ChainMarks MarksOf(const DimOptions& o, double S) {
   const MarkerExtent end = ScaledExtent(o, S, o.EndMark);
   const double across = start.across > end.across ? end.across : start.across;
   ChainMarks m;
-  m.slashScale = across / (std::sqrt(2.0) * 1.25 * S);
+  m.slashScale = across / (kMarkerDiagonal * S);
   m.room = start.along + end.along;
   return m;
 }
 
 MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle) {
-  const double diagonal = std::sqrt(2.0) * 1.25;
   switch (kind) {
     case 0:
       return {arrowLength * MyFunc::Cos(Rad(arrowAngle)),
@@ -165,10 +164,10 @@ MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle)
     case 1:
     case 6:
     case 9:
-    case 11: return {7.5, 1.25};
+    case 11: return {kMarkerLength, kMarkerHalfWidth};
     case 8:
-    case 10: return {diagonal, diagonal};
-    default: return {1.25, 1.25};
+    case kSlashMarker: return {kMarkerDiagonal, kMarkerDiagonal};
+    default: return {kMarkerHalfWidth, kMarkerHalfWidth};
   }
 }
 

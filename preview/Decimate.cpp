@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "Collisions.h"
 #include "MyFunc.h"
 
 namespace {
@@ -471,9 +472,9 @@ class Decimator {
   }
 
   void Marker(const PreviewMarker& m) {
-    // The largest marker reaches 7.5 paper mm from its point.
+    // The longest marker reaches kMarkerLength paper mm along its line.
     const double x = Px(m.at.x), y = Py(m.at.y);
-    const double reach = std::fabs(m.unit) * 7.5 * v_.k;
+    const double reach = std::fabs(m.unit) * kMarkerLength * v_.k;
     if (!Finite(x, y) || !std::isfinite(reach)) return;
     if (!Visible(x - reach, y - reach, x + reach, y + reach)) return;
     LayerBuilder& layer = Layer(m.role);
