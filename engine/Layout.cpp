@@ -416,7 +416,7 @@ void ForEachExtensionLine(const DimOptions& o, const ChainFrame& c, const ChainP
 void QueueExtensionLines(TJGdata& JG, const DimOptions& o, const ChainFrame& c,
                          const ChainPlan& plan) {
   ForEachExtensionLine(o, c, plan, [&JG](Pt a, Pt b) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(a.x, a.y, b.x, b.y);
   });
 }
@@ -487,7 +487,7 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
                const ChainSpan& s, const std::vector<std::u16string>& texts, const SpanDrawing& d) {
   const Pt &L1 = d.line.L1, &L2 = d.line.L2;
   if (!s.hasText) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(L1.x, L1.y, L2.x, L2.y);
     return;
   }
@@ -495,18 +495,18 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
   const Pt& T = d.textBase;
   const Pt& V = c.direction;
   if (!o.AsDimensionEntity) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(L1.x, L1.y, L2.x, L2.y);
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
     JG.S_Mbs(0);
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Text(2, T.x, T.y, V.x, V.y, text);
   } else {
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
     JG.S_Dim(L1.x, L1.y, L2.x, L2.y, T.x, T.y, V.x, V.y, text);
   }
   if (d.leader) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(d.middle.x, d.middle.y, d.leaderEnd.x, d.leaderEnd.y);
   }
 }
@@ -537,15 +537,15 @@ void ForEachEndMark(Sink& sink, const DimOptions& o, const ChainFrame& c, const 
 struct QueueSink {
   TJGdata& JG;
   void Barb(Pt at, Pt end) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(at.x, at.y, end.x, end.y);
   }
   void Marker(Pt at, double scale, double dir, int32_t code) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Mark(at.x, at.y, scale, dir, code);
   }
   void Dot(Pt at) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Ten(at.x, at.y);
   }
 };
