@@ -30,32 +30,32 @@ MarkerOutline MakeOutline(int32_t code) {
     return c;
   };
   // The room each takes is what the layout reserves for it along and across.
-  const Outline triangle = {P(0, 0), P(-7.5, 1.25), P(-7.5, -1.25), P(0, 0)};
-  const Outline square = {P(-1.25, -1.25), P(1.25, -1.25), P(1.25, 1.25), P(-1.25, 1.25),
-                          P(-1.25, -1.25)};
-  const double d = std::numbers::sqrt2 * 1.25;
+  const double l = kMarkerLength, h = kMarkerHalfWidth, d = kMarkerDiagonal;
+  const Outline triangle = {P(0, 0), P(-l, h), P(-l, -h), P(0, 0)};
+  const Outline square = {P(-h, -h), P(h, -h), P(h, h), P(-h, h), P(-h, -h)};
   MarkerOutline s;
   switch (code) {
     case 1:
     case 11: s.hollow.push_back(triangle); break;
     case 6: s.filled.push_back(triangle); break;
-    case 9: s.lines.push_back({P(-7.5, 1.25), P(0, 0), P(-7.5, -1.25)}); break;
+    case 9: s.lines.push_back({P(-l, h), P(0, 0), P(-l, -h)}); break;
     case 2: s.hollow.push_back(square); break;
     case 5: s.filled.push_back(square); break;
     case 3:
-    case 4: s.hollow.push_back(circle(1.25)); break;
-    case 7: s.filled.push_back(circle(1.25)); break;
+    case 4: s.hollow.push_back(circle(h)); break;
+    case 7: s.filled.push_back(circle(h)); break;
     case 8: {
+      // From corner to corner of the slash's room.
       Outline wave;
       for (int i = 0; i <= 16; ++i) {
         const double t = -1 + 2.0 * i / 16;
-        const double u = 2.5 * t, v = 0.5 * std::sin(std::numbers::pi * t);
+        const double u = 2 * h * t, v = 0.5 * std::sin(std::numbers::pi * t);
         wave.push_back(P((u - v) / std::numbers::sqrt2, (u + v) / std::numbers::sqrt2));
       }
       s.lines.push_back(std::move(wave));
       break;
     }
-    case 10: s.lines.push_back({P(-d, -d), P(d, d)}); break;
+    case kSlashMarker: s.lines.push_back({P(-d, -d), P(d, d)}); break;
     default:
       s.lines.push_back({P(-0.75, 0), P(0.75, 0)});
       s.lines.push_back({P(0, -0.75), P(0, 0.75)});

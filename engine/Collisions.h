@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "MyFunc.h"
@@ -38,6 +39,18 @@ struct ChainMarker {
   double angleDeg = 0;
   int32_t code = 0;
 };
+
+// The markers' sizes in paper mm before their scale: the room the layout
+// reserves, the outlines drawn and checked, and how far the preview looks for
+// a marker beyond the picture. A triangle or arrowhead (codes 1, 6, 9, 11) is
+// kMarkerLength long and twice kMarkerHalfWidth wide; a square's half side and
+// a circle's radius are kMarkerHalfWidth too; a slash (10) or wave (8) ends
+// kMarkerDiagonal along and across from its point.
+inline constexpr double kMarkerLength = 7.5;
+inline constexpr double kMarkerHalfWidth = 1.25;
+inline constexpr double kMarkerDiagonal = std::numbers::sqrt2 * kMarkerHalfWidth;
+// The marker on the points of spans too narrow for their end markers.
+inline constexpr int32_t kSlashMarker = 10;
 
 struct ChainShapes {
   double unit = 1;  // drawing units per paper mm (the scale S)

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// The attribute bits ("z3") sent before every line, marker, point and text a
+// chain draws, a dimension entity excepted: collecting points passes over
+// entities that carry them, so a chain is never measured again.
+inline constexpr int32_t kChainAttr = 4;
+
 // One measurement point in the working frame.
 struct T1pField {
   double x = 0;

@@ -127,7 +127,7 @@ void EndMark(Sink& sink, const DrawingOptions& o, double S, int32_t kind, Pt at,
 template <class Sink>
 void NarrowMark(Sink& sink, const DrawingOptions& o, double slashScale, Pt at, double dir) {
   if (o.NarrowMark == 0) {
-    sink.Marker(at, slashScale, dir, 10);
+    sink.Marker(at, slashScale, dir, kSlashMarker);
   } else {
     sink.Dot(at);
   }
@@ -151,13 +151,12 @@ ChainMarks MarksOf(const DrawingOptions& o, double S) {
   const MarkerExtent end = ScaledExtent(o, S, o.EndMark);
   const double across = start.across > end.across ? end.across : start.across;
   ChainMarks m;
-  m.slashScale = across / (std::sqrt(2.0) * 1.25 * S);
+  m.slashScale = across / (kMarkerDiagonal * S);
   m.room = start.along + end.along;
   return m;
 }
 
 MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle) {
-  const double diagonal = std::sqrt(2.0) * 1.25;
   switch (kind) {
     case 0:
       return {arrowLength * MyFunc::Cos(Rad(arrowAngle)),
@@ -165,16 +164,17 @@ MarkerExtent MarkerExtentOf(int32_t kind, double arrowLength, double arrowAngle)
     case 1:
     case 6:
     case 9:
-    case 11: return {7.5, 1.25};
+    case 11: return {kMarkerLength, kMarkerHalfWidth};
     case 8:
-    case 10: return {diagonal, diagonal};
-    default: return {1.25, 1.25};
+    case kSlashMarker: return {kMarkerDiagonal, kMarkerDiagonal};
+    default: return {kMarkerHalfWidth, kMarkerHalfWidth};
   }
 }
 
 double TextAngle(double jikukaku) {
   double t = MyFunc::NormDeg(jikukaku);
   if (t >= 180) t = t - 180;
+  // Vertical but for rounding (270 read as 270.00000000001) still reads upwards, as 90 does.
   if (t > 90.0000000001) t = t + 180;
   return t;
 }
@@ -418,7 +418,7 @@ void ForEachExtensionLine(const DrawingOptions& o, const ChainFrame& c, const Ch
 void QueueExtensionLines(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c,
                          const ChainPlan& plan) {
   ForEachExtensionLine(o, c, plan, [&JG](Pt a, Pt b) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(a.x, a.y, b.x, b.y);
   });
 }
@@ -443,17 +443,17 @@ bool RowsGoUp(const ChainSpan& s, const ChainFrame& c) {
 // Where a span's line, text and leader are drawn.
 struct SpanDrawing {
   SpanLine line;
-  Pt M;  // the line's middle
-  Pt T;  // the text's base point
+  Pt middle;    // of the line, where a leader starts
+  Pt textBase;  // the text's base point
   bool leader = false;
-  Pt E;  // the leader's far end
+  Pt leaderEnd;  // the leader's far end, by the text
 };
 
 SpanDrawing DrawSpan(const DrawingOptions& o, const ChainFrame& c, const TextKindValues& tk,
                      const ChainSpan& s) {
   SpanDrawing d;
   d.line = LineOf(s, c);
-  d.M = {(d.line.L1.x + d.line.L2.x) / 2, (d.line.L1.y + d.line.L2.y) / 2};
+  d.middle = {(d.line.L1.x + d.line.L2.x) / 2, (d.line.L1.y + d.line.L2.y) / 2};
   if (!s.hasText) return d;
   const double tw = s.textWidth;
   const int32_t r = s.row;
@@ -475,11 +475,11 @@ SpanDrawing DrawSpan(const DrawingOptions& o, const ChainFrame& c, const TextKin
       leader = -step * r;
     }
   }
-  d.T = {d.M.x + off.x, d.M.y + off.y};
+  d.textBase = {d.middle.x + off.x, d.middle.y + off.y};
   if (r >= 1) {
     const Pt e = Rot(0, leader, c.alongText);
     d.leader = true;
-    d.E = {d.M.x + e.x, d.M.y + e.y};
+    d.leaderEnd = {d.middle.x + e.x, d.middle.y + e.y};
   }
   return d;
 }
@@ -489,27 +489,27 @@ void QueueSpan(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c, const 
                const ChainSpan& s, const std::vector<std::u16string>& texts, const SpanDrawing& d) {
   const Pt &L1 = d.line.L1, &L2 = d.line.L2;
   if (!s.hasText) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(L1.x, L1.y, L2.x, L2.y);
     return;
   }
   const std::u16string& text = texts[s.text];
-  const Pt& T = d.T;
+  const Pt& T = d.textBase;
   const Pt& V = c.direction;
   if (!o.AsDimensionEntity) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(L1.x, L1.y, L2.x, L2.y);
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
     JG.S_Mbs(0);
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Text(2, T.x, T.y, V.x, V.y, text);
   } else {
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
     JG.S_Dim(L1.x, L1.y, L2.x, L2.y, T.x, T.y, V.x, V.y, text);
   }
   if (d.leader) {
-    JG.S_Attr(4);
-    JG.S_Line(d.M.x, d.M.y, d.E.x, d.E.y);
+    JG.S_Attr(kChainAttr);
+    JG.S_Line(d.middle.x, d.middle.y, d.leaderEnd.x, d.leaderEnd.y);
   }
 }
 
@@ -539,15 +539,15 @@ void ForEachEndMark(Sink& sink, const DrawingOptions& o, const ChainFrame& c,
 struct QueueSink {
   TJGdata& JG;
   void Barb(Pt at, Pt end) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Line(at.x, at.y, end.x, end.y);
   }
   void Marker(Pt at, double scale, double dir, int32_t code) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Mark(at.x, at.y, scale, dir, code);
   }
   void Dot(Pt at) {
-    JG.S_Attr(4);
+    JG.S_Attr(kChainAttr);
     JG.S_Ten(at.x, at.y);
   }
 };
@@ -638,8 +638,8 @@ void AddTextShapes(ChainShapes& out, const ChainFrame& c, const TextKindValues& 
                    const ChainSpan& s, const SpanDrawing& d) {
   if (!s.hasText) return;
   const auto text = static_cast<int32_t>(out.texts.size());
-  out.texts.push_back({SP(d.T), SP(c.unit), s.textWidth, tk.Ht * c.work.S});
-  if (d.leader) out.lines.push_back({ChainLineKind::Leader, SP(d.M), SP(d.E), text});
+  out.texts.push_back({SP(d.textBase), SP(c.unit), s.textWidth, tk.Ht * c.work.S});
+  if (d.leader) out.lines.push_back({ChainLineKind::Leader, SP(d.middle), SP(d.leaderEnd), text});
 }
 
 // Texts placed clear of the lines and marks, taken into the texts' frame.

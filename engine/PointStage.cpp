@@ -1,15 +1,13 @@
 #include "PointStage.h"
 
-#include <bit>
 #include <cstdint>
 
+#include "MyFunc.h"
 #include "Points.h"
 
 namespace {
 
-bool SameBits(double a, double b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
+using MyFunc::SameBits;
 
 bool SamePoints(const std::vector<PointXY>& a, const std::vector<PointXY>& b) {
   if (a.size() != b.size()) return false;

@@ -2,6 +2,7 @@
 #include "Points.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -243,21 +244,31 @@ void PointAdder::Add(double x, double y) {
 
 namespace {
 
-// Sorts by the upper 32 bits, in four passes of eight bits, from v to a
-// buffer and back.
+// A stable radix sort of items[0, n) by the bits of key(item) from lowBit up
+// (a multiple of 8), a byte a pass from the lowest, between items and spare,
+// which has room for n; a byte that every key shares takes no pass. items and
+// spare are swapped after each pass, so items holds the result.
+template <class Items, class Key>
+void RadixSort(Items& items, Items& spare, size_t n, int lowBit, Key key) {
+  for (int shift = lowBit; shift < 64; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (size_t i = 0; i < n; ++i) ++start[((key(items[i]) >> shift) & 0xFF) + 1];
+    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (size_t i = 0; i < n; ++i) spare[start[(key(items[i]) >> shift) & 0xFF]++] = items[i];
+    std::swap(items, spare);
+  }
+}
+
+// Sorts by the upper 32 bits.
 void SortByHigh32(std::vector<uint64_t>& v) {
   const size_t n = v.size();
   auto other = std::make_unique_for_overwrite<uint64_t[]>(n);
   MyFunc::MapForFill(other.get(), n * sizeof(uint64_t));
-  uint64_t* from = v.data();
-  uint64_t* to = other.get();
-  for (int shift = 32; shift < 64; shift += 8) {
-    std::array<size_t, 257> start{};
-    for (size_t i = 0; i < n; ++i) ++start[((from[i] >> shift) & 0xFF) + 1];
-    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    for (size_t i = 0; i < n; ++i) to[start[(from[i] >> shift) & 0xFF]++] = from[i];
-    std::swap(from, to);
-  }
+  uint64_t* items = v.data();
+  uint64_t* spare = other.get();
+  RadixSort(items, spare, n, 32, [](uint64_t k) { return k; });
+  if (items != v.data()) std::copy(items, items + n, v.data());
 }
 
 }  // namespace
@@ -504,34 +515,29 @@ double FromOrderedBits(uint64_t key) {
 }
 
 // The entries with a number as x, by ascending x: their turned x patterns in
-// keys, themselves in entries. A radix sort, skipping passes over bytes that
-// every key shares.
+// keys, themselves in entries.
 void SortByX(const PointList& points, size_t n, std::vector<uint64_t>& keys,
              std::vector<int32_t>& entries) {
-  keys.reserve(n);
-  entries.reserve(n);
+  struct KeyedEntry {
+    uint64_t key;
+    int32_t entry;
+  };
+  std::vector<KeyedEntry> sorted;
+  sorted.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     const double x = points.pnt[i].x;
     if (std::isnan(x)) continue;
-    keys.push_back(OrderedBits(x));
-    entries.push_back(static_cast<int32_t>(i));
+    sorted.push_back({OrderedBits(x), static_cast<int32_t>(i)});
   }
-  std::vector<uint64_t> otherKeys;
-  std::vector<int32_t> otherEntries;
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::array<size_t, 257> start{};
-    for (const uint64_t k : keys) ++start[((k >> shift) & 0xFF) + 1];
-    if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
-    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    otherKeys.resize(keys.size());
-    otherEntries.resize(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) {
-      const size_t to = start[(keys[k] >> shift) & 0xFF]++;
-      otherKeys[to] = keys[k];
-      otherEntries[to] = entries[k];
-    }
-    keys.swap(otherKeys);
-    entries.swap(otherEntries);
+  {
+    std::vector<KeyedEntry> spare(sorted.size());
+    RadixSort(sorted, spare, sorted.size(), 0, [](const KeyedEntry& e) { return e.key; });
+  }
+  keys.reserve(sorted.size());
+  entries.reserve(sorted.size());
+  for (const KeyedEntry& e : sorted) {
+    keys.push_back(e.key);
+    entries.push_back(e.entry);
   }
 }
 
@@ -593,14 +599,7 @@ bool SortAllPlain(PointList& points, size_t n) {
     if (std::isnan(p.x)) return false;
     a[i] = {p.x, p.y};
   }
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::array<size_t, 257> start{};
-    for (size_t i = 0; i < n; ++i) ++start[((OrderedBits(a[i].x) >> shift) & 0xFF) + 1];
-    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
-    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    for (size_t i = 0; i < n; ++i) b[start[(OrderedBits(a[i].x) >> shift) & 0xFF]++] = a[i];
-    a.swap(b);
-  }
+  RadixSort(a, b, n, 0, [](const XY& p) { return OrderedBits(p.x); });
   b.reset();
   for (size_t first = 0; first < n;) {
     size_t end = first + 1;

@@ -73,7 +73,7 @@ bool Same(const Pt& a, const Pt& b) {
 // "hcw", "hch", "hcd", "hcc": one value for each of the ten fixed text kinds.
 bool ApplyTextKindTable(TJGdata& jg, const Fields& f) {
   const u16string_view f0 = f[0];
-  if (f.n() < 11 || f0.size() != 3 || !f0.starts_with(u"hc")) return false;
+  if (f.n() < 11 || f0.size() != 3 || !f0.starts_with(LineCode(u"hc"))) return false;
   const char16_t which = f0[2];
   if (which != u'w' && which != u'h' && which != u'd' && which != u'c') return false;
   for (int k = 1; k <= 10; ++k) {
@@ -93,8 +93,8 @@ bool ApplyTextKindTable(TJGdata& jg, const Fields& f) {
 // "lg" and "ly": the layer group and the layer, each with its state.
 bool ApplyLayerLine(TJGdata& jg, const Fields& f) {
   const u16string_view f0 = f[0];
-  const bool group = f0.starts_with(u"lg");
-  if (!group && !f0.starts_with(u"ly")) return false;
+  const bool group = f0.starts_with(LineCode(u"lg"));
+  if (!group && !f0.starts_with(LineCode(u"ly"))) return false;
   const int32_t k = HexDigitOr0(f0, 2);
   if (group) {
     SetFirst(jg.w_FlgLGrp, jg.CurLGrp, k);
@@ -117,21 +117,21 @@ bool ApplyLayerLine(TJGdata& jg, const Fields& f) {
 // line width, point colour.
 bool ApplyPenLine(TJGdata& jg, const Fields& f) {
   const u16string_view f0 = f[0];
-  if (f0.starts_with(u"lc")) {
+  if (f0.starts_with(LineCode(u"lc"))) {
     const int32_t c = NumberAfter(f0, 2);
     SetFirst(jg.w_FlgCol, jg.CurCol, c);
     jg.w_Col = c;
     if (c == 10 && f.n() >= 2) jg.w_SlCol = f.I(1);
-  } else if (f0.starts_with(u"lt")) {
+  } else if (f0.starts_with(LineCode(u"lt"))) {
     const int32_t t = NumberAfter(f0, 2);
     SetFirst(jg.w_FlgLtp, jg.CurLtp, t);
     jg.w_Ltp = t;
-  } else if (f0.starts_with(u"lw")) {
+  } else if (f0.starts_with(LineCode(u"lw"))) {
     const int32_t w = NumberAfter(f0, 2);
     SetFirst(jg.w_FlgWid, jg.CurWid, w);
     jg.w_Wid = w;
     jg.WidF = true;
-  } else if (f0.starts_with(u"pn")) {
+  } else if (f0.starts_with(LineCode(u"pn"))) {
     jg.w_PtCol = NumberAfter(f0, 2);
   } else {
     return false;
@@ -151,11 +151,11 @@ void ReadFreeSize(const Fields& f, double& w, double& h, double& d, int32_t& c) 
 // "cn$" font, "cn" text kind (0 with its free size), "cc" base point.
 bool ApplyTextStateLine(TJGdata& jg, const Fields& f) {
   const u16string_view f0 = f[0];
-  if (f0.starts_with(u"cn$")) {
+  if (f0.starts_with(LineCode(u"cn$"))) {
     const u16string_view font = RestAfter(f0, 3);
     if (jg.CurFont.empty()) jg.CurFont = font;
     jg.w_Font = font;
-  } else if (f0.starts_with(u"cn")) {
+  } else if (f0.starts_with(LineCode(u"cn"))) {
     const int32_t k = NumberAfter(f0, 2);
     const bool freeSize = k == 0 && f.n() >= 5;
     if (jg.w_FlgMjs) {
@@ -165,7 +165,7 @@ bool ApplyTextStateLine(TJGdata& jg, const Fields& f) {
     }
     jg.w_Mjs = k;
     if (freeSize) ReadFreeSize(f, jg.w_MjsW, jg.w_MjsH, jg.w_MjsD, jg.w_MjsC);
-  } else if (f0.starts_with(u"cc")) {
+  } else if (f0.starts_with(LineCode(u"cc"))) {
     int32_t b = 0;
     if (f0.size() > 2 && f0[2] >= u'0' && f0[2] <= u'8') b = f0[2] - u'0';
     jg.w_Mbs = b;
@@ -180,17 +180,17 @@ bool ApplyTextStateLine(TJGdata& jg, const Fields& f) {
 // "msg" a dimension, "#" closes either.
 bool ApplyModeLine(TJGdata& jg, const Fields& f) {
   const u16string_view f0 = f[0];
-  if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
+  if (f0.size() == 2 && f0.starts_with(LineCode(u"z")) && f0[1] >= u'1' && f0[1] <= u'5') {
     jg.w_Attr |= 1 << (f0[1] - u'1');
-  } else if (f0 == u"pl") {
+  } else if (f0 == LineCode(u"pl")) {
     // Wraps rather than overflowing on absurd inputs.
     jg.w_CrvNo = static_cast<int32_t>(static_cast<uint32_t>(jg.w_CrvNo) + 1u);
     jg.w_CrvFl = true;
     jg.w_DimFl = false;
-  } else if (f0 == u"msg") {
+  } else if (f0 == LineCode(u"msg")) {
     jg.w_DimFl = true;
     jg.w_CrvFl = false;
-  } else if (f0 == u"#") {
+  } else if (f0 == LineCode(u"#")) {
     jg.w_CrvFl = false;
     jg.w_DimFl = false;
   } else {
@@ -325,7 +325,8 @@ void AddSolid(TJGdata& jg, const Fields& f) {
 }
 
 bool IsRoundSolidCode(u16string_view f0) {
-  return f0 == u"sc" || f0 == u"se" || f0 == u"so" || f0 == u"sg";
+  return f0 == LineCode(u"sc") || f0 == LineCode(u"se") || f0 == LineCode(u"so") ||
+         f0 == LineCode(u"sg");
 }
 
 // "sc", "se", "so", "sg": circular solids, read as the appender fills them.
@@ -335,11 +336,11 @@ void AddRoundSolid(TJGdata& jg, const Fields& f) {
     FillRoundSolid(record, jg.w_SlCol, f.R(1), f.R(2), f.R(3), f.R(4), f.R(5), f.R(6), f.R(7),
                    last);
   };
-  if (f0 == u"sc") {
+  if (f0 == LineCode(u"sc")) {
     fill(jg.NewEntity(kEntSldC, jg.EntSldC, jg.EntSldCN), f.I(8));
-  } else if (f0 == u"se") {
+  } else if (f0 == LineCode(u"se")) {
     fill(jg.NewEntity(kEntSldE, jg.EntSldE, jg.EntSldEN), f.I(8));
-  } else if (f0 == u"so") {
+  } else if (f0 == LineCode(u"so")) {
     fill(jg.NewEntity(kEntSldO, jg.EntSldO, jg.EntSldON), f.R(8));
   } else {
     fill(jg.NewEntity(kEntSldG, jg.EntSldG, jg.EntSldGN), f.R(8));
@@ -352,28 +353,28 @@ bool ApplyHeaderLine(TJGdata& jg, const Fields& f) {
   if (ApplyTextKindTable(jg, f)) return true;
   const u16string_view f0 = f[0];
   const int n = f.n();
-  if (f0 == u"hk" && n >= 2) {
+  if (f0 == LineCode(u"hk") && n >= 2) {
     jg.Jikukaku = f.R(1);
-  } else if (f0 == u"hs" && n >= 17) {
+  } else if (f0 == LineCode(u"hs") && n >= 17) {
     for (int g = 0; g < 16; ++g) jg.LGrpScale[g] = f.R(g + 1);
-  } else if (f0 == u"hzs" && n >= 3) {
+  } else if (f0 == LineCode(u"hzs") && n >= 3) {
     jg.ZumenXsize = f.R(1);
     jg.ZumenYsize = f.R(2);
-  } else if (f0 == u"bz") {
+  } else if (f0 == LineCode(u"bz")) {
     jg.Zusun = true;
-  } else if (f0 == u"hn" && n >= 5) {
+  } else if (f0 == LineCode(u"hn") && n >= 5) {
     jg.AreaX1 = f.R(1);
     jg.AreaY1 = f.R(2);
     jg.AreaX2 = f.R(3);
     jg.AreaY2 = f.R(4);
-  } else if (f0 == u"hrgb" && n >= 9) {
+  } else if (f0 == LineCode(u"hrgb") && n >= 9) {
     // The table has 356 entries; further values have nowhere to go.
     for (int k = 1; k < n && k <= kRgbCount; ++k) jg.RGB[k - 1] = f.I(k);
-  } else if (f0.starts_with(u"lgn")) {
+  } else if (f0.starts_with(LineCode(u"lgn"))) {
     if (jg.w_LGrp >= 0 && jg.w_LGrp < 16) {
       jg.LGrpName[static_cast<size_t>(jg.w_LGrp)] = JoinName(f, 3);
     }
-  } else if (f0.starts_with(u"lyn")) {
+  } else if (f0.starts_with(LineCode(u"lyn"))) {
     const int32_t idx = jg.w_LGrp * 16 + jg.w_Lay;
     if (idx >= 0 && idx < 256) jg.LayName[static_cast<size_t>(idx)] = JoinName(f, 3);
   } else {
@@ -389,7 +390,7 @@ bool ApplyStateLine(TJGdata& jg, const Fields& f) {
 
 bool ApplyPointLine(TJGdata& jg, const Fields& f) {
   const u16string_view f0 = f[0];
-  if (f0.starts_with(u"hp") && f.n() >= 3) {
+  if (f0.starts_with(LineCode(u"hp")) && f.n() >= 3) {
     // The number sits between "hp" and the first kind marker; a later marker
     // test overrides an earlier one.
     u16string_view s = f0.substr(2);
@@ -413,7 +414,7 @@ bool ApplyPointLine(TJGdata& jg, const Fields& f) {
     }
     return true;
   }
-  if (f0.starts_with(u"hhp")) {
+  if (f0.starts_with(LineCode(u"hhp"))) {
     size_t e = f0.size();
     for (u16string_view marker :
          {u16string_view(u"ln"), u16string_view(u"ci"), u16string_view(u"ch")}) {
@@ -429,15 +430,15 @@ bool ApplyPointLine(TJGdata& jg, const Fields& f) {
 bool ApplyEntityLine(TJGdata& jg, Fields& f) {
   const u16string_view f0 = f[0];
   const int n = f.n();
-  if (f0 == u"ci" && (n == 4 || n >= 8)) {
+  if (f0 == LineCode(u"ci") && (n == 4 || n >= 8)) {
     AddCircleOrArc(jg, f);
   } else if (const int code = TextCodeOf(f0); code >= 0 && n >= 6) {
     AddText(jg, f, code);
-  } else if (f0 == u"pt" && (n == 3 || n >= 6)) {
+  } else if (f0 == LineCode(u"pt") && (n == 3 || n >= 6)) {
     AddPointOrMark(jg, f);
-  } else if (f0 == u"BL" && n >= 4) {
+  } else if (f0 == LineCode(u"BL") && n >= 4) {
     AddBlock(jg, f);
-  } else if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
+  } else if (f0 == LineCode(u"sl") && (n == 5 || n == 7 || n >= 9)) {
     AddSolid(jg, f);
   } else if (IsRoundSolidCode(f0) && n >= 9) {
     AddRoundSolid(jg, f);

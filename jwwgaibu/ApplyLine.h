@@ -6,6 +6,7 @@
 // state, indicated points, entities, and last the plain line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,6 +50,40 @@ inline int TextCodeOf(std::u16string_view f0) {
   }
   return -1;
 }
+
+// Every other code that opens a line the Apply functions take, as field 0 or
+// its start ("lc5", "lgn" and a name, "z1"). The reader offers a line to the
+// Apply functions only when field 0 begins with a first letter of a code, and
+// ApplyLine.cpp names each code through LineCode, so a code missing here does
+// not compile.
+inline constexpr std::u16string_view kLineCodes[] = {
+    u"hk", u"hs",  u"hzs", u"hc", u"bz",  u"hn", u"hrgb", u"lgn", u"lyn", u"lg",  u"ly",
+    u"lc", u"lt",  u"lw",  u"pn", u"cn$", u"cn", u"cc",   u"z",   u"pl",  u"msg", u"#",
+    u"hp", u"hhp", u"ci",  u"pt", u"BL",  u"sl", u"sc",   u"se",  u"so",  u"sg"};
+
+constexpr bool IsLineCode(std::u16string_view code) {
+  for (const std::u16string_view c : kLineCodes) {
+    if (c == code) return true;
+  }
+  for (const std::u16string_view c : kTextCodes) {
+    if (c == code) return true;
+  }
+  return false;
+}
+
+// code itself; a code of neither table is refused at compile time.
+consteval std::u16string_view LineCode(std::u16string_view code) {
+  if (!IsLineCode(code)) throw "a line code missing from kLineCodes";
+  return code;
+}
+
+// By character below 128: whether a code begins with it.
+inline constexpr std::array<bool, 128> kCodeFirstLetters = [] {
+  std::array<bool, 128> first{};
+  for (const std::u16string_view c : kLineCodes) first[c[0]] = true;
+  for (const std::u16string_view c : kTextCodes) first[c[0]] = true;
+  return first;
+}();
 
 // Drawing header: "hk", "hs", "hzs", "hcw"/"hch"/"hcd"/"hcc", "bz", "hn",
 // "hrgb", and the names "lgn", "lyn".

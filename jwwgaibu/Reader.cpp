@@ -106,10 +106,11 @@ void ForEachLine(u16string_view text, F f) {
   }
 }
 
-// Every code but "file=" begins with one of these letters; numbers skip the
-// list of codes and go straight to the plain-line test.
+// Whether field 0 begins as a code does ("file=" aside); numbers skip the
+// codes and go straight to the plain-line test.
 bool MayBeCode(u16string_view f0) {
-  return !f0.empty() && u16string_view(u"hblczpmBs#").find(f0[0]) != u16string_view::npos;
+  return !f0.empty() && f0[0] < jwwgaibu::kCodeFirstLetters.size() &&
+         jwwgaibu::kCodeFirstLetters[f0[0]];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Texts are UTF-16; positions and lengths count UTF-16 code units, 0-based.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -320,5 +321,10 @@ void EllipsePointRad(double& ox, double& oy, double cx, double cy, double r, dou
 void EllipsePointDeg(double& ox, double& oy, double cx, double cy, double r, double ratio,
                      double rot, double t);
 bool SameReal(double a, double b);
+// Whether a and b are the same double bit for bit: -0 is not 0, and a NaN
+// matches only a NaN of the same pattern.
+constexpr bool SameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 }  // namespace MyFunc

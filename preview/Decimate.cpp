@@ -1,7 +1,6 @@
 #include "Decimate.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "Collisions.h"
 #include "MyFunc.h"
 
 namespace {
@@ -472,9 +472,9 @@ class Decimator {
   }
 
   void Marker(const PreviewMarker& m) {
-    // The largest marker reaches 7.5 paper mm from its point.
+    // The longest marker reaches kMarkerLength paper mm along its line.
     const double x = Px(m.at.x), y = Py(m.at.y);
-    const double reach = std::fabs(m.unit) * 7.5 * v_.k;
+    const double reach = std::fabs(m.unit) * kMarkerLength * v_.k;
     if (!Finite(x, y) || !std::isfinite(reach)) return;
     if (!Visible(x - reach, y - reach, x + reach, y + reach)) return;
     LayerBuilder& layer = Layer(m.role);
@@ -707,9 +707,7 @@ PaintList Compose(const PartPaint& selection, PartPaint chain, const ViewTransfo
   return out;
 }
 
-bool SameBits(double a, double b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
+using MyFunc::SameBits;
 
 bool SameView(const ViewTransform& a, const ViewTransform& b) {
   return SameBits(a.k, b.k) && SameBits(a.ox, b.ox) && SameBits(a.oy, b.oy) &&

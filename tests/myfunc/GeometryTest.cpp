@@ -224,6 +224,28 @@ TEST(SameRealTest, ToleranceBound) {
   }
 }
 
+// Where SameReal sees one value, SameBits still tells the numbers apart.
+TEST(SameBitsTest, TellsApartWhatEqualityJoins) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double a, b;
+    bool same;
+  } cases[] = {
+      {"equal", 0.1, 0.1, true},
+      {"zero and minus zero", 0.0, -0.0, false},
+      {"within the tolerance", 1, 1 + 1e-15, false},
+      {"a NaN and itself", nan, nan, true},
+      {"NaNs of two signs", nan, -nan, false},
+      {"infinities", INFINITY, INFINITY, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SameBits(c.a, c.b), c.same);
+    EXPECT_EQ(SameBits(c.b, c.a), c.same);
+  }
+}
+
 TEST(SwapRealTest, ExchangesBitForBit) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double negNan = -nan;
