@@ -14,7 +14,7 @@ namespace {
 
 using MyFunc::kTol;
 
-bool Skipped(const TJwwEntAttr& att) { return (att.Attr & 4) != 0; }
+bool Skipped(const TJwwEntAttr& att) { return (att.Attr & kChainAttr) != 0; }
 
 double GroupFactor(const TJGdata& JG, const WorkFrame& f, const TJwwEntAttr& att) {
   return f.S / LayerGroupScale(JG, att.LGrp);
