@@ -504,7 +504,7 @@ void QueueSpan(TJGdata& JG, const DimOptions& o, const ChainFrame& c, const Text
   const Pt& T = d.T;
   const Pt& V = c.direction;
   const double S = c.work.S;
-  const ChainText painted{SP(T),    SP(V),        text,   tk.W * S, tk.Ht * S,
+  const ChainText painted{SP(T),    SP(V),       text, tk.W * S, tk.Ht * S,
                           tk.D * S, s.textWidth, tk.C, s.row};
   if (!o.AsDimensionEntity) {
     JG.S_Attr(4);
