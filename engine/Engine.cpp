@@ -20,7 +20,7 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
 }
 
 ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const PointList& points,
-                               const EngineUi& ui, ChainShapes* shapes) {
+                               const EngineUi& ui, ChainShapes* shapes, ChainPainter* painter) {
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   // Distances are turned into drawing units before anything else is computed.
   const DrawingOptions prepared = PrepareOptions(options, frame.S);
@@ -31,8 +31,8 @@ ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const Poi
   // into text by the number helpers, which count the non-finite ones.
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
-  QueueDimensionChain(prepared, JG, frame, points, ui, shapes);
-  QueueOverallDimension(prepared, JG, frame, points, shapes);
+  QueueDimensionChain(prepared, JG, frame, points, ui, shapes, std::nullopt, painter);
+  QueueOverallDimension(prepared, JG, frame, points, shapes, painter);
   if (watch.Count() > 0) {
     JG.RewindWriter(mark);
     if (shapes != nullptr) *shapes = ChainShapes{};

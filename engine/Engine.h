@@ -16,6 +16,8 @@
 #include "Shaping.h"
 #include "ValueText.h"
 
+class ChainPainter;  // Layout.h
+
 // What queuing a chain came to.
 enum class ChainResult {
   Queued,        // the chain is in JG's queue
@@ -35,9 +37,12 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
                        ShapeReport* report = nullptr, ChainShapes* shapes = nullptr);
 
 // The rest of QueueChain, on points its point stage (RunPointStage) made with
-// the same options: checks the count and queues the chain.
+// the same options: checks the count and queues the chain. A painter is told
+// each item queued (Layout.h); when the result is NotFinite, what it was told
+// is taken back with the queue.
 ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const PointList& points,
-                               const EngineUi& ui, ChainShapes* shapes = nullptr);
+                               const EngineUi& ui, ChainShapes* shapes = nullptr,
+                               ChainPainter* painter = nullptr);
 
 // The engine's message when fewer than two points are measured.
 inline constexpr std::u16string_view kTooFewPointsMessage =

@@ -107,7 +107,8 @@ class BarbTrig {
 };
 
 // One end of a wide span: a line arrow's two barbs, or a point marker. The
-// sink takes Barb(at, end), Marker(at, scale, direction, code) and Dot(at).
+// sink takes Barb(at, end), Marker(at, scale, direction, code, narrow) and
+// Dot(at); narrow tells the mark of a point whose spans are all narrow.
 template <class Sink>
 void EndMark(Sink& sink, const DrawingOptions& o, double S, int32_t kind, Pt at, double dir,
              BarbTrig& trig) {
@@ -120,14 +121,14 @@ void EndMark(Sink& sink, const DrawingOptions& o, double S, int32_t kind, Pt at,
       sink.Barb(at, {bx, by});
     }
   } else {
-    sink.Marker(at, o.MarkerScale, dir, kind);
+    sink.Marker(at, o.MarkerScale, dir, kind, false);
   }
 }
 
 template <class Sink>
 void NarrowMark(Sink& sink, const DrawingOptions& o, double slashScale, Pt at, double dir) {
   if (o.NarrowMark == 0) {
-    sink.Marker(at, slashScale, dir, kSlashMarker);
+    sink.Marker(at, slashScale, dir, kSlashMarker, true);
   } else {
     sink.Dot(at);
   }
@@ -333,7 +334,9 @@ void AssignTextRows(std::vector<ChainSpan>& spans, const TextKindValues& tk, dou
   }
 }
 
-void QueueHeader(TJGdata& JG) {
+// The chain is drawn in the drawing's current layer, colour, line type,
+// width and font; returns the pen that states.
+ChainPen QueueHeader(TJGdata& JG) {
   JG.S_LGrp(JG.CurLGrp);
   JG.S_Lay(JG.CurLay);
   JG.S_Col(JG.CurCol, 0);
@@ -341,6 +344,7 @@ void QueueHeader(TJGdata& JG) {
   JG.S_Ltp(JG.CurLtp, 0);
   JG.S_Wid(JG.CurWid);
   JG.S_Font(JG.CurFont);
+  return {JG.CurCol, JG.CurCol, JG.CurFont};
 }
 
 // The working frame with its turns, each worked out once per chain: into the
@@ -415,11 +419,14 @@ void ForEachExtensionLine(const DrawingOptions& o, const ChainFrame& c, const Ch
   if (ExtensionLineOf(o, c, plan.lastX, plan.lastY, a, b)) f(a, b);
 }
 
+ShapePoint SP(Pt p) { return {p.x, p.y}; }
+
 void QueueExtensionLines(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c,
-                         const ChainPlan& plan) {
-  ForEachExtensionLine(o, c, plan, [&JG](Pt a, Pt b) {
+                         const ChainPlan& plan, ChainPainter* painter) {
+  ForEachExtensionLine(o, c, plan, [&JG, painter](Pt a, Pt b) {
     JG.S_Attr(kChainAttr);
     JG.S_Line(a.x, a.y, b.x, b.y);
+    if (painter != nullptr) painter->Line(ChainLineKind::Extension, SP(a), SP(b));
   });
 }
 
@@ -486,16 +493,21 @@ SpanDrawing DrawSpan(const DrawingOptions& o, const ChainFrame& c, const TextKin
 
 // A span's line with its text, and a leader to a text moved to a row.
 void QueueSpan(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c, const TextKindValues& tk,
-               const ChainSpan& s, const std::vector<std::u16string>& texts, const SpanDrawing& d) {
+               const ChainSpan& s, const std::vector<std::u16string>& texts, const SpanDrawing& d,
+               ChainPainter* painter) {
   const Pt &L1 = d.line.L1, &L2 = d.line.L2;
   if (!s.hasText) {
     JG.S_Attr(kChainAttr);
     JG.S_Line(L1.x, L1.y, L2.x, L2.y);
+    if (painter != nullptr) painter->Line(ChainLineKind::Dimension, SP(L1), SP(L2));
     return;
   }
   const std::u16string& text = texts[s.text];
   const Pt& T = d.textBase;
   const Pt& V = c.direction;
+  const double S = c.work.S;
+  const ChainText painted{SP(T),    SP(V),       text, tk.W * S, tk.Ht * S,
+                          tk.D * S, s.textWidth, tk.C, s.row};
   if (!o.AsDimensionEntity) {
     JG.S_Attr(kChainAttr);
     JG.S_Line(L1.x, L1.y, L2.x, L2.y);
@@ -503,13 +515,19 @@ void QueueSpan(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c, const 
     JG.S_Mbs(0);
     JG.S_Attr(kChainAttr);
     JG.S_Text(2, T.x, T.y, V.x, V.y, text);
+    if (painter != nullptr) {
+      painter->Line(ChainLineKind::Dimension, SP(L1), SP(L2));
+      painter->Text(painted);
+    }
   } else {
     JG.S_Mjs(tk.mjs, tk.W, tk.Ht, tk.D, tk.C, 0);
     JG.S_Dim(L1.x, L1.y, L2.x, L2.y, T.x, T.y, V.x, V.y, text);
+    if (painter != nullptr) painter->Dimension(SP(L1), SP(L2), painted);
   }
   if (d.leader) {
     JG.S_Attr(kChainAttr);
     JG.S_Line(d.middle.x, d.middle.y, d.leaderEnd.x, d.leaderEnd.y);
+    if (painter != nullptr) painter->Line(ChainLineKind::Leader, SP(d.middle), SP(d.leaderEnd));
   }
 }
 
@@ -536,34 +554,37 @@ void ForEachEndMark(Sink& sink, const DrawingOptions& o, const ChainFrame& c,
   }
 }
 
-struct QueueSink {
-  TJGdata& JG;
-  void Barb(Pt at, Pt end) {
-    JG.S_Attr(kChainAttr);
-    JG.S_Line(at.x, at.y, end.x, end.y);
-  }
-  void Marker(Pt at, double scale, double dir, int32_t code) {
-    JG.S_Attr(kChainAttr);
-    JG.S_Mark(at.x, at.y, scale, dir, code);
-  }
-  void Dot(Pt at) {
-    JG.S_Attr(kChainAttr);
-    JG.S_Ten(at.x, at.y);
-  }
-};
-
-ShapePoint SP(Pt p) { return {p.x, p.y}; }
-
 // A marker as the host draws it: the writer sends a scale of about 0 as 1.
 ChainMarker MarkerAt(Pt at, double scale, double dir, int32_t code, double S) {
   return {SP(at), (jwwgaibu::NearZero(scale) ? 1 : scale) * S, dir, code};
 }
 
+struct QueueSink {
+  TJGdata& JG;
+  ChainPainter* painter;
+  double S;
+  void Barb(Pt at, Pt end) {
+    JG.S_Attr(kChainAttr);
+    JG.S_Line(at.x, at.y, end.x, end.y);
+    if (painter != nullptr) painter->Line(ChainLineKind::Barb, SP(at), SP(end));
+  }
+  void Marker(Pt at, double scale, double dir, int32_t code, bool narrow) {
+    JG.S_Attr(kChainAttr);
+    JG.S_Mark(at.x, at.y, scale, dir, code);
+    if (painter != nullptr) painter->Mark(MarkerAt(at, scale, dir, code, S), narrow);
+  }
+  void Dot(Pt at) {
+    JG.S_Attr(kChainAttr);
+    JG.S_Ten(at.x, at.y);
+    if (painter != nullptr) painter->Mark({SP(at), S, 0, 0}, true);
+  }
+};
+
 struct ShapeSink {
   ChainShapes& out;
   double S;
   void Barb(Pt at, Pt end) { out.lines.push_back({ChainLineKind::Barb, SP(at), SP(end), -1}); }
-  void Marker(Pt at, double scale, double dir, int32_t code) {
+  void Marker(Pt at, double scale, double dir, int32_t code, bool) {
     out.markers.push_back(MarkerAt(at, scale, dir, code, S));
   }
   void Dot(Pt at) { out.markers.push_back({SP(at), S, 0, 0}); }
@@ -579,7 +600,7 @@ class ClearSink {
     out_.Add(ends, 2);
   }
   void Barb(Pt at, Pt end) { Line(at, end); }
-  void Marker(Pt at, double scale, double dir, int32_t code) {
+  void Marker(Pt at, double scale, double dir, int32_t code, bool) {
     // Along a chain the same few marker angles come back.
     if (!(turned_ && dir == angle_)) {
       turn_ = MyFunc::TurnDeg(dir);
@@ -686,7 +707,7 @@ void PlaceTextsClear(ChainPlan& plan, const DrawingOptions& o, const ChainFrame&
 
 void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& f,
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes,
-                         std::optional<double> beyondHeight) {
+                         std::optional<double> beyondHeight, ChainPainter* painter) {
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
   ChainPlan plan = PlanSpans(o, points, tk, f.S);
   if (plan.spans.empty()) return;  // fewer than two measured points: no chain
@@ -701,14 +722,15 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
   }
 
   Status(ui, u"処理中です");
-  QueueHeader(JG);
-  QueueExtensionLines(JG, o, frame, plan);
+  const ChainPen pen = QueueHeader(JG);
+  if (painter != nullptr) painter->Begin(pen, beyondHeight.has_value());
+  QueueExtensionLines(JG, o, frame, plan, painter);
   for (const ChainSpan& s : plan.spans) {
     const SpanDrawing d = DrawSpan(o, frame, tk, s);
-    QueueSpan(JG, o, frame, tk, s, plan.texts, d);
+    QueueSpan(JG, o, frame, tk, s, plan.texts, d, painter);
     if (shapes != nullptr) AddTextShapes(*shapes, frame, tk, s, d);
   }
-  QueueSink sink{JG};
+  QueueSink sink{JG, painter, f.S};
   ForEachEndMark(sink, o, frame, marks, plan.spans);
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Collisions.h"
 #include "DimOptions.h"
@@ -34,6 +35,45 @@ inline bool SpanIsWide(const ChainMarks& marks, double length) { return marks.ro
 // Direction of the value texts for an axis angle: never upside down.
 double TextAngle(double jikukaku);
 
+// The pen a chain is drawn with, as its header states it.
+struct ChainPen {
+  int32_t lineColour = 0;   // of lines
+  int32_t pointColour = 0;  // of markers and points
+  std::u16string font;
+};
+
+// A value text as the chain writes it: base point at its lower left, the
+// base line's direction vector, the text, and its kind's sizes (drawing
+// units) and colour. Seen by a ChainPainter only while it is told of it.
+struct ChainText {
+  ShapePoint base;
+  ShapePoint direction;
+  std::u16string_view text;
+  double charWidth = 0, charHeight = 0, spacing = 0, width = 0;
+  int32_t colour = 0;
+  int32_t row = 0;  // 0: by the dimension line; r >= 1: in row r, with a leader
+};
+
+// Told what a chain queues, item by item in the order queued, each with the
+// part it plays: what a picture of the run shows. The items are as the
+// layout hands them to the writer, which still drops lines of no length.
+class ChainPainter {
+ public:
+  // A chain begins; beyond: it stands beyond another one (the overall dimension).
+  virtual void Begin(const ChainPen& pen, bool beyond) = 0;
+  // An extension line, a span's dimension line, a leader or an arrow's barb.
+  virtual void Line(ChainLineKind kind, ShapePoint a, ShapePoint b) = 0;
+  virtual void Text(const ChainText& text) = 0;
+  // A dimension entity: a span's dimension line with its value text.
+  virtual void Dimension(ShapePoint a, ShapePoint b, const ChainText& text) = 0;
+  // A host point marker, or a plain point (code 0), at a span's end; narrow:
+  // at a point whose spans are all too short for end marks.
+  virtual void Mark(const ChainMarker& mark, bool narrow) = 0;
+
+ protected:
+  ~ChainPainter() = default;
+};
+
 // Queues the whole chain for the sorted, counted points (at least two
 // measured): header, extension lines, spans with texts and leaders, end
 // markers and the restore of the current text kind. Shows "処理中です" first.
@@ -41,7 +81,9 @@ double TextAngle(double jikukaku);
 // the same points with its dimension line at that height: each extension
 // line is only what that chain's extension line at the point does not draw.
 // With AvoidCollisions the texts are placed clear of everything drawn (see
-// ClearPlacement.h). When shapes is given it receives what the chain draws.
+// ClearPlacement.h). When shapes is given it receives what the chain draws;
+// a painter is told each item as it is queued.
 void QueueDimensionChain(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes = nullptr,
-                         std::optional<double> beyondHeight = std::nullopt);
+                         std::optional<double> beyondHeight = std::nullopt,
+                         ChainPainter* painter = nullptr);

@@ -43,11 +43,11 @@ std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const
 }
 
 void QueueOverallDimension(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                           const PointList& points, ChainShapes* shapes) {
+                           const PointList& points, ChainShapes* shapes, ChainPainter* painter) {
   const std::optional<OverallChain> overall = OverallChainOf(prepared, f, points);
   if (!overall) return;
   ChainShapes own;
   QueueDimensionChain(prepared, JG, overall->frame, overall->points, EngineUi{},
-                      shapes != nullptr ? &own : nullptr, f.hy);
+                      shapes != nullptr ? &own : nullptr, f.hy, painter);
   if (shapes != nullptr) AppendShapes(*shapes, own);
 }

@@ -9,6 +9,7 @@
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
+#include "Layout.h"
 #include "Points.h"
 
 // The height of the overall dimension's line for a chain at height hy: gap
@@ -29,6 +30,7 @@ std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const
 
 // Queues the overall dimension after the chain of points, when there is one;
 // its extension lines go on from where the chain's end. When shapes is given,
-// what it draws is added to it.
+// what it draws is added to it; a painter is told what it queues.
 void QueueOverallDimension(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                           const PointList& points, ChainShapes* shapes = nullptr);
+                           const PointList& points, ChainShapes* shapes = nullptr,
+                           ChainPainter* painter = nullptr);

@@ -5,13 +5,14 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "Collisions.h"
+#include "Degenerate.h"
 #include "Engine.h"
 #include "Layout.h"
 #include "MyFunc.h"
-#include "Overall.h"
 #include "PointStage.h"
 #include "Points.h"
 #include "WriteState.h"
@@ -19,6 +20,17 @@
 namespace {
 
 PreviewPoint P(double x, double y) { return PreviewPoint{x, y}; }
+
+// Moves from's items to the end of to; the lists of a huge chain are moved whole
+// rather than copied.
+template <class T>
+void Append(std::vector<T>& to, std::vector<T>&& from) {
+  if (to.empty()) {
+    to = std::move(from);
+    return;
+  }
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
 
 // ---- The selection ------------------------------------------------------------
 
@@ -132,129 +144,118 @@ void AddSelection(const TJGdata& JG, DisplayList& out) {
 
 // ---- The chain ----------------------------------------------------------------
 
-// Where the spans of the chain lie in the working frame, to tell the queued
-// lines apart by where they start.
-struct SpanPlaces {
-  WorkFrame frame;
-  std::vector<double> ends;     // measured x on the dimension line, ascending
-  std::vector<double> middles;  // x of each span's middle
-  std::vector<bool> narrow;     // per span
-  double tol = 0;
+PreviewPoint P(ShapePoint p) { return PreviewPoint{p.x, p.y}; }
 
-  // The index of the end or middle at a drawing point, or -1.
-  int EndAt(PreviewPoint p) const { return Find(ends, p); }
-  int MiddleAt(PreviewPoint p) const { return Find(middles, p); }
-  bool OnLine(PreviewPoint p) const {
-    double x = 0, y = 0;
-    ToWorkFrame(frame, p.x, p.y, x, y);
-    return std::fabs(y - frame.hy) <= tol;
+PreviewRole RoleOf(ChainLineKind kind) {
+  switch (kind) {
+    case ChainLineKind::Extension: return PreviewRole::ExtensionLine;
+    case ChainLineKind::Dimension: return PreviewRole::DimensionLine;
+    case ChainLineKind::Leader: return PreviewRole::Leader;
+    case ChainLineKind::Barb: return PreviewRole::EndMark;
   }
+  return PreviewRole::EndMark;
+}
+
+// The chain as the host draws it, told item by item as it is queued: in the
+// order the host reads it back, where dimension entities follow the lines and
+// texts, and without what the writer drops. Counts the rows the chain's own
+// texts take (the overall dimension's are not among them).
+class ListPainter final : public ChainPainter {
+ public:
+  explicit ListPainter(DisplayList& out) : out_(out) {}
+
+  void Begin(const ChainPen& pen, bool beyond) override {
+    pen_ = pen;
+    beyond_ = beyond;
+  }
+  void Line(ChainLineKind kind, ShapePoint a, ShapePoint b) override {
+    if (jwwgaibu::Coincide(a.x, a.y, b.x, b.y)) return;
+    out_.segments.push_back({RoleOf(kind), pen_.lineColour, P(a), P(b)});
+  }
+  void Text(const ChainText& t) override {
+    CountRow(t);
+    Take(t, out_.texts);
+  }
+  void Dimension(ShapePoint a, ShapePoint b, const ChainText& t) override {
+    CountRow(t);
+    if (jwwgaibu::Coincide(a.x, a.y, b.x, b.y) || NoDirection(t)) return;
+    dimensionLines_.push_back({PreviewRole::DimensionLine, pen_.lineColour, P(a), P(b)});
+    Take(t, dimensionTexts_);
+  }
+  void Mark(const ChainMarker& m, bool narrow) override {
+    const PreviewRole role = narrow ? PreviewRole::NarrowMark : PreviewRole::EndMark;
+    if (m.code == 0) {
+      out_.dots.push_back({role, pen_.pointColour, P(m.at)});
+    } else {
+      out_.markers.push_back({role, pen_.pointColour, P(m.at), m.unit, m.angleDeg, m.code});
+    }
+  }
+
+  // Puts the dimension entities after the lines and texts.
+  void Finish() {
+    Append(out_.segments, std::move(dimensionLines_));
+    Append(out_.texts, std::move(dimensionTexts_));
+  }
+  int32_t Rows() const { return rows_; }
 
  private:
-  int Find(const std::vector<double>& xs, PreviewPoint p) const {
-    double x = 0, y = 0;
-    ToWorkFrame(frame, p.x, p.y, x, y);
-    if (std::fabs(y - frame.hy) > tol) return -1;
-    const auto it = std::lower_bound(xs.begin(), xs.end(), x - tol);
-    return it != xs.end() && *it <= x + tol ? static_cast<int>(it - xs.begin()) : -1;
+  static bool NoDirection(const ChainText& t) {
+    return jwwgaibu::NearZero(t.direction.x) && jwwgaibu::NearZero(t.direction.y);
   }
+  void CountRow(const ChainText& t) {
+    if (beyond_ || t.row < 1) return;
+    const auto r = static_cast<size_t>(t.row);
+    if (r >= rowTaken_.size()) rowTaken_.resize(r + 1);
+    if (!rowTaken_[r]) ++rows_;
+    rowTaken_[r] = true;
+  }
+  void Take(const ChainText& t, std::vector<PreviewText>& to) {
+    if (NoDirection(t) || MyFunc::IsBlank(t.text)) return;
+    // Every text of a chain runs the same way.
+    if (!angled_ || t.direction.x != direction_.x || t.direction.y != direction_.y) {
+      direction_ = t.direction;
+      angle_ = MyFunc::AngleDeg(t.direction.x, t.direction.y);
+      angled_ = true;
+    }
+    PreviewText& p = to.emplace_back();
+    p.role = PreviewRole::ValueText;
+    p.colour = t.colour;
+    p.base = P(t.base);
+    p.angleDeg = angle_;
+    p.charWidth = t.charWidth;
+    p.charHeight = t.charHeight;
+    p.spacing = t.spacing;
+    p.width = t.width;
+    p.font = pen_.font;
+    p.text = std::u16string(t.text);
+  }
+
+  DisplayList& out_;
+  ChainPen pen_;
+  bool beyond_ = false;
+  std::vector<PreviewSegment> dimensionLines_;
+  std::vector<PreviewText> dimensionTexts_;
+  std::vector<bool> rowTaken_;
+  int32_t rows_ = 0;
+  bool angled_ = false;
+  ShapePoint direction_;
+  double angle_ = 0;
 };
 
-SpanPlaces PlaceSpans(const DrawingOptions& prepared, const WorkFrame& f, const PointList& points) {
-  SpanPlaces s;
-  s.frame = f;
-  double extent = std::fabs(f.hy);
+// Spans of the measured points, and those too short for both end marks.
+void CountSpans(const DrawingOptions& prepared, double S, const PointList& points,
+                PreviewCounts& c) {
+  const ChainMarks marks = MarksOf(prepared, S);
+  const T1pField* previous = nullptr;
   for (int32_t i = 0; i < points.pnn; ++i) {
     const T1pField& p = points.pnt[static_cast<size_t>(i)];
     if (p.mode == 0) continue;
-    s.ends.push_back(p.x);
-    extent = std::max(extent, std::fabs(p.x));
-  }
-  // Queued numbers carry about 15 digits.
-  s.tol = 1e-9 * (1 + extent);
-  const ChainMarks marks = MarksOf(prepared, f.S);
-  for (size_t i = 0; i + 1 < s.ends.size(); ++i) {
-    s.middles.push_back((s.ends[i] + s.ends[i + 1]) / 2);
-    s.narrow.push_back(!SpanIsWide(marks, std::fabs(s.ends[i + 1] - s.ends[i])));
-  }
-  return s;
-}
-
-// A mark at a measured point is a narrow mark when no span at that point is wide.
-PreviewRole MarkRole(const SpanPlaces& s, PreviewPoint at) {
-  const int k = s.EndAt(at);
-  if (k < 0) return PreviewRole::EndMark;
-  const size_t n = s.narrow.size();
-  const bool before = k > 0 && !s.narrow[static_cast<size_t>(k) - 1];
-  const bool after = static_cast<size_t>(k) < n && !s.narrow[static_cast<size_t>(k)];
-  return before || after ? PreviewRole::EndMark : PreviewRole::NarrowMark;
-}
-
-struct ChainReading {
-  DisplayList list;
-  std::vector<double> leaderLengths;
-};
-
-// A queued line's role by where it lies against the spans of s.
-PreviewRole LineRole(const SpanPlaces& s, PreviewPoint a, PreviewPoint b) {
-  const int k = s.EndAt(a);
-  if (k >= 0 && s.EndAt(b) == k + 1) return PreviewRole::DimensionLine;
-  if (s.MiddleAt(a) >= 0) return PreviewRole::Leader;
-  // Extension lines stand off the dimension line; what starts on it is a barb.
-  if (k >= 0 || s.OnLine(a)) return PreviewRole::EndMark;
-  return PreviewRole::ExtensionLine;
-}
-
-// Sorts the queued chain, read back into a model of its own, into roles. What
-// lies off the chain's line is judged against the overall dimension's, when
-// there is one.
-ChainReading ReadChain(const TJGdata& chain, const SpanPlaces& s, const SpanPlaces* overall,
-                       const WorkFrame& f) {
-  ChainReading r;
-  DisplayList& out = r.list;
-  for (int32_t i = 0; i < chain.EntLineN; ++i) {
-    const TJwwEntLine& e = chain.EntLine[static_cast<size_t>(i)];
-    const PreviewPoint a = P(e.x1, e.y1), b = P(e.x2, e.y2);
-    PreviewRole role = LineRole(s, a, b);
-    if (role == PreviewRole::Leader) {
-      r.leaderLengths.push_back(MyFunc::Distance(a.x, a.y, b.x, b.y));
-    } else if (role == PreviewRole::ExtensionLine && overall) {
-      role = LineRole(*overall, a, b);
+    if (previous != nullptr) {
+      ++c.spans;
+      c.narrowSpans += !SpanIsWide(marks, std::fabs(p.x - previous->x));
     }
-    out.segments.push_back({role, e.att.Col, a, b});
+    previous = &p;
   }
-  for (int32_t i = 0; i < chain.EntTextN; ++i) {
-    AddText(out, PreviewRole::ValueText, chain, chain.EntText[static_cast<size_t>(i)]);
-  }
-  for (int32_t i = 0; i < chain.EntDimN; ++i) {
-    const TJwwEntDim& e = chain.EntDim[static_cast<size_t>(i)];
-    out.segments.push_back(
-        {PreviewRole::DimensionLine, e.lin.att.Col, P(e.lin.x1, e.lin.y1), P(e.lin.x2, e.lin.y2)});
-    AddText(out, PreviewRole::ValueText, chain, e.txt);
-  }
-  for (int32_t i = 0; i < chain.EntMarkN; ++i) {
-    const TJwwEntMark& e = chain.EntMark[static_cast<size_t>(i)];
-    const PreviewPoint at = P(e.px, e.py);
-    const PreviewRole role = overall && s.EndAt(at) < 0 ? MarkRole(*overall, at) : MarkRole(s, at);
-    out.markers.push_back({role, e.att.Col, at, e.bai * f.S, e.ang, e.cod});
-  }
-  for (int32_t i = 0; i < chain.EntPntN; ++i) {
-    const TJwwEntPnt& e = chain.EntPnt[static_cast<size_t>(i)];
-    // The chain draws plain points only for narrow spans.
-    out.dots.push_back({PreviewRole::NarrowMark, e.att.Col, P(e.px, e.py)});
-  }
-  return r;
-}
-
-// Rows are taken from the first up, so the number of distinct leader lengths
-// is the highest row used.
-int32_t CountRows(std::vector<double> lengths, double tol) {
-  std::sort(lengths.begin(), lengths.end());
-  int32_t rows = 0;
-  for (size_t i = 0; i < lengths.size(); ++i) {
-    if (i == 0 || lengths[i] - lengths[i - 1] > tol) ++rows;
-  }
-  return rows;
 }
 
 PreviewRole RoleOf(PointFate fate) {
@@ -272,26 +273,6 @@ void AddPointDots(const ShapeReport& report, int32_t colour, DisplayList& out) {
   for (const FatedPoint& p : report.points) {
     out.dots.push_back({RoleOf(p.fate), colour, PreviewPoint{p.at.x, p.at.y}});
   }
-}
-
-// Parses JG's queue into chain a piece of lines at a time, so that a huge
-// queue is never copied whole as UTF-16.
-void ReadQueueBack(const TJGdata& JG, TJGdata& chain) {
-  constexpr int32_t kPiece = 1000;
-  std::u16string piece;
-  for (int32_t first = 0; first < JG.t_MemN; first += kPiece) {
-    piece.clear();
-    for (int32_t i = first; i < std::min(JG.t_MemN, first + kPiece); ++i) {
-      JG.t_Mem.AppendLineTo(static_cast<size_t>(i), piece);
-      piece += u"\r\n";
-    }
-    chain.ParseTempText(piece);
-  }
-}
-
-template <class T>
-void Append(std::vector<T>& to, std::vector<T>&& from) {
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
 }  // namespace
@@ -328,16 +309,17 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   const PointList& points = points_;
   const ShapeReport& report = report_;
 
-  // The queue read back as the host reads it: the text kinds are the drawing's.
-  TJGdata chain;
-  for (int k = 1; k <= 10; ++k) chain.Mojisyu[k] = JG.Mojisyu[k];
-  for (int g = 0; g < 16; ++g) chain.LGrpScale[g] = JG.LGrpScale[g];
+  // The chain is queued as a confirmed run queues it, for the same check that
+  // every number written is finite; its lines are let go as they come. The
+  // picture is what the layout tells of each item queued.
   ChainResult result;
   ChainShapes shapes;
+  DisplayList drawn;
+  ListPainter painter(drawn);
   {
     WriteStateAside aside(JG);
-    result = QueueChainOfPoints(options, JG, points, EngineUi{}, &shapes);
-    if (result == ChainResult::Queued) ReadQueueBack(JG, chain);
+    JG.t_Mem.DrainWhenFull([](std::string_view, bool) { return true; });
+    result = QueueChainOfPoints(options, JG, points, EngineUi{}, &shapes, &painter);
   }
 
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
@@ -355,25 +337,19 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
     return pic;
   }
   pic.hasChain = true;
+  CountSpans(PrepareOptions(options, frame.S), frame.S, points, c);
+  // A chain that is not drawn shows no items and takes no rows.
+  if (result != ChainResult::Queued) return pic;
 
-  const DrawingOptions prepared = PrepareOptions(options, frame.S);
-  const SpanPlaces spans = PlaceSpans(prepared, frame, points);
-  std::optional<SpanPlaces> overall;
-  if (const std::optional<OverallChain> o = OverallChainOf(prepared, frame, points)) {
-    overall = PlaceSpans(prepared, o->frame, o->points);
-  }
-  c.spans = static_cast<int32_t>(spans.narrow.size());
-  c.narrowSpans = static_cast<int32_t>(std::count(spans.narrow.begin(), spans.narrow.end(), true));
-
-  ChainReading reading = ReadChain(chain, spans, overall ? &*overall : nullptr, frame);
-  c.rowsUsed = CountRows(reading.leaderLengths, spans.tol);
+  c.rowsUsed = painter.Rows();
   c.overlapping = CountCollidingTexts(shapes);
-
+  shapes = ChainShapes{};
+  painter.Finish();
   DisplayList& to = pic.chain;
-  Append(to.segments, std::move(reading.list.segments));
-  Append(to.texts, std::move(reading.list.texts));
-  Append(to.markers, std::move(reading.list.markers));
-  Append(to.dots, std::move(reading.list.dots));
+  Append(to.segments, std::move(drawn.segments));
+  Append(to.texts, std::move(drawn.texts));
+  Append(to.markers, std::move(drawn.markers));
+  Append(to.dots, std::move(drawn.dots));
   return pic;
 }
 

@@ -14,6 +14,8 @@
 #include "DimOptions.h"
 #include "Engine.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "Points.h"
 #include "Preview.h"
 #include "Svg.h"
 #include "TestSupport.h"
@@ -139,6 +141,13 @@ const PreviewCase kCases[] = {
      {{"100", 9.5, 47.75}}, {}},
     // The overall dimension 10 beyond the chain: its extension lines from 12
     // to 22, its line, value and markers; the counts are the chain's.
+    // The extension line at (0, 7.99999995) starts 5e-8 off the dimension
+    // line at y 10: an extension line still, not an end mark.
+    {"an extension line starting just off the dimension line", u"",
+     [](DimOptions& o) { o.TextKind = 1; o.PickPoints = true; },
+     "hp1 0 10\npt 0 7.99999995\npt 100 0",
+     {2, 1, 1, 0, 4, 0}, {2, 0, 2, 1, 0, 0},
+     {{"100", 47.75, 10.5}}, {}},
     {"overall dimension", u"",
      [](DimOptions& o) { o.StartMark = 4; o.EndMark = 4; o.TextKind = 1; o.PickPoints = true; o.OverallDimension = true; },
      "hp1 0 10\npt 0 0\npt 40 0\npt 100 0",
@@ -204,6 +213,133 @@ TEST(PreviewTest, DisplayListOfTheWorkedCases) {
       EXPECT_NEAR(leaders[i]->b.y, c.leaders[i].y2, kNear);
     }
   }
+}
+
+// What the host reads back from the queue of a confirmed run is what the
+// picture shows: the same items in the same order, each kind of entity with a
+// part it can play, on the worked cases and with texts placed clear, as
+// dimension entities, with the overall dimension and with arrows of no length.
+TEST(PreviewTest, ShowsWhatTheQueueReadBackHolds) {
+  const struct {
+    const char* name;
+    void (*options)(DimOptions&);
+  } variants[] = {
+      {"as given", [](DimOptions&) {}},
+      {"placed clear", [](DimOptions& o) { o.AvoidCollisions = true; }},
+      {"dimension entities", [](DimOptions& o) { o.AsDimensionEntity = true; }},
+      {"overall dimension", [](DimOptions& o) { o.OverallDimension = true; }},
+      // The writer drops the barbs.
+      {"arrows of no length", [](DimOptions& o) { o.ArrowLength = 0; }},
+  };
+  // Queued numbers carry 15 significant digits.
+  const auto near = [](double a, double b) {
+    return std::fabs(a - b) <= 1e-14 * std::max({1.0, std::fabs(a), std::fabs(b)});
+  };
+  const auto same = [&](PreviewPoint p, double x, double y) {
+    return near(p.x, x) && near(p.y, y);
+  };
+  const auto isLine = [](PreviewRole r) {
+    return r == PreviewRole::ExtensionLine || r == PreviewRole::DimensionLine ||
+           r == PreviewRole::Leader || r == PreviewRole::EndMark;
+  };
+  const auto isMark = [](PreviewRole r) {
+    return r == PreviewRole::EndMark || r == PreviewRole::NarrowMark;
+  };
+  for (const PreviewCase& c : kCases) {
+    for (const auto& v : variants) {
+      SCOPED_TRACE(std::string(c.name) + ", " + v.name);
+      DimOptions o = OptionsOf(c);
+      v.options(o);
+      TJGdata JG;
+      JG.ParseTempText(U16(c.input));
+      JG.S_Init();
+      const PreviewPicture pic = BuildPreview(o, JG, c.firstArg);
+      PointList points;
+      if (QueueChain(o, JG, c.firstArg, points, EngineUi{}) != ChainResult::Queued) {
+        EXPECT_FALSE(pic.notice.empty());
+        continue;
+      }
+      // Read back as the host reads it, with the drawing's text kinds and scales.
+      TJGdata back;
+      for (int k = 1; k <= 10; ++k) back.Mojisyu[k] = JG.Mojisyu[k];
+      for (int g = 0; g < 16; ++g) back.LGrpScale[g] = JG.LGrpScale[g];
+      std::u16string queue;
+      for (int32_t i = 0; i < JG.t_MemN; ++i) queue += JG.t_Mem[static_cast<size_t>(i)] + u"\r\n";
+      back.ParseTempText(queue);
+      const double S = LayerGroupScale(back, back.CurLGrp);
+
+      const DisplayList& l = pic.chain;
+      ASSERT_EQ(l.segments.size(), size_t(back.EntLineN + back.EntDimN));
+      for (size_t i = 0; i < l.segments.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
+        const bool dim = i >= size_t(back.EntLineN);
+        const TJwwEntLine& e = dim ? back.EntDim[i - size_t(back.EntLineN)].lin : back.EntLine[i];
+        const PreviewSegment& s = l.segments[i];
+        EXPECT_TRUE(same(s.a, e.x1, e.y1) && same(s.b, e.x2, e.y2));
+        EXPECT_EQ(s.colour, e.att.Col);
+        EXPECT_TRUE(dim ? s.role == PreviewRole::DimensionLine : isLine(s.role));
+      }
+      ASSERT_EQ(l.texts.size(), size_t(back.EntTextN + back.EntDimN));
+      for (size_t i = 0; i < l.texts.size(); ++i) {
+        SCOPED_TRACE("text " + std::to_string(i));
+        const bool dim = i >= size_t(back.EntTextN);
+        const TJwwEntText& e = dim ? back.EntDim[i - size_t(back.EntTextN)].txt : back.EntText[i];
+        const PreviewText& t = l.texts[i];
+        EXPECT_EQ(t.role, PreviewRole::ValueText);
+        EXPECT_EQ(t.text, e.st);
+        EXPECT_EQ(t.font, e.fo);
+        EXPECT_EQ(t.colour, e.att.Col);
+        EXPECT_TRUE(same(t.base, e.x1, e.y1));
+        EXPECT_TRUE(near(t.angleDeg, MyFunc::AngleDeg(e.x2, e.y2)));
+        EXPECT_TRUE(near(t.charWidth, e.mw * S) && near(t.charHeight, e.mh * S) &&
+                    near(t.spacing, e.md * S));
+      }
+      ASSERT_EQ(l.markers.size(), size_t(back.EntMarkN));
+      for (size_t i = 0; i < l.markers.size(); ++i) {
+        SCOPED_TRACE("marker " + std::to_string(i));
+        const TJwwEntMark& e = back.EntMark[i];
+        const PreviewMarker& m = l.markers[i];
+        EXPECT_TRUE(same(m.at, e.px, e.py) && near(m.unit, e.bai * S) && near(m.angleDeg, e.ang));
+        EXPECT_EQ(m.code, e.cod);
+        EXPECT_EQ(m.colour, e.att.Col);
+        EXPECT_TRUE(isMark(m.role));
+      }
+      // The points' own dots come first.
+      std::vector<PreviewDot> dots;
+      for (const PreviewDot& d : l.dots) {
+        if (isMark(d.role)) dots.push_back(d);
+      }
+      ASSERT_EQ(dots.size(), size_t(back.EntPntN));
+      for (size_t i = 0; i < dots.size(); ++i) {
+        const TJwwEntPnt& e = back.EntPnt[i];
+        EXPECT_TRUE(same(dots[i].at, e.px, e.py));
+        EXPECT_EQ(dots[i].colour, e.att.Col);
+        EXPECT_EQ(dots[i].role, PreviewRole::NarrowMark);
+      }
+    }
+  }
+}
+
+TEST(PreviewTest, AChainTheRunRefusesShowsOnlyItsPoints) {
+  // At a scale of 1e308 the value text's width is no longer finite.
+  const char* input =
+      "hs 1e308 1e308 1e308 1e308 1e308 1e308 1e308 1e308 1e308 1e308 1e308 1e308 1e308 "
+      "1e308 1e308 1e308\nhp1 0 10\npt 0 0\npt 100 0\npt 101 0";
+  TJGdata JG;
+  JG.ParseTempText(U16(input));
+  JG.S_Init();
+  DimOptions o;
+  o.TextKind = 1;
+  o.PickPoints = true;
+  const PreviewPicture pic = BuildPreview(o, JG, u"");
+  PointList points;
+  ASSERT_EQ(QueueChain(o, JG, u"", points, EngineUi{}), ChainResult::NotFinite);
+  EXPECT_TRUE(pic.hasChain);
+  EXPECT_EQ(CountRoles(pic.chain), RoleCounts{});
+  EXPECT_EQ(pic.chain.dots.size(), 3u);
+  EXPECT_EQ(pic.counts.spans, 2);
+  EXPECT_EQ(pic.counts.rowsUsed, 0);
+  EXPECT_EQ(pic.counts.overlapping, 0);
 }
 
 TEST(PreviewTest, CountsTheOverlapsOfWhatItShows) {
