@@ -304,14 +304,11 @@ namespace {
 // its own leader.
 class PairRule {
  public:
-  PairRule(const ChainShapes& shapes, const Pieces& all, const std::vector<uint32_t>& live,
+  // alongX: the live pieces, earlier ones first.
+  PairRule(const ChainShapes& shapes, const Pieces& all, const std::vector<uint32_t>& alongX,
            double tol)
       : shapes_(shapes), all_(all), tol_(tol), rank_(all.list.size(), 0) {
-    std::vector<uint32_t> order = live;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return all.list[a].minX < all.list[b].minX || (all.list[a].minX == all.list[b].minX && a < b);
-    });
-    for (uint32_t k = 0; k < order.size(); ++k) rank_[order[k]] = k;
+    for (uint32_t k = 0; k < alongX.size(); ++k) rank_[alongX[k]] = k;
   }
 
   bool Collide(uint32_t a, uint32_t b) {
@@ -362,8 +359,19 @@ class ReachTree {
   }
   void Set(size_t leaf, double value) {
     size_t k = leaves_ + leaf;
+    const double was = high_[k];
     high_[k] = value;
-    for (k /= 2; k >= 1; k /= 2) high_[k] = std::max(high_[2 * k], high_[2 * k + 1]);
+    if (value >= was) {
+      // Raised: up to the first node that holds as much already.
+      for (k /= 2; k >= 1 && high_[k] < value; k /= 2) high_[k] = value;
+      return;
+    }
+    // Lowered: up to the first node whose highest stays what it was.
+    for (k /= 2; k >= 1; k /= 2) {
+      const double high = std::max(high_[2 * k], high_[2 * k + 1]);
+      if (high == high_[k]) break;
+      high_[k] = high;
+    }
   }
   void Clear(size_t leaf) {
     if (high_[leaves_ + leaf] != -INFINITY) Set(leaf, -INFINITY);
@@ -396,9 +404,12 @@ class ReachTree {
 // overlaps its own in time proportional to the log of their number.
 class FrameSweep {
  public:
-  // False when some piece has no finite range in the frame.
-  bool Build(const Pieces& all, const std::vector<uint32_t>& live, const Frame& frame, double tol) {
+  // The pieces of alongX (ordered as PairRule takes them); false when some
+  // piece has no finite range in the frame.
+  bool Build(const Pieces& all, const std::vector<uint32_t>& alongX, const Frame& frame,
+             double tol) {
     tol_ = tol;
+    const std::vector<uint32_t>& live = alongX;
     const size_t n = live.size();
     struct Range {
       uint32_t piece;
@@ -435,13 +446,19 @@ class FrameSweep {
       wLow_[s] = ranges[s].wLow;
       wHigh_[s] = ranges[s].wHigh;
     }
-    byLow_.resize(n);
-    for (uint32_t s = 0; s < n; ++s) byLow_[s] = s;
-    byHigh_ = byLow_;
-    // Along x this is the order PairRule calls earlier and later.
-    std::sort(byLow_.begin(), byLow_.end(), [&](uint32_t a, uint32_t b) {
-      return uLow_[a] < uLow_[b] || (uLow_[a] == uLow_[b] && piece_[a] < piece_[b]);
-    });
+    byHigh_.resize(n);
+    for (uint32_t s = 0; s < n; ++s) byHigh_[s] = s;
+    byLow_ = byHigh_;
+    if (frame.world) {
+      // Along x the order is PairRule's.
+      std::vector<uint32_t> slotOf(all.list.size());
+      for (uint32_t s = 0; s < n; ++s) slotOf[piece_[s]] = s;
+      for (size_t k = 0; k < n; ++k) byLow_[k] = slotOf[alongX[k]];
+    } else {
+      std::sort(byLow_.begin(), byLow_.end(), [&](uint32_t a, uint32_t b) {
+        return uLow_[a] < uLow_[b] || (uLow_[a] == uLow_[b] && piece_[a] < piece_[b]);
+      });
+    }
     std::sort(byHigh_.begin(), byHigh_.end(),
               [&](uint32_t a, uint32_t b) { return uHigh_[a] < uHigh_[b]; });
     return true;
@@ -509,7 +526,10 @@ constexpr size_t kMostFrames = 4;
 template <class Check>
 void CheckInFrames(const ChainShapes& shapes, double tol, Check&& check) {
   const Pieces all = PiecesOf(shapes);
-  const std::vector<uint32_t> live = LivePieces(all);
+  std::vector<uint32_t> live = LivePieces(all);
+  std::sort(live.begin(), live.end(), [&](uint32_t a, uint32_t b) {
+    return all.list[a].minX < all.list[b].minX || (all.list[a].minX == all.list[b].minX && a < b);
+  });
   PairRule rule(shapes, all, live, tol);
   // Texts by the axes they share; a text with none, or along x, is swept along x.
   std::map<std::array<double, 4>, std::vector<uint32_t>> groups;
