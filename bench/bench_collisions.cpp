@@ -5,8 +5,10 @@
 // for the selections the processor seconds of layout and queue (the best of
 // three runs each). Last the dense cluster: points 0.001 apart with a long
 // full-width prefix and suffix, where every text's box spans the whole
-// cluster: the overlap count alone, the listing of every overlap, both
-// layouts and the preview (build and decimate for a window of 1200 x 800).
+// cluster: the overlap count alone, the listing of every overlap (plain ->
+// avoided; the plain list only up to 10,000 points, as every pair of texts
+// overlaps), both layouts and the preview (build and decimate for a window of
+// 1200 x 800).
 // Usage: bench_collisions [random chains, default 20000] [max entities, default 100000]
 // Exits with 1 when a chain with overlaps avoided still has one.
 #include <algorithm>
@@ -153,9 +155,9 @@ void Dense(int n) {
   const std::u16string input = DenseCluster(n);
   DimOptions options;
   DenseOptions(options);
-  double layout[2] = {0, 0}, count = 0, list = 0;
-  int32_t counted = 0, listed = 0;
-  size_t pairs = 0;
+  double layout[2] = {0, 0}, count = 0, list[2] = {-1, -1};
+  int32_t counted = 0;
+  size_t pairs[2] = {0, 0};
   for (int avoid = 0; avoid < 2; ++avoid) {
     options.AvoidCollisions = avoid == 1;
     TJGdata JG;
@@ -174,15 +176,13 @@ void Dense(int n) {
       QueueDimensionChain(o, JG, f, points, EngineUi{}, &shapes);
       JG.RewindWriter(mark);
     });
-    if (avoid == 1) continue;
-    count = Best([&] { counted = CountCollidingTexts(shapes); });
-    // Every pair of texts overlaps: the list grows with the square of n.
-    if (n > 10000) continue;
+    if (avoid == 0) count = Best([&] { counted = CountCollidingTexts(shapes); });
+    // In the plain layout every pair of texts overlaps: the list grows with
+    // the square of n.
+    if (avoid == 0 && n > 10000) continue;
     const double start = CpuSeconds();
-    const std::vector<Collision> found = FindCollisions(shapes);
-    list = CpuSeconds() - start;
-    pairs = found.size();
-    listed = CountCollidingTexts(shapes, found);
+    pairs[avoid] = FindCollisions(shapes).size();
+    list[avoid] = CpuSeconds() - start;
   }
   options.AvoidCollisions = false;
   TJGdata JG;
@@ -192,10 +192,17 @@ void Dense(int n) {
     const PreviewPicture pic = BuildPreview(options, JG, u"");
     Decimate(pic, FitView(pic, 1200, 800, 16));
   });
+  auto listing = [](double seconds, size_t found) {
+    if (seconds < 0) return std::string("      -");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%7.3f s (%zu pairs)", seconds, found);
+    return std::string(buf);
+  };
   std::printf(
-      "dense %7d  overlapping %7d (listed %7d in %9zu pairs)  count %7.3f s  list %7.3f s  "
-      "layout %6.3f s -> %6.3f s  preview %6.3f s\n",
-      n, counted, listed, pairs, count, list, layout[0], layout[1], preview);
+      "dense %7d  overlapping %7d  count %7.3f s  list %s -> %s  layout %6.3f s -> %6.3f s  "
+      "preview %6.3f s\n",
+      n, counted, count, listing(list[0], pairs[0]).c_str(), listing(list[1], pairs[1]).c_str(),
+      layout[0], layout[1], preview);
 }
 
 }  // namespace
