@@ -1,11 +1,15 @@
 // Shapes of a chain and the search for value texts that overlap them: every
-// shape becomes convex pieces, pieces near each other along x are found by a
-// sweep, and each such pair is tested with separating axes.
+// shape becomes convex pieces; a sweep along the texts' own axes keeps the
+// pieces it is inside in trees over their ranges across, so that a piece
+// meets only those whose ranges overlap its own, and each such pair is
+// tested with separating axes. Counting stops at a text's first collision.
 #include "Collisions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <numbers>
 #include <utility>
 
@@ -180,13 +184,26 @@ ShapePoint Corner(const TextBox& t, double along, double across) {
            t.base.y + along * t.dir.y + across * t.dir.x);
 }
 
+// The unit vector of (x, y); false when it has no length or no finite one.
+bool UnitAxis(double x, double y, ShapePoint& axis) {
+  const double len = std::hypot(x, y);
+  if (!(len > 0 && std::isfinite(len))) return false;
+  axis = P(x / len, y / len);
+  return true;
+}
+
+// A value text's axes: along it and across it.
+bool TextAxes(const TextBox& t, ShapePoint& along, ShapePoint& across) {
+  return UnitAxis(t.dir.x, t.dir.y, along) && UnitAxis(-t.dir.y, t.dir.x, across);
+}
+
 // The axes that can separate a piece from another: its edges' normals, and
 // for a point or stroke also its direction (a box's sides are both).
 void AxesOf(const Piece& piece, const Pieces& all, const ChainShapes& shapes,
             std::vector<ShapePoint>& axes) {
   auto add = [&](double x, double y) {
-    const double len = std::hypot(x, y);
-    if (len > 0 && std::isfinite(len)) axes.push_back(P(x / len, y / len));
+    ShapePoint axis;
+    if (UnitAxis(x, y, axis)) axes.push_back(axis);
   };
   if (piece.kind == CollisionWith::Text) {
     const ShapePoint d = shapes.texts[static_cast<size_t>(piece.index)].dir;
@@ -207,25 +224,28 @@ void AxesOf(const Piece& piece, const Pieces& all, const ChainShapes& shapes,
   }
 }
 
+// The range of a piece's points projected on axis; points with no number in
+// them drop out.
+void Project(const Piece& piece, const Pieces& all, ShapePoint axis, double& lo, double& hi) {
+  lo = INFINITY;
+  hi = -INFINITY;
+  for (uint32_t i = 0; i < piece.count; ++i) {
+    const ShapePoint& p = all.points[piece.first + i];
+    const double v = p.x * axis.x + p.y * axis.y;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+}
+
 bool Overlap(const Piece& a, const Piece& b, const Pieces& all, const ChainShapes& shapes,
              double tol, std::vector<ShapePoint>& axes) {
   axes.clear();
   AxesOf(a, all, shapes, axes);
   AxesOf(b, all, shapes, axes);
   for (const ShapePoint& axis : axes) {
-    double loA = INFINITY, hiA = -INFINITY, loB = INFINITY, hiB = -INFINITY;
-    for (uint32_t i = 0; i < a.count; ++i) {
-      const ShapePoint& p = all.points[a.first + i];
-      const double v = p.x * axis.x + p.y * axis.y;
-      loA = std::min(loA, v);
-      hiA = std::max(hiA, v);
-    }
-    for (uint32_t i = 0; i < b.count; ++i) {
-      const ShapePoint& p = all.points[b.first + i];
-      const double v = p.x * axis.x + p.y * axis.y;
-      loB = std::min(loB, v);
-      hiB = std::max(hiB, v);
-    }
+    double loA = 0, hiA = 0, loB = 0, hiB = 0;
+    Project(a, all, axis, loA, hiA);
+    Project(b, all, axis, loB, hiB);
     // How far one must move along the axis to part them: a stroke through a
     // box is as deep in it as its distance from the nearer side.
     if (!(std::min(hiA - loB, hiB - loA) > tol)) return false;
@@ -238,6 +258,7 @@ Pieces PiecesOf(const ChainShapes& shapes) {
   // Most markers are a stroke or two; a circle takes more.
   out.points.reserve(4 * shapes.texts.size() + 2 * shapes.lines.size() + 4 * shapes.markers.size());
   out.list.reserve(shapes.texts.size() + shapes.lines.size() + 2 * shapes.markers.size());
+  // Text i is piece i.
   for (size_t i = 0; i < shapes.texts.size(); ++i) {
     const TextBox& t = shapes.texts[i];
     const ShapePoint box[4] = {Corner(t, 0, 0), Corner(t, t.width, 0), Corner(t, t.width, t.height),
@@ -257,73 +278,294 @@ Pieces PiecesOf(const ChainShapes& shapes) {
   return out;
 }
 
+// Pieces with no number in them are nowhere; they take no part.
+std::vector<uint32_t> LivePieces(const Pieces& all) {
+  std::vector<uint32_t> live;
+  live.reserve(all.list.size());
+  for (uint32_t i = 0; i < all.list.size(); ++i) {
+    const Piece& p = all.list[i];
+    if (std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) &&
+        std::isfinite(p.maxY)) {
+      live.push_back(i);
+    }
+  }
+  return live;
+}
+
 }  // namespace
 
 namespace {
 
-// Calls found(text, other) for every pair of a text's piece and another piece
-// that overlap, unless wanted(text, other) turns the pair down first; a text
-// that settled(text) needs no other piece but texts. Pieces are swept along
-// x: a piece meets only those whose x range it starts in.
-template <class Wanted, class Settled, class Found>
-void SweepPairs(const ChainShapes& shapes, double tol, Wanted wanted, Settled settled,
-                Found found) {
-  const Pieces all = PiecesOf(shapes);
-  std::vector<uint32_t> order;
-  order.reserve(all.list.size());
-  for (uint32_t i = 0; i < all.list.size(); ++i) {
-    const Piece& p = all.list[i];
-    // Pieces with no number in them are nowhere; they take no part.
-    if (std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) &&
-        std::isfinite(p.maxY)) {
-      order.push_back(i);
+// When two pieces, at least one of them a value text's box, collide. Of two
+// pieces the earlier is the one whose x range starts first (the lower index
+// on a tie); the later must start inside the earlier's x range, deeper than
+// the tolerance. Their y ranges must overlap deeper than it, and on every
+// axis of either their projections (Overlap). A text never meets itself nor
+// its own leader.
+class PairRule {
+ public:
+  // alongX: the live pieces, earlier ones first.
+  PairRule(const ChainShapes& shapes, const Pieces& all, const std::vector<uint32_t>& alongX,
+           double tol)
+      : shapes_(shapes), all_(all), tol_(tol), rank_(all.list.size(), 0) {
+    for (uint32_t k = 0; k < alongX.size(); ++k) rank_[alongX[k]] = k;
+  }
+
+  bool Collide(uint32_t a, uint32_t b) {
+    if (rank_[a] > rank_[b]) std::swap(a, b);
+    const Piece& first = all_.list[a];
+    const Piece& second = all_.list[b];
+    if (!(first.maxX - second.minX > tol_)) return false;
+    // Of two texts the earlier one is tested as the text.
+    const bool firstIsText = first.kind == CollisionWith::Text;
+    const Piece& text = firstIsText ? first : second;
+    const Piece& other = firstIsText ? second : first;
+    if (text.kind != CollisionWith::Text) return false;
+    if (!(std::min(text.maxY - other.minY, other.maxY - text.minY) > tol_)) return false;
+    if (other.kind == CollisionWith::Text && other.index == text.index) return false;
+    if (other.kind == CollisionWith::Line) {
+      const ChainLine& l = shapes_.lines[static_cast<size_t>(other.index)];
+      if (l.kind == ChainLineKind::Leader && l.text == text.index) return false;
+    }
+    return Overlap(text, other, all_, shapes_, tol_, axes_);
+  }
+
+  const Piece& PieceAt(uint32_t i) const { return all_.list[i]; }
+
+ private:
+  const ChainShapes& shapes_;
+  const Pieces& all_;
+  double tol_;
+  std::vector<uint32_t> rank_;
+  std::vector<ShapePoint> axes_;
+};
+
+// Two axes the pieces are seen along: the world's x and y, where a piece's
+// range is its box, or the axes shared by a group of value texts, where its
+// range is its projection as Overlap takes it. Along texts' own axes the
+// boxes of a turned chain lie as apart as they are drawn; along x and y they
+// would all meet.
+struct Frame {
+  bool world = true;
+  ShapePoint u{1, 0}, w{0, 1};
+};
+
+// The highest value over each range of leaves; a leaf without one holds -inf.
+class ReachTree {
+ public:
+  explicit ReachTree(size_t n) {
+    while (leaves_ < n) leaves_ *= 2;
+    high_.assign(2 * leaves_, -INFINITY);
+  }
+  void Set(size_t leaf, double value) {
+    size_t k = leaves_ + leaf;
+    const double was = high_[k];
+    high_[k] = value;
+    if (value >= was) {
+      // Raised: up to the first node that holds as much already.
+      for (k /= 2; k >= 1 && high_[k] < value; k /= 2) high_[k] = value;
+      return;
+    }
+    // Lowered: up to the first node whose highest stays what it was.
+    for (k /= 2; k >= 1; k /= 2) {
+      const double high = std::max(high_[2 * k], high_[2 * k + 1]);
+      if (high == high_[k]) break;
+      high_[k] = high;
     }
   }
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    return all.list[a].minX < all.list[b].minX || (all.list[a].minX == all.list[b].minX && a < b);
-  });
-  std::vector<ShapePoint> axes;
-  auto test = [&](const Piece& text, const Piece& other) {
-    if (!(std::min(text.maxY - other.minY, other.maxY - text.minY) > tol)) return;
-    if (other.kind == CollisionWith::Text && other.index == text.index) return;
-    if (other.kind == CollisionWith::Line) {
-      const ChainLine& l = shapes.lines[static_cast<size_t>(other.index)];
-      if (l.kind == ChainLineKind::Leader && l.text == text.index) return;
-    }
-    if (!wanted(text, other) || !Overlap(text, other, all, shapes, tol, axes)) return;
-    found(text, other);
-  };
-  // Texts still to be tested against everything, texts settled, other pieces.
-  std::vector<uint32_t> open, settledTexts, others;
-  // Pieces whose x range ended before p starts can meet no later piece.
-  auto sweep = [&](std::vector<uint32_t>& active, const Piece& p, bool settle) {
-    for (size_t k = 0; k < active.size();) {
-      const Piece& q = all.list[active[k]];
-      const bool over = !(q.maxX - p.minX > tol);
-      if (over || (settle && settled(q))) {
-        if (!over) settledTexts.push_back(active[k]);
-        active[k] = active.back();
-        active.pop_back();
+  void Clear(size_t leaf) {
+    if (high_[leaves_ + leaf] != -INFINITY) Set(leaf, -INFINITY);
+  }
+  // Calls visit(leaf) for each leaf below end whose value passes (a test
+  // that a higher value passes too) until visit returns true; true then.
+  template <class Pass, class Visit>
+  bool Find(size_t end, const Pass& pass, Visit& visit) const {
+    return Find(1, 0, leaves_, end, pass, visit);
+  }
+
+ private:
+  template <class Pass, class Visit>
+  bool Find(size_t node, size_t low, size_t high, size_t end, const Pass& pass,
+            Visit& visit) const {
+    if (low >= end || !pass(high_[node])) return false;
+    if (high - low == 1) return visit(low);
+    const size_t middle = (low + high) / 2;
+    return Find(2 * node, low, middle, end, pass, visit) ||
+           Find(2 * node + 1, middle, high, end, pass, visit);
+  }
+
+  size_t leaves_ = 1;
+  std::vector<double> high_;
+};
+
+// The live pieces swept along u of a frame. A piece is a slot, slots ordered
+// by their low w; a tree over the slots holds some of the pieces whose u
+// range the sweep is still inside, so that a piece finds those whose w range
+// overlaps its own in time proportional to the log of their number.
+class FrameSweep {
+ public:
+  // The pieces of alongX (ordered as PairRule takes them); false when some
+  // piece has no finite range in the frame.
+  bool Build(const Pieces& all, const std::vector<uint32_t>& alongX, const Frame& frame,
+             double tol) {
+    tol_ = tol;
+    const std::vector<uint32_t>& live = alongX;
+    const size_t n = live.size();
+    struct Range {
+      uint32_t piece;
+      double uLow, uHigh, wLow, wHigh;
+    };
+    std::vector<Range> ranges(n);
+    for (size_t k = 0; k < n; ++k) {
+      const Piece& p = all.list[live[k]];
+      Range& r = ranges[k];
+      r.piece = live[k];
+      if (frame.world) {
+        r = {live[k], p.minX, p.maxX, p.minY, p.maxY};
         continue;
       }
-      if (q.kind == CollisionWith::Text) {
-        test(q, p);
-      } else {
-        test(p, q);
+      Project(p, all, frame.u, r.uLow, r.uHigh);
+      Project(p, all, frame.w, r.wLow, r.wHigh);
+      if (!(std::isfinite(r.uLow) && std::isfinite(r.uHigh) && std::isfinite(r.wLow) &&
+            std::isfinite(r.wHigh))) {
+        return false;
       }
-      ++k;
     }
-  };
-  for (const uint32_t i : order) {
-    const Piece& p = all.list[i];
-    const bool isText = p.kind == CollisionWith::Text;
-    sweep(open, p, !isText);
-    if (isText) {
-      sweep(settledTexts, p, false);
-      sweep(others, p, false);
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) {
+      return a.wLow < b.wLow || (a.wLow == b.wLow && a.piece < b.piece);
+    });
+    piece_.resize(n);
+    uLow_.resize(n);
+    uHigh_.resize(n);
+    wLow_.resize(n);
+    wHigh_.resize(n);
+    for (size_t s = 0; s < n; ++s) {
+      piece_[s] = ranges[s].piece;
+      uLow_[s] = ranges[s].uLow;
+      uHigh_[s] = ranges[s].uHigh;
+      wLow_[s] = ranges[s].wLow;
+      wHigh_[s] = ranges[s].wHigh;
     }
-    (isText ? open : others).push_back(i);
+    byHigh_.resize(n);
+    for (uint32_t s = 0; s < n; ++s) byHigh_[s] = s;
+    byLow_ = byHigh_;
+    if (frame.world) {
+      // Along x the order is PairRule's.
+      std::vector<uint32_t> slotOf(all.list.size());
+      for (uint32_t s = 0; s < n; ++s) slotOf[piece_[s]] = s;
+      for (size_t k = 0; k < n; ++k) byLow_[k] = slotOf[alongX[k]];
+    } else {
+      std::sort(byLow_.begin(), byLow_.end(), [&](uint32_t a, uint32_t b) {
+        return uLow_[a] < uLow_[b] || (uLow_[a] == uLow_[b] && piece_[a] < piece_[b]);
+      });
+    }
+    std::sort(byHigh_.begin(), byHigh_.end(),
+              [&](uint32_t a, uint32_t b) { return uHigh_[a] < uHigh_[b]; });
+    return true;
   }
+
+  size_t Size() const { return piece_.size(); }
+  uint32_t PieceOf(size_t slot) const { return piece_[slot]; }
+  double WHigh(size_t slot) const { return wHigh_[slot]; }
+
+  // Takes the pieces by their low u: leave(slot) for each piece whose u
+  // range the sweep has passed (one that entered), then arrive(slot), then
+  // enter(slot) unless its own range is passed already. A piece can meet
+  // only pieces that entered before it arrives and have not left.
+  template <class Arrive, class Enter, class Leave>
+  void Run(Arrive&& arrive, Enter&& enter, Leave&& leave) const {
+    const size_t n = Size();
+    enum : uint8_t { kToCome, kIn, kPassed };
+    std::vector<uint8_t> state(n, kToCome);
+    size_t passed = 0;
+    for (const uint32_t s : byLow_) {
+      const double at = uLow_[s];
+      for (; passed < n && !(uHigh_[byHigh_[passed]] - at > tol_); ++passed) {
+        const uint32_t e = byHigh_[passed];
+        if (state[e] == kIn) leave(e);
+        state[e] = kPassed;
+      }
+      arrive(s);
+      if (state[s] == kToCome) {
+        state[s] = kIn;
+        enter(s);
+      }
+    }
+  }
+
+  // Calls visit(slot) for each slot held in tree whose w range overlaps that
+  // of slot s deeper than the tolerance, until visit returns true. Those
+  // that start low enough are a run of the first slots; of them, those that
+  // reach high enough are found by their highest w in the tree.
+  template <class Visit>
+  bool Near(const ReachTree& tree, size_t s, Visit&& visit) const {
+    const double top = wHigh_[s], bottom = wLow_[s], tol = tol_;
+    const size_t end =
+        static_cast<size_t>(std::partition_point(wLow_.begin(), wLow_.end(),
+                                                 [&](double low) { return top - low > tol; }) -
+                            wLow_.begin());
+    return tree.Find(
+        end, [&](double high) { return high - bottom > tol; }, visit);
+  }
+
+ private:
+  double tol_ = 0;
+  std::vector<uint32_t> piece_;
+  std::vector<double> uLow_, uHigh_, wLow_, wHigh_;
+  std::vector<uint32_t> byLow_, byHigh_;
+};
+
+// At most this many groups of texts along turned axes get a sweep of their
+// own; the texts of any further ones are swept along x.
+constexpr size_t kMostFrames = 4;
+
+// Calls check(sweep, rule, mine) once per frame, mine(piece) telling the
+// texts checked in that frame: every live text in exactly one. A pair of
+// pieces that collides is in a frame of its text (of each, for two texts)
+// one whose ranges overlap there as the sweep asks.
+template <class Check>
+void CheckInFrames(const ChainShapes& shapes, double tol, Check&& check) {
+  const Pieces all = PiecesOf(shapes);
+  std::vector<uint32_t> live = LivePieces(all);
+  std::sort(live.begin(), live.end(), [&](uint32_t a, uint32_t b) {
+    return all.list[a].minX < all.list[b].minX || (all.list[a].minX == all.list[b].minX && a < b);
+  });
+  PairRule rule(shapes, all, live, tol);
+  // Texts by the axes they share; a text with none, or along x, is swept along x.
+  std::map<std::array<double, 4>, std::vector<uint32_t>> groups;
+  std::vector<uint32_t> world;
+  for (const uint32_t i : live) {
+    const Piece& p = all.list[i];
+    if (p.kind != CollisionWith::Text) continue;
+    ShapePoint u, w;
+    if (!TextAxes(shapes.texts[i], u, w) || (u.x == 1 && u.y == 0 && w.x == 0 && w.y == 1)) {
+      world.push_back(i);
+    } else {
+      groups[{u.x, u.y, w.x, w.y}].push_back(i);
+    }
+  }
+  std::vector<std::pair<Frame, std::vector<uint32_t>>> frames;
+  for (auto& [axes, texts] : groups) {
+    frames.push_back({Frame{false, P(axes[0], axes[1]), P(axes[2], axes[3])}, std::move(texts)});
+  }
+  std::stable_sort(frames.begin(), frames.end(),
+                   [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+  std::vector<uint8_t> isMine(shapes.texts.size(), 0);
+  FrameSweep sweep;
+  auto run = [&](const std::vector<uint32_t>& texts) {
+    for (const uint32_t i : texts) isMine[i] = 1;
+    check(sweep, rule, [&](uint32_t piece) { return piece < isMine.size() && isMine[piece] != 0; });
+    for (const uint32_t i : texts) isMine[i] = 0;
+  };
+  for (size_t f = 0; f < frames.size(); ++f) {
+    std::vector<uint32_t>& texts = frames[f].second;
+    if (f < kMostFrames && sweep.Build(all, live, frames[f].first, tol)) {
+      run(texts);
+    } else {
+      world.insert(world.end(), texts.begin(), texts.end());
+    }
+  }
+  if (!world.empty() && sweep.Build(all, live, Frame{}, tol)) run(world);
 }
 
 }  // namespace
@@ -340,16 +582,37 @@ void AppendShapes(ChainShapes& to, const ChainShapes& from) {
 
 std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
   std::vector<Collision> found;
-  SweepPairs(
+  auto add = [&](const Piece& a, const Piece& b) {
+    if (a.kind == CollisionWith::Text && b.kind == CollisionWith::Text) {
+      found.push_back(
+          {std::min(a.index, b.index), CollisionWith::Text, std::max(a.index, b.index)});
+    } else if (a.kind == CollisionWith::Text) {
+      found.push_back({a.index, b.kind, b.index});
+    } else {
+      found.push_back({b.index, a.kind, a.index});
+    }
+  };
+  CheckInFrames(
       shapes, kTouchTolerance * std::fabs(shapes.unit),
-      [](const Piece&, const Piece&) { return true; }, [](const Piece&) { return false; },
-      [&](const Piece& text, const Piece& other) {
-        if (other.kind == CollisionWith::Text) {
-          found.push_back({std::min(text.index, other.index), CollisionWith::Text,
-                           std::max(text.index, other.index)});
-        } else {
-          found.push_back({text.index, other.kind, other.index});
-        }
+      [&](const FrameSweep& sweep, PairRule& rule, const auto& mine) {
+        // The frame's texts, and every other piece.
+        ReachTree texts(sweep.Size()), rest(sweep.Size());
+        sweep.Run(
+            [&](size_t s) {
+              const uint32_t p = sweep.PieceOf(s);
+              auto test = [&](size_t q) {
+                const uint32_t o = sweep.PieceOf(q);
+                if (rule.Collide(o, p)) add(rule.PieceAt(o), rule.PieceAt(p));
+                return false;
+              };
+              sweep.Near(texts, s, test);
+              if (mine(p)) sweep.Near(rest, s, test);
+            },
+            [&](size_t s) { (mine(sweep.PieceOf(s)) ? texts : rest).Set(s, sweep.WHigh(s)); },
+            [&](size_t s) {
+              texts.Clear(s);
+              rest.Clear(s);
+            });
       });
   std::sort(found.begin(), found.end(), [](const Collision& a, const Collision& b) {
     if (a.text != b.text) return a.text < b.text;
@@ -362,20 +625,46 @@ std::vector<Collision> FindCollisions(const ChainShapes& shapes) {
 
 int32_t CountCollidingTexts(const ChainShapes& shapes) {
   std::vector<bool> hit(shapes.texts.size(), false);
-  auto known = [&](const Piece& p) {
-    return p.kind == CollisionWith::Text && hit[static_cast<size_t>(p.index)];
+  auto mark = [&](const Piece& p) {
+    if (p.kind == CollisionWith::Text) hit[static_cast<size_t>(p.index)] = true;
   };
-  // A text found once needs no more tests, unless the other is a text not found yet.
-  SweepPairs(
-      shapes, kTouchTolerance * std::fabs(shapes.unit),
-      [&](const Piece& text, const Piece& other) {
-        return !known(text) || (other.kind == CollisionWith::Text && !known(other));
-      },
-      known,
-      [&](const Piece& text, const Piece& other) {
-        hit[static_cast<size_t>(text.index)] = true;
-        if (other.kind == CollisionWith::Text) hit[static_cast<size_t>(other.index)] = true;
-      });
+  CheckInFrames(shapes, kTouchTolerance * std::fabs(shapes.unit),
+                [&](const FrameSweep& sweep, PairRule& rule, const auto& mine) {
+                  // The frame's texts not found yet, and every piece. A text found
+                  // leaves the first tree, so each is found at most once there.
+                  ReachTree open(sweep.Size()), any(sweep.Size());
+                  sweep.Run(
+                      [&](size_t s) {
+                        const uint32_t p = sweep.PieceOf(s);
+                        sweep.Near(open, s, [&](size_t q) {
+                          const uint32_t o = sweep.PieceOf(q);
+                          if (rule.Collide(o, p)) {
+                            mark(rule.PieceAt(o));
+                            mark(rule.PieceAt(p));
+                            open.Clear(q);
+                          }
+                          return false;
+                        });
+                        // A text not found yet needs only one collision with anything.
+                        if (!mine(p) || hit[p]) return;
+                        sweep.Near(any, s, [&](size_t q) {
+                          const uint32_t o = sweep.PieceOf(q);
+                          if (!rule.Collide(o, p)) return false;
+                          mark(rule.PieceAt(o));
+                          mark(rule.PieceAt(p));
+                          return true;
+                        });
+                      },
+                      [&](size_t s) {
+                        const uint32_t p = sweep.PieceOf(s);
+                        any.Set(s, sweep.WHigh(s));
+                        if (mine(p) && !hit[p]) open.Set(s, sweep.WHigh(s));
+                      },
+                      [&](size_t s) {
+                        open.Clear(s);
+                        any.Clear(s);
+                      });
+                });
   return static_cast<int32_t>(std::count(hit.begin(), hit.end(), true));
 }
 

@@ -1,12 +1,19 @@
 // The collision check: the overlaps the plain layout draws on real chains,
-// and its geometry on hand-made shapes, turned and moved.
+// its geometry on hand-made shapes, turned and moved, and the search against
+// a plain test of every pair on chains where the search has much to skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "ChainCheck.h"
 #include "Collisions.h"
 #include "DimOptions.h"
 #include "Engine.h"
@@ -232,6 +239,232 @@ TEST(CollisionsTest, TheOverallDimensionIsPartOfTheShapes) {
     EXPECT_EQ(both.lines[i].text, chain.lines[i].text);
   EXPECT_GT(both.lines.size(), chain.lines.size());
   EXPECT_GT(CountCollidingTexts(both), CountCollidingTexts(chain));
+}
+
+// ---- Every pair, plainly ---------------------------------------------------
+
+// A shape as the points of convex pieces: a text's box, a line's two ends, a
+// marker's strokes and closed outlines, a plain point.
+struct PlainPiece {
+  CollisionWith kind;
+  int32_t index;
+  std::vector<ShapePoint> points;
+};
+
+std::vector<PlainPiece> PlainPieces(const ChainShapes& s) {
+  std::vector<PlainPiece> out;
+  for (size_t i = 0; i < s.texts.size(); ++i) {
+    const TextBox& t = s.texts[i];
+    // Up the text is its direction turned a quarter left.
+    auto at = [&](double along, double up) {
+      return ShapePoint{t.base.x + along * t.dir.x - up * t.dir.y,
+                        t.base.y + along * t.dir.y + up * t.dir.x};
+    };
+    out.push_back({CollisionWith::Text,
+                   static_cast<int32_t>(i),
+                   {at(0, 0), at(t.width, 0), at(t.width, t.height), at(0, t.height)}});
+  }
+  for (size_t i = 0; i < s.lines.size(); ++i) {
+    out.push_back({CollisionWith::Line, static_cast<int32_t>(i), {s.lines[i].a, s.lines[i].b}});
+  }
+  for (size_t i = 0; i < s.markers.size(); ++i) {
+    std::vector<ShapePoint> points;
+    std::vector<uint32_t> sizes;
+    MarkerPieces(s.markers[i], points, sizes);
+    auto from = points.begin();
+    for (const uint32_t n : sizes) {
+      out.push_back({CollisionWith::Marker, static_cast<int32_t>(i), {from, from + n}});
+      from += n;
+    }
+  }
+  return out;
+}
+
+// Two convex pieces overlap when their projections overlap deeper than tol
+// on x, on y and on every axis either piece has: a box its sides, a stroke
+// its direction and its normal, an outline its edges' normals.
+bool PlainOverlap(const PlainPiece& a, const PlainPiece& b, double tol, const ChainShapes& shapes) {
+  std::vector<ShapePoint> axes = {{1, 0}, {0, 1}};
+  auto axis = [&](double x, double y) {
+    const double len = std::hypot(x, y);
+    if (len > 0 && std::isfinite(len)) axes.push_back({x / len, y / len});
+  };
+  for (const PlainPiece* p : {&a, &b}) {
+    const std::vector<ShapePoint>& q = p->points;
+    if (p->kind == CollisionWith::Text) {
+      const ShapePoint d = shapes.texts[static_cast<size_t>(p->index)].dir;
+      axis(d.x, d.y);
+      axis(-d.y, d.x);
+    } else if (q.size() == 2) {
+      axis(q[1].x - q[0].x, q[1].y - q[0].y);
+      axis(q[0].y - q[1].y, q[1].x - q[0].x);
+    } else if (q.size() > 2) {
+      for (size_t i = 0; i < q.size(); ++i) {
+        const ShapePoint& e = q[(i + 1) % q.size()];
+        axis(q[i].y - e.y, e.x - q[i].x);
+      }
+    }
+  }
+  for (const ShapePoint& d : axes) {
+    auto range = [&](const PlainPiece& p) {
+      std::pair<double, double> r{INFINITY, -INFINITY};
+      for (const ShapePoint& q : p.points) {
+        r.first = std::min(r.first, q.x * d.x + q.y * d.y);
+        r.second = std::max(r.second, q.x * d.x + q.y * d.y);
+      }
+      return r;
+    };
+    const auto [loA, hiA] = range(a);
+    const auto [loB, hiB] = range(b);
+    if (!(hiA - loB > tol && hiB - loA > tol)) return false;
+  }
+  return true;
+}
+
+// Every text against every piece drawn, but itself and its own leader.
+std::vector<Collision> PlainCollisions(const ChainShapes& s) {
+  const double tol = kTouchTolerance * std::fabs(s.unit);
+  const std::vector<PlainPiece> pieces = PlainPieces(s);
+  std::vector<Collision> found;
+  for (const PlainPiece& text : pieces) {
+    if (text.kind != CollisionWith::Text) continue;
+    for (const PlainPiece& other : pieces) {
+      if (other.kind == CollisionWith::Text && other.index <= text.index) continue;
+      if (other.kind == CollisionWith::Line) {
+        const ChainLine& l = s.lines[static_cast<size_t>(other.index)];
+        if (l.kind == ChainLineKind::Leader && l.text == text.index) continue;
+      }
+      if (PlainOverlap(text, other, tol, s)) found.push_back({text.index, other.kind, other.index});
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Collision& a, const Collision& b) {
+    return std::tie(a.text, a.with, a.other) < std::tie(b.text, b.with, b.other);
+  });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+// What a chain draws on a selection read from input.
+ChainShapes ChainOf(const std::u16string& input, const DimOptions& o) {
+  TJGdata JG;
+  JG.ParseTempText(input);
+  JG.S_Init();
+  PointList points;
+  ChainShapes shapes;
+  QueueChain(o, JG, u"", points, EngineUi{}, {}, nullptr, &shapes);
+  return shapes;
+}
+
+// n points spacing apart at 1:1 along an axis at angle degrees, the height
+// point 10 beside them.
+std::u16string PointRun(int n, double spacing, double angle) {
+  std::string s = "hk " + std::to_string(angle) +
+                  "\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nhcw 2 2.5 3 3.5 4 5 6 7 8 10\n"
+                  "hch 2 2.5 3 3.5 4 5 6 7 8 10\nhcd 0 0 0 0 0 0 0 0 0 0\ncn3\n";
+  const double c = std::cos(angle * std::numbers::pi / 180),
+               d = std::sin(angle * std::numbers::pi / 180);
+  s += "hp1 " + std::to_string(-10 * d) + " " + std::to_string(10 * c) + "\n";
+  for (int i = 0; i < n; ++i) {
+    char buf[64];
+    s += "pt ";
+    s.append(buf, std::to_chars(buf, buf + sizeof buf, i * spacing * c).ptr);
+    s += ' ';
+    s.append(buf, std::to_chars(buf, buf + sizeof buf, i * spacing * d).ptr);
+    s += '\n';
+  }
+  return MyFunc::Utf8ToUtf16(s);
+}
+
+DimOptions LongTexts(bool avoid) {
+  DimOptions o;
+  o.PickPoints = true;
+  o.TextKind = 0;
+  o.Prefix = u"全角の前置き文字列全角の前置き文字列全角の前置き文字列全角の前置";
+  o.Suffix = u"全角の後置き文字列全角の後置き文字列全角の後置き文字列全角の後置";
+  o.AvoidCollisions = avoid;
+  return o;
+}
+
+// Boxes, strokes and markers strewn over a small square, the boxes along a
+// few directions each (more than get a sweep of their own) and one along
+// none: most meet many, and many more nearly.
+ChainShapes Strewn(uint64_t seed) {
+  std::mt19937_64 random(seed);
+  auto uniform = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(random);
+  };
+  const double angles[] = {0, 90, 30, 45, 197.5, 12.25, 300, 71};
+  ChainShapes s;
+  for (int i = 0; i < 120; ++i) {
+    const double a = angles[i % 8] * std::numbers::pi / 180;
+    const ShapePoint dir = i == 7 ? ShapePoint{0, 0} : ShapePoint{std::cos(a), std::sin(a)};
+    s.texts.push_back({{uniform(0, 60), uniform(0, 60)}, dir, uniform(0, 25), uniform(1, 4)});
+  }
+  const ChainLineKind kinds[] = {ChainLineKind::Extension, ChainLineKind::Dimension,
+                                 ChainLineKind::Leader, ChainLineKind::Barb};
+  for (int i = 0; i < 150; ++i) {
+    const ShapePoint a{uniform(0, 60), uniform(0, 60)};
+    // Half of them along the axes, as a chain's lines are.
+    const ShapePoint b = i % 2 == 0   ? ShapePoint{a.x + uniform(-20, 20), a.y + uniform(-20, 20)}
+                         : i % 4 == 1 ? ShapePoint{a.x, a.y + uniform(-20, 20)}
+                                      : ShapePoint{a.x + uniform(-20, 20), a.y};
+    s.lines.push_back({kinds[i % 4], a, b, i % 4 == 2 ? i % 120 : -1});
+  }
+  for (int i = 0; i < 60; ++i) {
+    s.markers.push_back(
+        {{uniform(0, 60), uniform(0, 60)}, uniform(0.2, 2), uniform(0, 360), i % 12});
+  }
+  return s;
+}
+
+// n texts along one line that all cover one another, each a step on.
+ChainShapes AllOverAll(int n, double step) {
+  ChainShapes s;
+  for (int i = 0; i < n; ++i) s.texts.push_back({{i * step, 0.01 * i}, {1, 0}, 50, 3});
+  s.lines.push_back({ChainLineKind::Dimension, {-10, -0.5}, {200, -0.5}, -1});
+  return s;
+}
+
+TEST(CollisionsTest, TheSearchFindsWhatEveryPairShows) {
+  struct Case {
+    std::string name;
+    ChainShapes shapes;
+  };
+  std::vector<Case> cases;
+  // Points 0.001 apart with texts 200 wide: every box covers the whole
+  // cluster, and the plain layout stacks them up to where rows run out.
+  for (const double angle : {0.0, 30.0, 90.0, 197.5}) {
+    for (const bool avoid : {false, true}) {
+      cases.push_back({"dense cluster at " + std::to_string(angle) + (avoid ? ", avoided" : ""),
+                       ChainOf(PointRun(400, 0.001, angle), LongTexts(avoid))});
+    }
+    cases.push_back({"long texts 1 apart at " + std::to_string(angle),
+                     ChainOf(PointRun(200, 1, angle), LongTexts(false))});
+  }
+  cases.push_back({"every text over every other", AllOverAll(150, 0.1)});
+  cases.push_back({"texts just touching, end to end", AllOverAll(150, 50)});
+  for (uint64_t seed = 0; seed < 4; ++seed) {
+    cases.push_back({"strewn shapes, seed " + std::to_string(seed), Strewn(seed)});
+  }
+  // Real chains over the whole range of settings, turned any way.
+  for (uint64_t seed = 0; seed < 300; ++seed) {
+    std::mt19937_64 random(seed);
+    RandomChain c = MakeRandomChain(random);
+    c.options.AvoidCollisions = seed % 3 == 0;
+    cases.push_back({"random chain, seed " + std::to_string(seed), ChainOf(c.input, c.options)});
+  }
+  int32_t colliding = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Collision> want = PlainCollisions(c.shapes);
+    const std::vector<Collision> found = FindCollisions(c.shapes);
+    ASSERT_EQ(found, want);
+    const int32_t count = CountCollidingTexts(c.shapes, want);
+    EXPECT_EQ(CountCollidingTexts(c.shapes), count);
+    colliding += count;
+  }
+  // The cases hold collisions to find, not only clear chains.
+  EXPECT_GT(colliding, 1000);
 }
 
 }  // namespace
