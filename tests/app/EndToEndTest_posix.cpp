@@ -19,10 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "DatFile.h"
 #include "TestSupport.h"
 
 #ifdef KZ47_PROGRAM
 
+using testsupport::DatFileLines;
+using testsupport::DatLine;
+using testsupport::FirstRunDatLines;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
@@ -30,10 +34,6 @@ using testsupport::WriteBytes;
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
-
-const std::vector<std::string> kFirstRun = {"50", "50",  "0", "0", "0", "3",  "2", "1", "",
-                                            "",   "0.5", "2", "2", "3", "15", "0", "0", "0",
-                                            "0",  "0",   "0", "0", "0", "0",  "0", "0", "0"};
 
 const std::vector<std::string> kEngineSteps = {
     "点データの取得中です", "取得した点データの並替え処理中です", "取得した点の数のチェック中です",
@@ -176,7 +176,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
        {},
        1},
   };
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(Exchange(), sample);
@@ -205,10 +205,8 @@ TEST_F(EndToEndTest, OkWritesTheExchangeFileAndTheSettings) {
   }
   EXPECT_EQ(values, 5);  // the sample's six measured points
 
-  std::vector<std::string> expected = kFirstRun;
-  expected[8] = "約 ";
-  expected[22] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())),
+            FirstRunDatLines({{"Edit2", "約 "}, {"CheckBox5", "1"}}));
 }
 
 // drop and add change only this run's chain: the settings written are those
@@ -264,7 +262,7 @@ TEST_F(EndToEndTest, MinimumSpanLeavesOutNarrowPoints) {
 
 TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
   const std::string picture = (io.path() / "preview.svg").string();
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   const std::string pick = "set ComboBox3 0\nset CheckBox5 1\n";
   // A run's files after a script, starting from the sample and the first-run settings.
   auto files = [&](const std::string& script) {
@@ -358,23 +356,15 @@ TEST_F(EndToEndTest, WithoutExchangeFileOkStillSavesTheSettings) {
                    {kNoPoints, "ファイルがありません: " + Exchange().string()}));
   EXPECT_EQ(status, kNothingDrawn);
   EXPECT_FALSE(std::filesystem::exists(Exchange()));
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), kFirstRun);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines());
 }
 
 TEST_F(EndToEndTest, SavedSettingsAreAppliedAndWrittenBack) {
-  std::vector<std::string> padded = kFirstRun;
-  padded[0] = "-300";
-  padded[8] = "  pre ";
-  padded[9] = "ｍｍ　";
-  padded[10] = " 0.5x";
-  std::vector<std::string> outOfRange = kFirstRun;
-  outOfRange[2] = "12";
-  outOfRange[4] = "11";
-  outOfRange[15] = "5";
-  outOfRange[21] = "-4";
-  std::vector<std::string> outOfRangeSaved = kFirstRun;
-  outOfRangeSaved[4] = "2";
-  outOfRangeSaved[15] = "1";
+  const testsupport::ControlValues padded = {
+      {"Edit2", "  pre "}, {"Edit3", "ｍｍ　"}, {"Edit4", " 0.5x"}};
+  // Indexes the lists and radio groups do not have.
+  const testsupport::ControlValues outOfRange = {
+      {"ComboBox1", "12"}, {"ComboBox3", "11"}, {"RadioGroup1", "5"}, {"RadioGroup3", "-4"}};
   const struct {
     const char* name;
     std::string settings;
@@ -383,27 +373,17 @@ TEST_F(EndToEndTest, SavedSettingsAreAppliedAndWrittenBack) {
     std::vector<std::string> saved;
   } cases[] = {
       {"two lines", "200\r\n-7\r\n", "set ComboBox3 0\nset CheckBox5 1\ny\n", kEngineSteps,
-       [] {
-         auto l = kFirstRun;
-         l[0] = "200";
-         l[1] = "-7";
-         l[22] = "1";
-         return l;
-       }()},
-      {"padded edit texts", SettingsBytes(padded), "set CheckBox5 1\ny\nset CheckBox5 0\ny\n",
-       kEngineSteps,
+       FirstRunDatLines({{"CheckBox5", "1"}}, 200, -7)},
+      {"padded edit texts", SettingsBytes(FirstRunDatLines(padded, -300)),
+       "set CheckBox5 1\ny\nset CheckBox5 0\ny\n", kEngineSteps,
        [&] {
          auto l = padded;
-         l[22] = "1";
-         return l;
+         l.emplace_back("CheckBox5", "1");
+         return FirstRunDatLines(l, -300);
        }()},
-      {"out-of-range indexes", SettingsBytes(outOfRange),
+      {"out-of-range indexes", SettingsBytes(FirstRunDatLines(outOfRange)),
        "set ComboBox1 0\nset ComboBox3 2\nset CheckBox5 1\ny\n", kEngineSteps,
-       [&] {
-         auto l = outOfRangeSaved;
-         l[22] = "1";
-         return l;
-       }()},
+       FirstRunDatLines({{"ComboBox3", "2"}, {"RadioGroup1", "1"}, {"CheckBox5", "1"}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -541,7 +521,7 @@ TEST_F(EndToEndTest, ControlCharactersNeverReachEitherFile) {
       {"noncharacter U+FFFE", "\xef\xbf\xbe", "U+FFFE"},
       {"noncharacter U+FFFF", "1\xef\xbf\xbf", "U+FFFF"},
   };
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(Exchange(), sample);
@@ -556,27 +536,24 @@ TEST_F(EndToEndTest, ControlCharactersNeverReachEitherFile) {
   }
 
   // Nor from the settings file: the prefix keeps its default, and OK saves that.
-  std::vector<std::string> hostile = kFirstRun;
-  hostile[8] =
-      "ab\xc2\x85\xc2\x9b"
-      "31mcd";
-  hostile[9] =
-      "\xe2\x80\xae"
-      "mm";
+  const std::vector<std::string> hostile = FirstRunDatLines({{"Edit2",
+                                                              "ab\xc2\x85\xc2\x9b"
+                                                              "31mcd"},
+                                                             {"Edit3",
+                                                              "\xe2\x80\xae"
+                                                              "mm"}});
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), SettingsBytes(hostile));
   EXPECT_EQ(Run("set CheckBox5 1\ny\n"), kEngineSteps);
   EXPECT_EQ(status, kDrawn);
-  std::vector<std::string> expected = kFirstRun;
-  expected[22] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"CheckBox5", "1"}}));
   EXPECT_EQ(ReadBytes(Exchange()).find("\xc2\x85"), std::string::npos);
 }
 
 // A script is UTF-8; a line that is not is a mistake, not a value with
 // replacement characters in it.
 TEST_F(EndToEndTest, ScriptLinesThatAreNoUtf8AreMistakes) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const std::string bad : {"\xff", "\xc0\x80", "\xed\xa0\x80"}) {
     SCOPED_TRACE(bad);
     WriteBytes(Exchange(), sample);
@@ -599,15 +576,14 @@ TEST_F(EndToEndTest, ScriptLinesThatAreNoUtf8AreMistakes) {
 // In a script an OK that a check refuses is a mistake: status 2, the check's
 // message on standard error, and nothing written.
 TEST_F(EndToEndTest, OkRefusedByACheckIsAScriptMistake) {
-  std::vector<std::string> outOfRange = kFirstRun;
-  outOfRange[2] = "12";
+  const std::vector<std::string> outOfRange = FirstRunDatLines({{"ComboBox1", "12"}});
   const struct {
     const char* name;
     std::string settings;
     const char* script;
     const char* message;
   } cases[] = {
-      {"arrow length 0", SettingsBytes(kFirstRun), "set Edit7 0\ny\nset Edit7 3\ny\n",
+      {"arrow length 0", SettingsBytes(FirstRunDatLines()), "set Edit7 0\ny\nset Edit7 3\ny\n",
        "矢印の長さを入力して下さい"},
       {"saved start mark out of range", SettingsBytes(outOfRange), "y\n",
        "始点側の端点・矢印を指定して下さい"},
@@ -627,7 +603,7 @@ TEST_F(EndToEndTest, OkRefusedByACheckIsAScriptMistake) {
 // What the program shows of a script, a file name or the system is quoted:
 // no escape sequence reaches the terminal, and a huge value is cut.
 TEST_F(EndToEndTest, EchoedTextIsQuotedAndCut) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), settings);
   EXPECT_TRUE(Run("\x1b]0;PWNED\x07\x1b[2J\n").empty());
@@ -647,17 +623,13 @@ TEST_F(EndToEndTest, EchoedTextIsQuotedAndCut) {
 TEST_F(EndToEndTest, SettingsSplitByAnOlderBuildAreNotReadShifted) {
   // As an older build saved a prefix "a", CR, "b": one line more, every later
   // value one line down.
-  std::vector<std::string> split = kFirstRun;
-  split[8] = "a";
-  split.insert(split.begin() + 9, "b");
-  split[22 + 1] = "1";  // CheckBox5
+  std::vector<std::string> split = FirstRunDatLines({{"Edit2", "a"}, {"CheckBox5", "1"}});
+  split.insert(split.begin() + static_cast<std::ptrdiff_t>(DatLine("Edit2")) + 1, "b");
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), SettingsBytes(split));
   EXPECT_EQ(Run("y\n"), kEngineSteps);
   EXPECT_EQ(status, kDrawn);
-  std::vector<std::string> expected = kFirstRun;
-  expected[22] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"CheckBox5", "1"}}));
 }
 
 TEST_F(EndToEndTest, NumbersTheHostCannotDrawWriteNothing) {
@@ -707,7 +679,7 @@ TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
       {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
       {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
   };
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(Exchange(), sample);
@@ -756,9 +728,7 @@ TEST_F(EndToEndTest, StaleTemporariesOfAKilledRunAreRemoved) {
 // kz47.dat is replaced only by a whole new file: a save that fails leaves
 // the last good one for the next run, and the caller learns of it.
 TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
-  std::vector<std::string> old = kFirstRun;
-  old[8] = "before";
-  const std::string settings = SettingsBytes(old);
+  const std::string settings = SettingsBytes(FirstRunDatLines({{"Edit2", "before"}}));
   // The disk takes no byte more; the sample with nothing picked draws nothing.
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), settings);
@@ -848,7 +818,7 @@ TEST_F(EndToEndTest, OutcomeDoesNotDependOnAReader) {
 // The picture is written through a temporary file and a rename, and never
 // replaces anything that is not a plain file.
 TEST_F(EndToEndTest, PreviewReplacesOnlyAPlainFile) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   const auto target = io.path() / "picture.svg";
   const auto other = io.path() / "other.txt";
   const auto prepare = [&](const std::string& kind) {
@@ -1015,7 +985,7 @@ class InteractiveTest : public EndToEndTest {
 };
 
 TEST_F(InteractiveTest, EscLeavesBothFilesAsTheyWere) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), settings);
   EXPECT_EQ(Type("\t\x1b[C \x1b"), kNothingDrawn << 8);  // change the end mark, then Esc
@@ -1038,9 +1008,8 @@ TEST_F(InteractiveTest, TitleNamesTheDirection) {
 }
 
 TEST_F(InteractiveTest, FailedCheckReturnsToItsControl) {
-  std::vector<std::string> saved = kFirstRun;
-  saved[4] = "11";  // no text kind
-  saved[22] = "1";
+  // No text kind.
+  const std::vector<std::string> saved = DatFileLines({{"ComboBox3", "11"}, {"CheckBox5", "1"}});
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), SettingsBytes(saved));
   // Enter: the check fails; any key closes its message; the focus is then on
@@ -1048,18 +1017,15 @@ TEST_F(InteractiveTest, FailedCheckReturnsToItsControl) {
   EXPECT_EQ(Type("\rx\x1b[C\r"), kDrawn << 8);
   EXPECT_NE(screen.find("寸法値の文字種類を指定して下さい"), std::string::npos);
   EXPECT_NE(ReadBytes(Exchange()), sample);
-  std::vector<std::string> expected = saved;
-  expected[4] = "0";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"CheckBox5", "1"}}));
   // The progress stays readable after the full screen has gone.
   EXPECT_NE(screen.find(kEngineSteps.back()), std::string::npos);
 }
 
 TEST_F(InteractiveTest, EditsKeepTheirLimitAndTakeYAndNAsText) {
   WriteBytes(Exchange(), sample);
-  std::vector<std::string> saved = kFirstRun;
-  saved[13] = "";  // the arrow length, empty
-  WriteBytes(Settings(), SettingsBytes(saved));
+  // The arrow length empty.
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines({{"Edit7", ""}})));
   const std::string keys = std::string(8, '\t') +    // to Edit7, ninth in the keyboard order
                            "1234567890" +            // eight digits fit
                            "\x1b[Hn\x1b[F" +         // n is text, and refused: the edit is full
@@ -1071,28 +1037,22 @@ TEST_F(InteractiveTest, EditsKeepTheirLimitAndTakeYAndNAsText) {
   EXPECT_EQ(Type(keys), kNothingDrawn << 8);
   EXPECT_NE(screen.find("矢印の長さを入力して下さい"), std::string::npos);
   EXPECT_NE(screen.find(kNoPoints), std::string::npos);
-  std::vector<std::string> expected = saved;
-  expected[13] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"Edit7", "1"}}));
 }
 
 // A paste is text, never keys: its line break does not press OK, and what
 // follows it does not reach the single-line edit.
 TEST_F(InteractiveTest, PasteIntoAnEditPressesNoButton) {
   WriteBytes(Exchange(), sample);
-  std::vector<std::string> saved = kFirstRun;
-  saved[4] = "0";   // text kind
-  saved[22] = "1";  // near ends
-  WriteBytes(Settings(), SettingsBytes(saved));
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}})));
   const std::string keys = std::string(4, '\t') +               // to Edit2, the prefix
                            "\x1b[200~abc\ndef\x1by\x1b[201~" +  // a paste with a break and Alt+Y
                            "\r";                                // Enter, typed: OK
   EXPECT_EQ(Type(keys), kDrawn << 8);
   EXPECT_NE(screen.find("\x1b[?2004h"), std::string::npos);  // the terminal was asked to bracket
   EXPECT_NE(screen.find("\x1b[?2004l"), std::string::npos);  // and told to stop
-  std::vector<std::string> expected = saved;
-  expected[8] = "abc";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())),
+            FirstRunDatLines({{"CheckBox5", "1"}, {"Edit2", "abc"}}));
 }
 
 }  // namespace

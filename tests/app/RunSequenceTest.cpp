@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "DatFile.h"
 #include "MyFunc.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
+using testsupport::DatFileLines;
+using testsupport::FirstRunDatLines;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::U16;
@@ -112,16 +115,12 @@ FakeDialog::Step Move(int32_t left, int32_t top) {
   };
 }
 
-// A settings file as the program writes it.
+// A settings file as the program writes it: BOM, each line ended by CR LF.
 std::string SettingsBytes(const std::vector<std::string>& lines) {
   std::string bytes = kBom;
   for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
 }
-
-const std::vector<std::string> kFirstRun = {"50", "50",  "0", "0", "0", "3",  "2", "1", "",
-                                            "",   "0.5", "2", "2", "3", "15", "0", "0", "0",
-                                            "0",  "0",   "0", "0", "0", "0",  "0", "0", "0"};
 
 class RunSequenceTest : public ::testing::Test {
  protected:
@@ -147,10 +146,7 @@ class RunSequenceTest : public ::testing::Test {
 
 TEST_F(RunSequenceTest, ShowingReadsTheExchangeFileThenTheSettings) {
   WriteBytes(Exchange(), kExchange);
-  std::vector<std::string> saved = kFirstRun;
-  saved[0] = "120";
-  saved[1] = "-80";
-  WriteBytes(Settings(), SettingsBytes(saved));
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines({}, 120, -80)));
   dialog.steps = {Cancel()};
   TForm1 form(dialog, u"", dir.File(u"kz47"));
   form.Execute();
@@ -191,8 +187,8 @@ TEST_F(RunSequenceTest, LeavingWithoutOkWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> saved = kFirstRun;
-    saved[4] = "11";  // no text kind: OK stops at its check
+    // No text kind: OK stops at its check.
+    const std::vector<std::string> saved = FirstRunDatLines({{"ComboBox3", "11"}});
     WriteBytes(Exchange(), kExchange);
     WriteBytes(Settings(), SettingsBytes(saved));
     dialog = FakeDialog();
@@ -236,11 +232,7 @@ TEST_F(RunSequenceTest, FailedCheckKeepsTheDialogOpenUntilAPassingOk) {
   const std::string written = ReadBytes(Exchange());
   EXPECT_NE(written, kExchange);
   EXPECT_EQ(written.rfind(kBom, 0), 0u);  // UTF-8 in, UTF-8 out
-  std::vector<std::string> saved = kFirstRun;
-  saved[0] = "300";
-  saved[1] = "200";
-  saved[22] = "1";
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}}, 300, 200)));
 }
 
 TEST_F(RunSequenceTest, OkWithoutPointsStillSavesTheSettings) {
@@ -257,14 +249,19 @@ TEST_F(RunSequenceTest, OkWithoutPointsStillSavesTheSettings) {
                     U8(dir.File(u"JWC_TEMP.TXT")),
                 "get position", "end"}));
   EXPECT_FALSE(std::filesystem::exists(Exchange()));
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines()));
 }
 
 TEST_F(RunSequenceTest, SavedSettingsComeBackByteForByte) {
-  const std::vector<std::string> saved = {"-20",   "3000", "11",     "1",    "10", "8",   "0",
-                                          "2.5",   " 約 ", "ｍｍ　", "  x ", "0",  "1e1", "1000",
-                                          "179.9", "1",    "1",      "1",    "0",  "1",   "0",
-                                          "1",     "1",    "0",      "1",    "0",  "1"};
+  // Every control away from its default where it can be, the edits with blanks around.
+  const std::vector<std::string> saved = DatFileLines(
+      {{"ComboBox1", "11"}, {"ComboBox2", "1"},   {"ComboBox3", "10"},  {"ComboBox4", "8"},
+       {"ComboBox5", "0"},  {"Edit1", "2.5"},     {"Edit2", " 約 "},    {"Edit3", "ｍｍ　"},
+       {"Edit4", "  x "},   {"Edit5", "0"},       {"Edit6", "1e1"},     {"Edit7", "1000"},
+       {"Edit8", "179.9"},  {"RadioGroup1", "1"}, {"RadioGroup2", "1"}, {"RadioGroup3", "1"},
+       {"CheckBox1", "1"},  {"CheckBox3", "1"},   {"CheckBox5", "1"},   {"CheckBox7", "1"},
+       {"CheckBox9", "1"}},
+      -20, 3000);
   WriteBytes(Exchange(), kExchange);
   WriteBytes(Settings(), SettingsBytes(saved));
   dialog.steps = {Ok()};
@@ -461,7 +458,7 @@ TEST_F(RunSequenceTest, FailedSettingsSaveKeepsTheOldFile) {
     s.ComboBox3 = 0;
     s.Edit2 = u"new";
   });
-  const std::string old = SettingsBytes(kFirstRun);
+  const std::string old = SettingsBytes(FirstRunDatLines());
   struct Case {
     const char* name;
     FakeDialog::Step change;
@@ -510,7 +507,7 @@ TEST_F(RunSequenceTest, FailedSettingsSaveKeepsTheOldFile) {
 // anything is asked: the user learns which file and why, nothing is saved.
 TEST_F(RunSequenceTest, ExchangeFileThatCannotBeReadEndsTheRun) {
   std::filesystem::create_directory(Exchange());
-  WriteBytes(Settings(), SettingsBytes(kFirstRun));
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines()));
   dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
   EXPECT_EQ(Execute(), RunOutcome::Failed);
   ASSERT_EQ(dialog.log.size(), 4u);
@@ -520,7 +517,7 @@ TEST_F(RunSequenceTest, ExchangeFileThatCannotBeReadEndsTheRun) {
   EXPECT_GT(dialog.log[2].size(), shown.size());
   EXPECT_EQ(dialog.log[3], "end");
   EXPECT_TRUE(std::filesystem::is_directory(Exchange()));
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines()));
 }
 
 TEST_F(RunSequenceTest, DirectionArgumentThatNamesNoDirectionDrawsNothing) {
@@ -574,9 +571,7 @@ TEST_F(RunSequenceTest, FurtherOptionsAreKeptInTheirOwnFile) {
                   Ok()};
   EXPECT_EQ(Execute(), RunOutcome::Drawn);
   // The .dat file is what a run without them writes.
-  std::vector<std::string> saved = kFirstRun;
-  saved[22] = "1";
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}})));
   const std::string ini =
       SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=12", "CheckBox11=1", "Edit10=0.5"});
   EXPECT_EQ(ReadBytes(Ini()), ini);

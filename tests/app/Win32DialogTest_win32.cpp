@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DatFile.h"
 #include "IniFile.h"
 #include "PreviewWindow.h"
 #include "SettingsFile.h"
@@ -1057,8 +1058,8 @@ TEST_F(Win32RunTest, KeyboardOnlyRunAsksThenDraws) {
     lines.push_back(settings.substr(at, end - at));
   }
   ASSERT_EQ(lines.size(), 27u);
-  EXPECT_EQ(lines[4], "0") << "text kind";
-  EXPECT_EQ(lines[22], "1") << "CheckBox5";
+  EXPECT_EQ(lines[testsupport::DatLine("ComboBox3")], "0") << "text kind";
+  EXPECT_EQ(lines[testsupport::DatLine("CheckBox5")], "1") << "CheckBox5";
 }
 
 // ---- The preview window ------------------------------------------------------
