@@ -281,6 +281,9 @@ TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
       {"chain, then cancel", pick + "preview " + picture + "\nn\n", ">1820</text>"},
       {"failing check, then end of input", "set Edit7 0\npreview " + picture + "\n",
        ">矢印の長さを入力して下さい</text>"},
+      // OK would refuse the numbers too large to draw: the picture says so.
+      {"numbers too large, then cancel", pick + "set Edit4 1e308\npreview " + picture + "\nn\n",
+       "数値の範囲を超えるため作図できません"},
   };
   for (const auto& c : cancelled) {
     SCOPED_TRACE(c.name);

@@ -340,6 +340,8 @@ TEST(PreviewTest, AChainTheRunRefusesShowsOnlyItsPoints) {
   EXPECT_EQ(pic.counts.spans, 2);
   EXPECT_EQ(pic.counts.rowsUsed, 0);
   EXPECT_EQ(pic.counts.overlapping, 0);
+  // OK would refuse with the engine's message: the picture says it too.
+  EXPECT_EQ(pic.notice, kNotFiniteMessage);
 }
 
 TEST(PreviewTest, CountsTheOverlapsOfWhatItShows) {
