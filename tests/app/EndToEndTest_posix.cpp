@@ -309,6 +309,24 @@ TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
+// A circle of radius 9e307 beside the sample's chain spans more than a
+// double holds: the picture says so instead of drawing with an overflowed
+// size, and the run goes on to draw the chain.
+TEST_F(EndToEndTest, PreviewOfASelectionBeyondDoublesIsAMessage) {
+  const std::string picture = (io.path() / "huge.svg").string();
+  WriteBytes(Exchange(), sample + "ci 0 0 9e307\r\n");
+  Run("set ComboBox3 0\nset CheckBox5 1\npreview " + picture + "\ny\n");
+  EXPECT_EQ(status, kDrawn);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_NE(ReadBytes(Exchange()).find("\"1820\r\n"), std::string::npos);
+  const std::string svg = ReadBytes(picture);
+  EXPECT_NE(
+      svg.find(">図形の座標・大きさが数値の範囲を超えるためプレビューを表示できません。</text>"),
+      std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("<line"), std::string::npos);
+}
+
 TEST_F(EndToEndTest, OverlapsAvoidedFromTheScript) {
   // The sample's two "910" sit in the barbs of their spans; with CheckBox11
   // they are lifted clear, and only their two text lines change. The picture
