@@ -290,8 +290,10 @@ bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>
 
 // Sine and cosine (radians) with the same result on every build: nearly
 // always the correctly rounded value, where C libraries differ in the last bits.
+// That holds below kExactTrigLimit; beyond it they are the C library's.
 double Sin(double x);
 double Cos(double x);
+inline constexpr double kExactTrigLimit = 0x1p28;
 
 void SwapReal(double& a, double& b);
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a);
@@ -309,7 +311,12 @@ struct Turn {
   }
 };
 Turn TurnRad(double a);
+// Turns by degrees: by OneTurnDeg(a), so every finite angle turns the same on every build.
 Turn TurnDeg(double a);
+// The angle TurnDeg turns by: a itself while its radians stay below
+// kExactTrigLimit (1.5e10 degrees), else fmod(a, 360), which is exact.
+// Infinities and NaN give NaN.
+double OneTurnDeg(double a);
 double AngleRad(double dx, double dy);
 double AngleDeg(double dx, double dy);
 double NormDeg(double a);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -471,6 +472,21 @@ TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
 
     WriteBytes(Exchange(), sample);
     EXPECT_EQ(RunWith(script, {c.mode, c.direction}), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    EXPECT_EQ(ReadBytes(Exchange()), expected);
+    EXPECT_NE(expected, sample);
+  }
+
+  // A huge direction draws as its remainder of a whole turn: 2e10 as 200,
+  // -1.23e29 as -296, 1e308 as 296.
+  for (const auto& [huge, remainder] :
+       {std::pair{"2e10", "200"}, std::pair{"-1.23e29", "-296"}, std::pair{"1e308", "296"}}) {
+    SCOPED_TRACE(huge);
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(RunWith(script, {"0", remainder}), kEngineSteps);
+    const std::string expected = ReadBytes(Exchange());
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(RunWith(script, {"0", huge}), kEngineSteps);
     EXPECT_EQ(status, kDrawn);
     EXPECT_EQ(ReadBytes(Exchange()), expected);
     EXPECT_NE(expected, sample);
