@@ -106,7 +106,7 @@ std::optional<double> DirectionFromArgument(std::u16string_view arg) {
 }
 
 std::u16string BadDirectionMessage(std::u16string_view arg) {
-  return u"寸法線の方向の指定「" + std::u16string(arg) +
+  return u"寸法線の方向の指定「" + MyFunc::CutText(arg) +
          u"」が正しくないため作図できません。v（垂直）か角度（度）を指定して下さい。";
 }
 

@@ -127,6 +127,13 @@ inline constexpr char16_t LowSurrogateOf(char32_t cp) {
   return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
 }
 
+// How many characters of a text from outside (an argument, a script's value)
+// a message repeats; CutText cuts there.
+inline constexpr std::size_t kEchoChars = 80;
+// The first maxChars characters of s (a surrogate pair is one), followed by
+// "…" when more follow.
+std::u16string CutText(std::u16string_view s, std::size_t maxChars = kEchoChars);
+
 // Half-width ASCII and katakana to their full-width forms.
 std::u16string ToFullWidth(std::u16string_view s);
 // "1.500" -> "1.5", "1.000" -> "1", "1.50E-7" -> "1.5E-7"; no "." -> unchanged.

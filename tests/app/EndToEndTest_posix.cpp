@@ -503,6 +503,16 @@ TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
             "v（垂直）か角度（度）を指定して下さい。");
   EXPECT_EQ(ReadBytes(Exchange()), sample);
   EXPECT_TRUE(std::filesystem::exists(Settings()));
+
+  // A huge argument is cut in the message, as a script's values are.
+  const auto longOut = RunWith(script, {"0", std::string(100000, '3')});
+  EXPECT_EQ(status, kNothingDrawn);
+  ASSERT_FALSE(longOut.empty());
+  EXPECT_EQ(longOut.back(), "寸法線の方向の指定「" + std::string(80, '3') +
+                                "…」が正しくないため作図できません。"
+                                "v（垂直）か角度（度）を指定して下さい。");
+  for (const std::string& line : longOut) EXPECT_LT(line.size(), 1000u);
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
 }
 
 TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {

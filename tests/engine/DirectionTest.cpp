@@ -174,6 +174,10 @@ TEST(DirectionTest, ArgumentGivesTheDirection) {
   EXPECT_EQ(testsupport::U8(BadDirectionMessage(u"h")),
             "寸法線の方向の指定「h」が正しくないため作図できません。"
             "v（垂直）か角度（度）を指定して下さい。");
+  // A long argument is repeated as far as a script's values are.
+  EXPECT_EQ(testsupport::U8(BadDirectionMessage(std::u16string(100000, u'h'))),
+            "寸法線の方向の指定「" + std::string(80, 'h') +
+                "…」が正しくないため作図できません。v（垂直）か角度（度）を指定して下さい。");
 }
 
 TEST(DirectionTest, GeneratedChainsMatchARaisedAxisAngle) {
