@@ -129,6 +129,13 @@ inline constexpr char16_t LowSurrogateOf(char32_t cp) {
   return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
 }
 
+// How many characters of a text from outside (an argument, a script's value)
+// a message repeats; CutText cuts there.
+inline constexpr std::size_t kEchoChars = 80;
+// The first maxChars characters of s (a surrogate pair is one), followed by
+// "…" when more follow.
+std::u16string CutText(std::u16string_view s, std::size_t maxChars = kEchoChars);
+
 // Half-width ASCII and katakana to their full-width forms.
 std::u16string ToFullWidth(std::u16string_view s);
 // "1.500" -> "1.5", "1.000" -> "1", "1.50E-7" -> "1.5E-7"; no "." -> unchanged.
@@ -292,8 +299,10 @@ bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>
 
 // Sine and cosine (radians) with the same result on every build: nearly
 // always the correctly rounded value, where C libraries differ in the last bits.
+// That holds below kExactTrigLimit; beyond it they are the C library's.
 double Sin(double x);
 double Cos(double x);
+inline constexpr double kExactTrigLimit = 0x1p28;
 
 void SwapReal(double& a, double& b);
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a);
@@ -311,7 +320,12 @@ struct Turn {
   }
 };
 Turn TurnRad(double a);
+// Turns by degrees: by OneTurnDeg(a), so every finite angle turns the same on every build.
 Turn TurnDeg(double a);
+// The angle TurnDeg turns by: a itself while its radians stay below
+// kExactTrigLimit (1.5e10 degrees), else fmod(a, 360), which is exact.
+// Infinities and NaN give NaN.
+double OneTurnDeg(double a);
 double AngleRad(double dx, double dy);
 double AngleDeg(double dx, double dy);
 double NormDeg(double a);

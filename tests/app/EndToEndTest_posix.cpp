@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DatFile.h"
@@ -310,6 +311,24 @@ TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
   EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
+// A circle of radius 9e307 beside the sample's chain spans more than a
+// double holds: the picture says so instead of drawing with an overflowed
+// size, and the run goes on to draw the chain.
+TEST_F(EndToEndTest, PreviewOfASelectionBeyondDoublesIsAMessage) {
+  const std::string picture = (io.path() / "huge.svg").string();
+  WriteBytes(Exchange(), sample + "ci 0 0 9e307\r\n");
+  Run("set ComboBox3 0\nset CheckBox5 1\npreview " + picture + "\ny\n");
+  EXPECT_EQ(status, kDrawn);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_NE(ReadBytes(Exchange()).find("\"1820\r\n"), std::string::npos);
+  const std::string svg = ReadBytes(picture);
+  EXPECT_NE(
+      svg.find(">図形の座標・大きさが数値の範囲を超えるためプレビューを表示できません。</text>"),
+      std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("<line"), std::string::npos);
+}
+
 TEST_F(EndToEndTest, OverlapsAvoidedFromTheScript) {
   // The sample's two "910" sit in the barbs of their spans; with CheckBox11
   // they are lifted clear, and only their two text lines change. The picture
@@ -441,6 +460,21 @@ TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
     EXPECT_NE(expected, sample);
   }
 
+  // A huge direction draws as its remainder of a whole turn: 2e10 as 200,
+  // -1.23e29 as -296, 1e308 as 296.
+  for (const auto& [huge, remainder] :
+       {std::pair{"2e10", "200"}, std::pair{"-1.23e29", "-296"}, std::pair{"1e308", "296"}}) {
+    SCOPED_TRACE(huge);
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(RunWith(script, {"0", remainder}), kEngineSteps);
+    const std::string expected = ReadBytes(Exchange());
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(RunWith(script, {"0", huge}), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    EXPECT_EQ(ReadBytes(Exchange()), expected);
+    EXPECT_NE(expected, sample);
+  }
+
   // Anything else: the message names it, nothing is drawn, the settings are kept.
   WriteBytes(Exchange(), sample);
   std::filesystem::remove(Settings());
@@ -452,6 +486,16 @@ TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
             "v（垂直）か角度（度）を指定して下さい。");
   EXPECT_EQ(ReadBytes(Exchange()), sample);
   EXPECT_TRUE(std::filesystem::exists(Settings()));
+
+  // A huge argument is cut in the message, as a script's values are.
+  const auto longOut = RunWith(script, {"0", std::string(100000, '3')});
+  EXPECT_EQ(status, kNothingDrawn);
+  ASSERT_FALSE(longOut.empty());
+  EXPECT_EQ(longOut.back(), "寸法線の方向の指定「" + std::string(80, '3') +
+                                "…」が正しくないため作図できません。"
+                                "v（垂直）か角度（度）を指定して下さい。");
+  for (const std::string& line : longOut) EXPECT_LT(line.size(), 1000u);
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
 }
 
 TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {
