@@ -8,8 +8,9 @@
 //   PreviewWindow=800,50,640,480 the preview window's left, top, width, height
 //
 // Later versions only add keys; a key never changes its meaning, so any
-// version's file is read for the keys this program knows. A file whose first
-// line is not such a header is not this program's and is not read. Blank
+// version's file (a whole number from 1 on, of any size; blanks after it are
+// ignored) is read for the keys this program knows. A file whose first line
+// is not such a header is not this program's and is not read. Blank
 // lines and lines starting with "#" are ignored; a damaged line (no "=", a
 // value the key does not take, a control character) is skipped and the rest
 // kept; a key given twice takes its last line. Lines of keys this program

@@ -198,17 +198,46 @@ std::optional<std::vector<std::u16string>> ReadLines(const std::u16string& file)
   return MyFunc::SplitLines(loaded.text);
 }
 
+// Copies file to the first free name of file.bak, file.bak2, ... and returns
+// that name; none when no copy could be made (reason says why).
+std::optional<std::u16string> KeepAside(const std::u16string& file, std::u16string& reason) {
+  for (int32_t n = 1; n <= 100; ++n) {
+    const std::u16string backup = file + u".bak" + (n == 1 ? u"" : MyFunc::IntToText(n));
+    switch (MyFunc::CopyToNewFile(file, backup, &reason)) {
+      case MyFunc::CopyResult::Copied: return backup;
+      case MyFunc::CopyResult::Exists: continue;
+      case MyFunc::CopyResult::Failed: return std::nullopt;
+    }
+  }
+  reason = u"控えの名前がすべて使われています: " + file + u".bak";
+  return std::nullopt;
+}
+
 }  // namespace
 
+std::u16string IniKeptAsideMessage(const std::u16string& file, const std::u16string& backup) {
+  return u"設定ファイルの形式が分からないため、元のファイルを別の名前で残して新しく保存しました。"
+         u"\n" +
+         file + u"\n" + backup;
+}
+
 void TForm1::OpenIniFile() {
-  iniControls_ = ControlState{};
   iniExtras_ = IniExtras{};
-  if (const auto lines = ReadLines(IniFile)) {
-    ControlState state = dialog_.GetControls();
-    // Only the further options come from this file; IniLines writes only them.
-    if (ApplyIniLines(*lines, state, iniExtras_)) {
-      iniControls_ = state;
-      dialog_.SetControls(state);
+  iniFound_ = IniFound::None;
+  iniReadError_.clear();
+  if (MyFunc::KindOfPath(IniFile) != MyFunc::PathKind::None) {
+    MyFunc::LoadedText loaded;
+    if (!MyFunc::ReadTextFile(IniFile, loaded, &iniReadError_)) {
+      iniFound_ = IniFound::Unreadable;
+    } else if (!loaded.text.empty()) {
+      ControlState state = dialog_.GetControls();
+      // Only the further options come from this file; IniLines writes only them.
+      if (ApplyIniLines(MyFunc::SplitLines(loaded.text), state, iniExtras_)) {
+        iniFound_ = IniFound::Ours;
+        dialog_.SetControls(state);
+      } else {
+        iniFound_ = IniFound::Foreign;
+      }
     }
   }
   // The older place file is left as it is; it is no longer written.
@@ -220,18 +249,28 @@ void TForm1::OpenIniFile() {
 }
 
 void TForm1::SaveIniFile() {
-  iniControls_ = dialog_.GetControls();
   std::u16string reason;
-  // A failed save keeps the file as it was, and the user is told.
-  if (!MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true, &reason)) {
+  std::optional<std::u16string> backup;
+  bool saved = false;
+  if (iniFound_ == IniFound::Unreadable) {
+    // What cannot be read might be anything: it is never replaced.
+    reason = u"読み込めないファイルは上書きしません（" + iniReadError_ + u"）";
+  } else if (iniFound_ == IniFound::Foreign && !(backup = KeepAside(IniFile, reason))) {
+    // Without its copy the file stays as it is, and so do these settings.
+  } else {
+    // A failed save keeps the file as it was.
+    saved =
+        MyFunc::SaveTextLines(IniFile, IniLines(dialog_.GetControls(), iniExtras_), true, &reason);
+  }
+  if (!saved) {
     IniSaveError = IniFile + u": " + reason;
     dialog_.ShowMessage(SettingsSaveFailedMessage(IniFile, reason), MessageKind::Error);
+  } else if (backup) {
+    dialog_.ShowMessage(IniKeptAsideMessage(IniFile, *backup), MessageKind::Error);
   }
 }
 
 void TForm1::SavePreviewPlace(const WindowPlace& place) {
+  // Kept with the settings, which only a confirmed OK saves.
   iniExtras_.previewPlace = place;
-  // As before the ini file took the place over, a failure here is not told.
-  if (IniFile.empty()) return;
-  MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true);
 }

@@ -35,6 +35,9 @@ enum class RunOutcome {
 // The messages of a run's own failures: what failed, the file, the system's reason.
 std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason);
 std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::u16string& reason);
+// After OK: the ini file was not this program's; it was copied to backup
+// before the new settings replaced it.
+std::u16string IniKeptAsideMessage(const std::u16string& file, const std::u16string& backup);
 // Added to the engine's message when there was no exchange file to read.
 std::u16string MissingExchangeNote(const std::u16string& file);
 
@@ -72,7 +75,9 @@ class TForm1 : public DialogEvents {
   void OpenDatFile();
   void SaveDatFile();
   // The program's own settings file: the further options and the preview
-  // window's place. Read after the .dat file, saved after it.
+  // window's place. Read after the .dat file, saved after it. A file that
+  // is there but cannot be read is never replaced (its save fails); one that
+  // is not this program's is copied aside first, and the user told where.
   void OpenIniFile();
   void SaveIniFile();
 
@@ -113,8 +118,11 @@ class TForm1 : public DialogEvents {
   bool closed_ = false;
   bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;
-  // The ini file's options as saved there: a preview closed before OK keeps
-  // them, since only a confirmed OK saves what the controls hold.
-  ControlState iniControls_;
+  // What the ini file was found to be when it was read, which decides
+  // how it may be saved.
+  enum class IniFound { None, Ours, Foreign, Unreadable };
+  IniFound iniFound_ = IniFound::None;
+  std::u16string iniReadError_;  // why, when Unreadable
+  // Its lines beyond the options, and the preview's place since.
   IniExtras iniExtras_;
 };

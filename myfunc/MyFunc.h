@@ -212,8 +212,9 @@ struct LoadedText {
 
 // Reads a whole file; the byte-order mark (not part of the text) picks UTF-8
 // or UTF-16 LE/BE, else the ANSI code page (Shift_JIS on Linux, CP_ACP on
-// Windows). False when the file cannot be opened or read.
-bool ReadTextFile(const std::u16string& path, LoadedText& out);
+// Windows). False when the file cannot be opened or read; reason, when
+// given, then receives the system's explanation.
+bool ReadTextFile(const std::u16string& path, LoadedText& out, std::u16string* reason = nullptr);
 
 // Reads a file as ReadTextFile does, but hands its text to take in pieces,
 // so that a big file never sits in memory whole. A piece holds whole lines:
@@ -277,6 +278,15 @@ class ReplacingSave {
   bool finished_ = false;
   std::u16string reason_;
 };
+
+// Copies the file from into a new file to, which must not exist yet: an
+// existing to is never touched (Exists). Copied: to holds every byte of
+// from, on the disk. Failed: nothing of to is left, and reason, when given,
+// receives the system's explanation.
+enum class CopyResult { Copied, Exists, Failed };
+CopyResult CopyToNewFile(const std::u16string& from, const std::u16string& to,
+                         std::u16string* reason = nullptr);
+
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);

@@ -150,13 +150,14 @@ bool ReadSpans(const std::u16string& path, std::size_t chunkBytes, TextEncoding&
 
 }  // namespace
 
-bool ReadTextFile(const std::u16string& path, LoadedText& out) {
+bool ReadTextFile(const std::u16string& path, LoadedText& out, std::u16string* reason) {
   std::u16string text;
   TextEncoding encoding = TextEncoding::Ansi;
   std::uint64_t fileBytes = 0;
   bool first = true;
-  const bool ok =
-      ReadSpans(path, kTextChunkBytes, encoding, fileBytes, [&](std::string_view bytes) {
+  const bool ok = ReadSpans(
+      path, kTextChunkBytes, encoding, fileBytes,
+      [&](std::string_view bytes) {
         // At most one code unit per byte (per two of UTF-16), so the text
         // never has to move.
         if (first) {
@@ -165,7 +166,8 @@ bool ReadTextFile(const std::u16string& path, LoadedText& out) {
         }
         first = false;
         AppendDecoded(encoding, bytes, text);
-      });
+      },
+      reason);
   if (!ok) return false;
   out.text = std::move(text);
   out.encoding = encoding;

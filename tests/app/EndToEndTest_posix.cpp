@@ -777,6 +777,51 @@ TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
   EXPECT_TRUE(std::filesystem::is_directory(Settings()));
 }
 
+// kz47.ini as a hand edit or a later version left it. What the program reads
+// as its own keeps its options and unknown lines; anything else is copied
+// aside before OK replaces it, and the message names the copy. Leaving
+// without OK changes no file.
+TEST_F(EndToEndTest, IniFileIsNeverLostToDefaults) {
+  const auto ini = folder.path() / "kz47.ini";
+  const auto backup = folder.path() / "kz47.ini.bak";
+  const struct {
+    const char* name;
+    const char* header;
+    bool ours;
+  } cases[] = {
+      {"trailing blank after a hand edit", "# kz47 ini 1 ", true},
+      {"version beyond 32 bits", "# kz47 ini 4294967297", true},
+      {"version that is no whole number", "# kz47 ini 2.1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(backup);
+    const std::string old = SettingsBytes({c.header, "CheckBox11=1", "Later=保つ"});
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, old);
+    Run("set ComboBox3 0\nset CheckBox5 1\nset CheckBox10 1\nn\n");
+    EXPECT_EQ(status, kNothingDrawn);
+    EXPECT_EQ(ReadBytes(ini), old);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    if (c.ours) {
+      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                               "CheckBox11=1", "Edit10=", "Later=保つ"}));
+      EXPECT_TRUE(errors.empty());
+      EXPECT_FALSE(std::filesystem::exists(backup));
+    } else {
+      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                               "CheckBox11=0", "Edit10="}));
+      EXPECT_EQ(ReadBytes(backup), old);
+      EXPECT_EQ(errors, (std::vector<std::string>{"設定ファイルの形式が分からないため、元のファイル"
+                                                  "を別の名前で残して新しく保存しました。",
+                                                  ini.string(), backup.string()}));
+    }
+  }
+}
+
 // An exchange file that is there but cannot be read is a failure the caller
 // hears of; one that is missing is the usual "nothing to measure".
 TEST_F(EndToEndTest, ExchangeFileThatCannotBeReadIsAFailure) {

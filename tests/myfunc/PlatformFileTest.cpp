@@ -124,6 +124,44 @@ TEST_F(PlatformFileTest, ReadFailsWithoutAFile) {
   EXPECT_FALSE(MyFunc::ReadTextFile(File("missing.txt"), loaded));
   EXPECT_FALSE(MyFunc::ReadTextFile(File("folder"), loaded));
   EXPECT_EQ(loaded.text, u"kept");
+  std::u16string reason;
+  EXPECT_FALSE(MyFunc::ReadTextFile(File("missing.txt"), loaded, &reason));
+  EXPECT_FALSE(reason.empty());  // the system's word for it
+}
+
+// A copy kept aside: every byte or nothing, and never over a file that is there.
+TEST_F(PlatformFileTest, CopyToNewFileNeverReplacesAndLeavesNothingHalf) {
+  using MyFunc::CopyResult;
+  // Bytes of any kind, more than one read's worth.
+  std::string bytes = "\xEF\xBB\xBF# a\r\n\x90\xA1\0\xFF";
+  while (bytes.size() < 200000) bytes += bytes;
+  WriteBytes(Path("from"), bytes);
+  WriteBytes(Path("taken"), "keep");
+  std::filesystem::create_directory(Path("folder"));
+  std::u16string reason;
+  EXPECT_EQ(MyFunc::CopyToNewFile(File("from"), File("copy"), &reason), CopyResult::Copied);
+  EXPECT_EQ(ReadBytes(Path("copy")), bytes);
+  EXPECT_EQ(MyFunc::CopyToNewFile(File("from"), File("taken")), CopyResult::Exists);
+  EXPECT_EQ(ReadBytes(Path("taken")), "keep");
+  const struct {
+    const char* name;
+    const char* from;
+    std::size_t limit;  // the disk takes no more bytes
+  } failures[] = {
+      {"no source", "missing", SIZE_MAX},
+      {"source is a folder", "folder", SIZE_MAX},
+      {"disk full part-way", "from", 100000},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    MyFunc::SetSaveByteLimit(f.limit);
+    reason.clear();
+    EXPECT_EQ(MyFunc::CopyToNewFile(File(f.from), File("failed"), &reason), CopyResult::Failed);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(std::filesystem::exists(Path("failed")));
+  }
+  MyFunc::SetSaveByteLimit(SIZE_MAX);
+  EXPECT_EQ(ReadBytes(Path("from")), bytes);
 }
 
 TEST_F(PlatformFileTest, AnsiMapsAsWindowsCodePage932) {
