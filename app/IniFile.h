@@ -1,6 +1,7 @@
 // The program's own settings file, beside the program with the extension
 // ".ini": what a run remembers beyond the .dat file, whose 27 lines stay as
-// they are. UTF-8 with a byte-order mark, CR LF after every line:
+// they are. UTF-8 with a byte-order mark, CR LF after every line (a hand
+// edit saved without the mark is read as UTF-8 when it is UTF-8):
 //
 //   # kz47 ini 1                 the format and its version; always the first line
 //   CheckBox10=1                 a further option by its control name: a check

@@ -227,7 +227,8 @@ void TForm1::OpenIniFile() {
   iniReadError_.clear();
   if (MyFunc::KindOfPath(IniFile) != MyFunc::PathKind::None) {
     MyFunc::LoadedText loaded;
-    if (!MyFunc::ReadTextFile(IniFile, loaded, &iniReadError_)) {
+    // Hand edits come back as an editor saved them, UTF-8 without a mark or not.
+    if (!MyFunc::ReadTextFileUtf8First(IniFile, loaded, &iniReadError_)) {
       iniFound_ = IniFound::Unreadable;
     } else if (!loaded.text.empty()) {
       ControlState state = dialog_.GetControls();

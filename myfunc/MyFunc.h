@@ -203,7 +203,8 @@ std::u16string ChangeExtension(const std::u16string& path, std::u16string_view e
 
 // ---- Whole-file text I/O (platform layer) ------------------------------
 
-enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+// Utf8: no mark, read as UTF-8 (only ReadTextFileUtf8First gives it).
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE, Utf8 };
 
 struct LoadedText {
   std::u16string text;
@@ -215,6 +216,11 @@ struct LoadedText {
 // Windows). False when the file cannot be opened or read; reason, when
 // given, then receives the system's explanation.
 bool ReadTextFile(const std::u16string& path, LoadedText& out, std::u16string* reason = nullptr);
+// The same for a file a user may have edited by hand: one without a mark
+// whose bytes are valid UTF-8, as today's editors save by default, is read
+// as UTF-8; only one that is not is read in the ANSI code page.
+bool ReadTextFileUtf8First(const std::u16string& path, LoadedText& out,
+                           std::u16string* reason = nullptr);
 
 // Reads a file as ReadTextFile does, but hands its text to take in pieces,
 // so that a big file never sits in memory whole. A piece holds whole lines:

@@ -822,6 +822,30 @@ TEST_F(EndToEndTest, IniFileIsNeverLostToDefaults) {
   }
 }
 
+// kz47.ini saved by an editor without a mark: its lines come back as they
+// were typed, and OK writes them back in UTF-8 with the mark.
+TEST_F(EndToEndTest, IniFileWithoutAMarkKeepsItsText) {
+  const auto ini = folder.path() / "kz47.ini";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", "# kz47 ini 1\r\nCheckBox11=1\r\nメモ=寸法線 ｶﾞ ～\r\n"},
+      {"Shift_JIS",
+       "# kz47 ini 1\r\nCheckBox11=1\r\n\x83\x81\x83\x82=\x90\xA1\x96\x40\x90\xFC "
+       "\xB6\xDE \x81\x60\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, c.bytes);
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                             "CheckBox11=1", "Edit10=", "メモ=寸法線 ｶﾞ ～"}));
+  }
+}
+
 // An exchange file that is there but cannot be read is a failure the caller
 // hears of; one that is missing is the usual "nothing to measure".
 TEST_F(EndToEndTest, ExchangeFileThatCannotBeReadIsAFailure) {

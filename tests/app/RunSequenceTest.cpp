@@ -312,6 +312,32 @@ TEST_F(RunSequenceTest, SettingsFileInAnyEncodingIsRead) {
   }
 }
 
+// kz47.ini as an editor saves it: UTF-8 without a mark is UTF-8 (what
+// Notepad writes today), only what is no UTF-8 is the ANSI code page. The
+// .dat file keeps its own reading, above.
+TEST_F(RunSequenceTest, IniFileWithoutAMarkIsReadAsUtf8WhenItIsUtf8) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* edit10;
+  } cases[] = {
+      {"UTF-8 without mark", "# kz47 ini 1\r\nEdit10=寸法 ｶﾞ ～\r\n", "寸法 ｶﾞ ～"},
+      {"UTF-8 with mark", std::string(kBom) + "# kz47 ini 1\r\nEdit10=寸法\r\n", "寸法"},
+      {"UTF-16 LE", Utf16Bytes(U16("# kz47 ini 1\r\nEdit10=寸法\r\n"), false), "寸法"},
+      {"Shift_JIS without mark", "# kz47 ini 1\r\nEdit10=\x90\xA1\x96\x40 \xB6\xDE\r\n", "寸法 ｶﾞ"},
+      {"ASCII", "# kz47 ini 1\nEdit10=12\n", "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Ini(), c.bytes);
+    dialog = FakeDialog();
+    dialog.steps = {Cancel()};
+    Execute();
+    EXPECT_EQ(U8(dialog.controls.Edit10), c.edit10);
+    EXPECT_EQ(ReadBytes(Ini()), c.bytes);
+  }
+}
+
 TEST_F(RunSequenceTest, IndicatedPointModeNeedsTheExactArgument) {
   const std::string indicated = "hp1 0 -10\r\nhp2 0 0\r\nhp3 5 0\r\nhp4 12 0\r\n";
   const struct {

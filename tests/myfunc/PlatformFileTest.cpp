@@ -89,6 +89,52 @@ TEST_F(PlatformFileTest, ReadDetectsTheEncodingAndDropsTheMark) {
 
 // Bytes that are no Shift_JIS character decode to some replacement and the
 // characters around them survive; the exact replacement is the system's.
+// A file a user edits: without a mark, UTF-8 wins when every byte of the
+// file is UTF-8; ReadTextFile keeps the code page for the same bytes.
+TEST_F(PlatformFileTest, ReadUtf8FirstTakesUnmarkedUtf8AndElseTheCodePage) {
+  // Valid UTF-8 for a whole chunk, then a Shift_JIS line: the code page throughout.
+  std::string lateSjis;
+  while (lateSjis.size() <= MyFunc::kTextChunkBytes) lateSjis += "寸法\r\n";
+  const std::u16string lateSjisText = MyFunc::DecodeAnsi(lateSjis + "\x90\xA1\r\n");
+  lateSjis += "\x90\xA1\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"utf8 without mark", "寸法\r\nｶﾞ～", u"寸法\r\nｶﾞ～", TextEncoding::Utf8},
+      {"ascii", "a=1\n", u"a=1\n", TextEncoding::Utf8},
+      {"utf8 mark", "\xEF\xBB\xBF寸法", u"寸法", TextEncoding::Utf8Bom},
+      {"utf16le mark", "\xFF\xFE\xF8\x5B\xD5\x6C", u"寸法", TextEncoding::Utf16LE},
+      {"shift_jis", std::string(kSjisSunpou), u"寸法", TextEncoding::Ansi},
+      {"half-width kana", "\xB6\xDE", u"ｶﾞ", TextEncoding::Ansi},
+      {"surrogate encoded as utf8", "a\xED\xA0\x80", MyFunc::DecodeAnsi("a\xED\xA0\x80"),
+       TextEncoding::Ansi},
+      {"shift_jis after a chunk of utf8", lateSjis, lateSjisText, TextEncoding::Ansi},
+      {"empty", "", u"", TextEncoding::Ansi},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.txt"), c.bytes);
+    LoadedText loaded;
+    ASSERT_TRUE(MyFunc::ReadTextFileUtf8First(File("in.txt"), loaded));
+    EXPECT_TRUE(loaded.text == c.text);
+    EXPECT_EQ(loaded.encoding, c.encoding);
+    LoadedText plain;
+    ASSERT_TRUE(MyFunc::ReadTextFile(File("in.txt"), plain));
+    if (c.encoding == TextEncoding::Utf8) {
+      EXPECT_EQ(plain.encoding, TextEncoding::Ansi);
+      EXPECT_TRUE(plain.text == MyFunc::DecodeAnsi(c.bytes));
+    }
+  }
+  std::u16string reason;
+  LoadedText loaded;
+  EXPECT_FALSE(MyFunc::ReadTextFileUtf8First(File("missing.txt"), loaded, &reason));
+  EXPECT_FALSE(reason.empty());
+}
+
 TEST_F(PlatformFileTest, ReadSurvivesBytesInvalidInShiftJis) {
   struct Case {
     const char* name;
