@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -179,12 +181,30 @@ void TForm1::OpenDatFile() {
   dialog_.SetControls(state);
 }
 
+namespace {
+
+// Saves the lines that make gives. Memory running out on the way is a failed
+// save like a full disk: the temporary file goes as the stack unwinds, and
+// the old file stays.
+bool SaveSettingsLines(const std::u16string& file,
+                       const std::function<std::vector<std::u16string>()>& make,
+                       std::u16string& reason) {
+  try {
+    return MyFunc::SaveTextLines(file, make(), true, &reason);
+  } catch (const std::bad_alloc&) {
+    reason = MyFunc::OutOfMemoryText();
+    return false;
+  }
+}
+
+}  // namespace
+
 void TForm1::SaveDatFile() {
   // The file is replaced only once the new one is whole: a failed save keeps
   // the last good settings for the next run, and the user is told.
   std::u16string reason;
-  if (!MyFunc::SaveTextLines(DatFile, SettingsLines(Fmx, Fmy, dialog_.GetControls()), true,
-                             &reason)) {
+  if (!SaveSettingsLines(
+          DatFile, [this] { return SettingsLines(Fmx, Fmy, dialog_.GetControls()); }, reason)) {
     DatSaveError = DatFile + u": " + reason;
     dialog_.ShowMessage(SettingsSaveFailedMessage(DatFile, reason), MessageKind::Error);
   }
@@ -226,25 +246,36 @@ void TForm1::OpenIniFile() {
   iniFound_ = IniFound::None;
   iniReadError_.clear();
   if (MyFunc::KindOfPath(IniFile) != MyFunc::PathKind::None) {
-    MyFunc::LoadedText loaded;
-    // Hand edits come back as an editor saved them, UTF-8 without a mark or not.
-    if (!MyFunc::ReadTextFileUtf8First(IniFile, loaded, &iniReadError_)) {
+    try {
+      ReadIniFile();
+    } catch (const std::bad_alloc&) {
+      // Too big to hold: like a file that cannot be read, it is left alone.
+      iniExtras_ = IniExtras{};
       iniFound_ = IniFound::Unreadable;
-    } else if (!loaded.text.empty()) {
-      ControlState state = dialog_.GetControls();
-      // Only the further options come from this file; IniLines writes only them.
-      if (ApplyIniLines(MyFunc::SplitLines(loaded.text), state, iniExtras_)) {
-        iniFound_ = IniFound::Ours;
-        dialog_.SetControls(state);
-      } else {
-        iniFound_ = IniFound::Foreign;
-      }
+      iniReadError_ = MyFunc::OutOfMemoryText();
     }
   }
   // The older place file is left as it is; it is no longer written.
   if (!iniExtras_.previewPlace) {
     if (const auto lines = ReadLines(PreviewFile)) {
       iniExtras_.previewPlace = PlaceFromOldPreviewFile(*lines);
+    }
+  }
+}
+
+void TForm1::ReadIniFile() {
+  MyFunc::LoadedText loaded;
+  // Hand edits come back as an editor saved them, UTF-8 without a mark or not.
+  if (!MyFunc::ReadTextFileUtf8First(IniFile, loaded, &iniReadError_)) {
+    iniFound_ = IniFound::Unreadable;
+  } else if (!loaded.text.empty()) {
+    ControlState state = dialog_.GetControls();
+    // Only the further options come from this file; IniLines writes only them.
+    if (ApplyIniLines(MyFunc::SplitLines(loaded.text), state, iniExtras_)) {
+      iniFound_ = IniFound::Ours;
+      dialog_.SetControls(state);
+    } else {
+      iniFound_ = IniFound::Foreign;
     }
   }
 }
@@ -260,8 +291,8 @@ void TForm1::SaveIniFile() {
     // Without its copy the file stays as it is, and so do these settings.
   } else {
     // A failed save keeps the file as it was.
-    saved =
-        MyFunc::SaveTextLines(IniFile, IniLines(dialog_.GetControls(), iniExtras_), true, &reason);
+    saved = SaveSettingsLines(
+        IniFile, [this] { return IniLines(dialog_.GetControls(), iniExtras_); }, reason);
   }
   if (!saved) {
     IniSaveError = IniFile + u": " + reason;

@@ -122,6 +122,8 @@ class TForm1 : public DialogEvents {
   // how it may be saved.
   enum class IniFound { None, Ours, Foreign, Unreadable };
   IniFound iniFound_ = IniFound::None;
+  // OpenIniFile's reading of a file that is there.
+  void ReadIniFile();
   std::u16string iniReadError_;  // why, when Unreadable
   // Its lines beyond the options, and the preview's place since.
   IniExtras iniExtras_;

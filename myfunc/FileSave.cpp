@@ -114,6 +114,11 @@ static_assert(std::is_same_v<platform::FileHandle, std::intptr_t> && platform::k
 
 std::size_t SetSaveByteLimit(std::size_t bytes) { return saveByteLimit.exchange(bytes); }
 
+std::u16string OutOfMemoryText() {
+  platform::SetOutOfMemoryError();
+  return platform::LastErrorText();
+}
+
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::u16string* reason) {
   return SaveFileReplacingPieces(
       path, [bytes](const SavePut& put) { return put(bytes); }, reason);

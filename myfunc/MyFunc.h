@@ -293,6 +293,10 @@ enum class CopyResult { Copied, Exists, Failed };
 CopyResult CopyToNewFile(const std::u16string& from, const std::u16string& to,
                          std::u16string* reason = nullptr);
 
+// The system's words for memory running out, for a save or a reading that
+// could not get what it needed.
+std::u16string OutOfMemoryText();
+
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);

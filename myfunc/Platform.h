@@ -52,6 +52,8 @@ std::uint32_t ProcessId();
 std::u16string LastErrorText();
 // Makes LastErrorText tell of a full disk (for the save byte limit seam).
 void SetDiskFullError();
+// Makes LastErrorText tell of memory running out.
+void SetOutOfMemoryError();
 
 // Names (not paths) of the entries of a folder ("" is the current one);
 // empty when it cannot be listed.

@@ -183,6 +183,8 @@ std::u16string LastErrorText() {
 
 void SetDiskFullError() { errno = ENOSPC; }
 
+void SetOutOfMemoryError() { errno = ENOMEM; }
+
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder) {
   std::vector<std::u16string> names;
   std::string native;

@@ -118,6 +118,8 @@ std::u16string LastErrorText() {
 
 void SetDiskFullError() { ::SetLastError(ERROR_DISK_FULL); }
 
+void SetOutOfMemoryError() { ::SetLastError(ERROR_NOT_ENOUGH_MEMORY); }
+
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder) {
   std::vector<std::u16string> names;
   std::wstring pattern(folder.begin(), folder.end());

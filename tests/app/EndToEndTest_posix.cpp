@@ -153,6 +153,16 @@ class EndToEndTest : public ::testing::Test {
 constexpr int kDrawn = 0;
 constexpr int kNothingDrawn = 1;
 constexpr int kFailed = 2;
+constexpr int kDrawnSettingsNotSaved = 3;
+
+// A sanitizer reserves far more address space than any limit a test sets.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
   const struct {
@@ -843,6 +853,38 @@ TEST_F(EndToEndTest, IniFileWithoutAMarkKeepsItsText) {
     EXPECT_EQ(status, kDrawn);
     EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
                                              "CheckBox11=1", "Edit10=", "メモ=寸法線 ｶﾞ ～"}));
+  }
+}
+
+// Memory running out over a huge kz47.ini (a 100 MB line, as a later version
+// might keep) is a settings file not saved, never an abort: the chain is
+// drawn, the file stays as it was, and no temporary is left.
+TEST_F(EndToEndTest, MemoryRunningOutOverTheIniFileIsASaveThatFailed) {
+  if (kSanitized) GTEST_SKIP() << "the limit would stop the sanitizer itself";
+  const auto ini = folder.path() / "kz47.ini";
+  const std::string big = SettingsBytes({"# kz47 ini 1", "Later=" + std::string(100'000'000, 'x')});
+  // About six times the line's size reads it, about ten times saves it.
+  const struct {
+    const char* name;
+    const char* limit;  // ulimit -v, KiB
+  } cases[] = {{"while saving", "800000"}, {"while reading", "450000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, big);
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n", {}, false,
+                  std::string("ulimit -v ") + c.limit + "; "),
+              kEngineSteps);
+    EXPECT_EQ(status, kDrawnSettingsNotSaved);
+    EXPECT_NE(ReadBytes(Exchange()), sample);
+    EXPECT_TRUE(ReadBytes(ini) == big);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。");
+    EXPECT_EQ(errors[1], ini.string());
+    EXPECT_NE(errors[2].find(std::strerror(ENOMEM)), std::string::npos) << errors[2];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              4);  // the program, the exchange file and both settings: no temporary
   }
 }
 
