@@ -19,6 +19,8 @@ std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::
          reason;
 }
 
+std::u16string SettingsBusyReason() { return u"別の kz47 が設定ファイルを使用中です。"; }
+
 std::u16string MissingExchangeNote(const std::u16string& file) {
   return u"\nファイルがありません: " + file;
 }
@@ -46,6 +48,7 @@ void TForm1::FormShow() {
   DatFile = MyFunc::ChangeExtension(program, u".dat");
   IniFile = MyFunc::ChangeExtension(program, u".ini");
   PreviewFile = MyFunc::ChangeExtension(program, u".preview");
+  LockFile = MyFunc::ChangeExtension(program, u".lock");
   dialog_.SetStatus(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
@@ -63,8 +66,7 @@ void TForm1::FormShow() {
   JG->S_Init();
   // The list must be filled before the settings pick an item of it.
   dialog_.SetTextKindItems(BuildTextKindItems(*JG));
-  OpenDatFile();
-  OpenIniFile();
+  OpenSettings();
   dialog_.SetPosition(Fmx, Fmy);
 }
 
@@ -102,8 +104,7 @@ void TForm1::FormClose() {
   if (OKflag) {
     RunGaibuProc();
     dialog_.GetPosition(Fmx, Fmy);
-    SaveDatFile();
-    SaveIniFile();
+    SaveSettings();
   }
   previewCache_ = PreviewCache{};
   JG.reset();
@@ -168,6 +169,32 @@ RunOutcome TForm1::Outcome() const {
     return RunOutcome::Failed;
   }
   return drawn ? RunOutcome::Drawn : RunOutcome::NothingDrawn;
+}
+
+void TForm1::OpenSettings() {
+  // Both files as one run saved them. Reading harms nothing, so a lock still
+  // held after the wait, or none to be had, does not stop it.
+  MyFunc::FileLock lock;
+  lock.Take(LockFile, kSettingsLockWaitMilliseconds);
+  OpenDatFile();
+  OpenIniFile();
+}
+
+void TForm1::SaveSettings() {
+  // Two runs at once in one folder each save both files while the other
+  // waits, so the pair on the disk always comes from one run. Where no lock
+  // can be had (a folder that takes no new file) the saves tell their own
+  // failure.
+  MyFunc::FileLock lock;
+  if (lock.Take(LockFile, kSettingsLockWaitMilliseconds) == MyFunc::FileLock::Result::Busy) {
+    const std::u16string reason = SettingsBusyReason();
+    DatSaveError = DatFile + u": " + reason;
+    IniSaveError = IniFile + u": " + reason;
+    dialog_.ShowMessage(SettingsSaveFailedMessage(LockFile, reason), MessageKind::Error);
+    return;
+  }
+  SaveDatFile();
+  SaveIniFile();
 }
 
 void TForm1::OpenDatFile() {

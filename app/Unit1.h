@@ -38,6 +38,10 @@ std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::
 // After OK: the ini file was not this program's; it was copied to backup
 // before the new settings replaced it.
 std::u16string IniKeptAsideMessage(const std::u16string& file, const std::u16string& backup);
+// Why neither settings file was saved: another run held them all the wait long.
+std::u16string SettingsBusyReason();
+// How long a run waits for another one to finish with the settings files.
+inline constexpr int kSettingsLockWaitMilliseconds = 3000;
 // Added to the engine's message when there was no exchange file to read.
 std::u16string MissingExchangeNote(const std::u16string& file);
 
@@ -72,6 +76,10 @@ class TForm1 : public DialogEvents {
   // Gathers the options from the controls and runs the engine on JG. A
   // direction argument that names no direction gives its message instead.
   void RunGaibuProc();
+  // Both settings files, read and saved under the lock beside the program
+  // (LockFile) that keeps two runs at once from mixing them.
+  void OpenSettings();
+  void SaveSettings();
   void OpenDatFile();
   void SaveDatFile();
   // The program's own settings file: the further options and the preview
@@ -96,6 +104,8 @@ class TForm1 : public DialogEvents {
   // Where older builds kept the preview window's place; read once, when the
   // ini file has none.
   std::u16string PreviewFile;
+  // The lock file of the settings, there only while a run reads or saves them.
+  std::u16string LockFile;
   bool OKflag = false;
   int32_t Fmx = kDefaultWindowPos;
   int32_t Fmy = kDefaultWindowPos;

@@ -306,6 +306,31 @@ std::size_t SetSaveByteLimit(std::size_t bytes);
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                    bool utf8Bom, std::u16string* reason = nullptr);
 
+// ---- A lock between processes (platform layer) ---------------------------
+
+// A lock file that one process at a time holds. The system drops the lock
+// with a process that ends, however it ends, so a killed holder never blocks
+// the next. The file is made when missing and removed on release.
+class FileLock {
+ public:
+  enum class Result { Locked, Busy, Failed };
+  FileLock() = default;
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock on path, trying again for up to waitMilliseconds while
+  // another process holds it. Busy: it is held still. Failed: no lock can be
+  // had there (the file cannot be made or locked); reason, when given,
+  // receives the system's explanation.
+  Result Take(const std::u16string& path, int waitMilliseconds, std::u16string* reason = nullptr);
+  void Release();
+
+ private:
+  std::u16string path_;
+  std::intptr_t file_ = -1;  // a platform::FileHandle
+};
+
 // ---- Plane geometry -------------------------------------------------------
 
 // Sine and cosine (radians) with the same result on every build: nearly

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -140,6 +141,27 @@ class EndToEndTest : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(raw));
     status = WEXITSTATUS(raw);
     errors = SplitAt(text, "\n");
+  }
+
+  // Starts the program with the file script as its standard input and its
+  // output thrown away; Finish waits for it and gives its exit status.
+  pid_t Start(const std::filesystem::path& script) const {
+    const std::string program = Program().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(::open(script.c_str(), O_RDONLY), 0);
+      ::dup2(::open("/dev/null", O_WRONLY), 1);
+      ::dup2(::open("/dev/null", O_WRONLY), 2);
+      if (::chdir("/") != 0) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return child;
+  }
+  static int Finish(pid_t child) {
+    int raw = 0;
+    if (::waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return -1;
+    return WEXITSTATUS(raw);
   }
 
   TempDir folder;
@@ -885,6 +907,97 @@ TEST_F(EndToEndTest, MemoryRunningOutOverTheIniFileIsASaveThatFailed) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               4);  // the program, the exchange file and both settings: no temporary
+  }
+}
+
+// Two runs at once in one folder: each saves kz47.dat and kz47.ini together,
+// so the two files always come from the same run.
+TEST_F(EndToEndTest, TwoRunsAtOnceNeverMixTheirSettings) {
+  const auto ini = folder.path() / "kz47.ini";
+  const auto scriptA = io.path() / "a.txt";
+  const auto scriptB = io.path() / "b.txt";
+  WriteBytes(scriptA, "set ComboBox3 0\nset CheckBox5 1\nset Edit2 A\nset Edit10 1\ny\n");
+  WriteBytes(scriptB, "set ComboBox3 0\nset CheckBox5 1\nset Edit2 B\nset Edit10 2\ny\n");
+  int mixed = 0;
+  for (int pair = 0; pair < 100; ++pair) {
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(ini);
+    const pid_t a = Start(scriptA);
+    const pid_t b = Start(scriptB);
+    // Either may read the other's commands as its selection and draw
+    // nothing; both save their settings all the same.
+    const int statusA = Finish(a), statusB = Finish(b);
+    ASSERT_TRUE(statusA == kDrawn || statusA == kNothingDrawn) << statusA;
+    ASSERT_TRUE(statusB == kDrawn || statusB == kNothingDrawn) << statusB;
+    const std::vector<std::string> dat = WrittenSettings(ReadBytes(Settings()));
+    ASSERT_EQ(dat.size(), 27u);
+    const std::string options = ReadBytes(ini);
+    const bool fromA = options.find("\r\nEdit10=1\r\n") != std::string::npos;
+    ASSERT_TRUE(fromA || options.find("\r\nEdit10=2\r\n") != std::string::npos) << options;
+    if (dat[8] != (fromA ? "A" : "B")) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "pairs of the 100 whose kz47.dat and kz47.ini came from different runs";
+}
+
+// Another process holding the settings' lock (kz47.lock beside the program):
+// a run waits a little for it, then saves neither file and says so; a holder
+// that was killed blocks nothing.
+TEST_F(EndToEndTest, SettingsLockHeldElsewhereIsWaitedForThenReported) {
+  const auto lock = folder.path() / "kz47.lock";
+  const auto ini = folder.path() / "kz47.ini";
+  const struct {
+    const char* name;
+    int holdMilliseconds;  // how long the holder keeps it, from the start
+    bool killed;           // the holder is killed before the run
+    int status;
+  } cases[] = {
+      {"held all the run long", 60000, false, kDrawnSettingsNotSaved},
+      {"released after a moment", 500, false, kDrawn},
+      {"holder killed", 60000, true, kDrawn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(ini);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT, 0666);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      ::usleep(static_cast<useconds_t>(c.holdMilliseconds) * 1000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder took the lock";
+    ::close(ready[0]);
+    if (c.killed) {
+      ::kill(holder, SIGKILL);
+      ::waitpid(holder, nullptr, 0);
+    }
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, c.status);
+    EXPECT_NE(ReadBytes(Exchange()), sample);
+    if (!c.killed) {
+      ::kill(holder, SIGKILL);
+      ::waitpid(holder, nullptr, 0);
+    }
+    const bool saved = c.status == kDrawn;
+    EXPECT_EQ(std::filesystem::exists(Settings()), saved);
+    EXPECT_EQ(std::filesystem::exists(ini), saved);
+    if (saved) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_FALSE(std::filesystem::exists(lock)) << "removed once released";
+    } else {
+      EXPECT_EQ(errors, (std::vector<std::string>{
+                            "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。",
+                            lock.string(), "別の kz47 が設定ファイルを使用中です。"}));
+    }
+    std::filesystem::remove(lock);
   }
 }
 

@@ -448,6 +448,29 @@ TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
   }
 }
 
+// One holder at a time, even two in one process; the file goes with the lock.
+TEST_F(PlatformFileTest, FileLockHasOneHolderAtATime) {
+  using Result = MyFunc::FileLock::Result;
+  const std::u16string path = File("kz47.lock");
+  MyFunc::FileLock first, second;
+  ASSERT_EQ(first.Take(path, 0), Result::Locked);
+  EXPECT_TRUE(std::filesystem::exists(Path("kz47.lock")));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(second.Take(path, 200), Result::Busy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  first.Release();
+  EXPECT_FALSE(std::filesystem::exists(Path("kz47.lock")));
+  EXPECT_EQ(second.Take(path, 0), Result::Locked);
+  EXPECT_EQ(first.Take(path, 0), Result::Busy);
+  second.Release();
+  EXPECT_EQ(first.Take(path, 0), Result::Locked);
+
+  std::u16string reason;
+  MyFunc::FileLock nowhere;
+  EXPECT_EQ(nowhere.Take(File("missing/kz47.lock"), 1000, &reason), Result::Failed);
+  EXPECT_FALSE(reason.empty());  // the system's word for it
+}
+
 TEST_F(PlatformFileTest, SaveWithEmptyNameFails) {
   EXPECT_FALSE(MyFunc::SaveFileReplacing(u"", "x"));
   EXPECT_FALSE(MyFunc::SaveTextLines(u"", {u"hq"}, true));
