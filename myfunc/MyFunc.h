@@ -212,7 +212,8 @@ std::u16string ChangeExtension(const std::u16string& path, std::u16string_view e
 
 // ---- Whole-file text I/O (platform layer) ------------------------------
 
-enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+// Utf8: no mark, read as UTF-8 (only ReadTextFileUtf8First gives it).
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE, Utf8 };
 
 struct LoadedText {
   std::u16string text;
@@ -221,8 +222,14 @@ struct LoadedText {
 
 // Reads a whole file; the byte-order mark (not part of the text) picks UTF-8
 // or UTF-16 LE/BE, else the ANSI code page (Shift_JIS on Linux, CP_ACP on
-// Windows). False when the file cannot be opened or read.
-bool ReadTextFile(const std::u16string& path, LoadedText& out);
+// Windows). False when the file cannot be opened or read; reason, when
+// given, then receives the system's explanation.
+bool ReadTextFile(const std::u16string& path, LoadedText& out, std::u16string* reason = nullptr);
+// The same for a file a user may have edited by hand: one without a mark
+// whose bytes are valid UTF-8, as today's editors save by default, is read
+// as UTF-8; only one that is not is read in the ANSI code page.
+bool ReadTextFileUtf8First(const std::u16string& path, LoadedText& out,
+                           std::u16string* reason = nullptr);
 
 // Reads a file as ReadTextFile does, but hands its text to take in pieces,
 // so that a big file never sits in memory whole. A piece holds whole lines:
@@ -286,6 +293,19 @@ class ReplacingSave {
   bool finished_ = false;
   std::u16string reason_;
 };
+
+// Copies the file from into a new file to, which must not exist yet: an
+// existing to is never touched (Exists). Copied: to holds every byte of
+// from, on the disk. Failed: nothing of to is left, and reason, when given,
+// receives the system's explanation.
+enum class CopyResult { Copied, Exists, Failed };
+CopyResult CopyToNewFile(const std::u16string& from, const std::u16string& to,
+                         std::u16string* reason = nullptr);
+
+// The system's words for memory running out, for a save or a reading that
+// could not get what it needed.
+std::u16string OutOfMemoryText();
+
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
@@ -294,6 +314,31 @@ std::size_t SetSaveByteLimit(std::size_t bytes);
 // (utf8Bom) or ANSI, then saves with SaveFileReplacing.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                    bool utf8Bom, std::u16string* reason = nullptr);
+
+// ---- A lock between processes (platform layer) ---------------------------
+
+// A lock file that one process at a time holds. The system drops the lock
+// with a process that ends, however it ends, so a killed holder never blocks
+// the next. The file is made when missing and removed on release.
+class FileLock {
+ public:
+  enum class Result { Locked, Busy, Failed };
+  FileLock() = default;
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock on path, trying again for up to waitMilliseconds while
+  // another process holds it. Busy: it is held still. Failed: no lock can be
+  // had there (the file cannot be made or locked); reason, when given,
+  // receives the system's explanation.
+  Result Take(const std::u16string& path, int waitMilliseconds, std::u16string* reason = nullptr);
+  void Release();
+
+ private:
+  std::u16string path_;
+  std::intptr_t file_ = -1;  // a platform::FileHandle
+};
 
 // ---- Plane geometry -------------------------------------------------------
 

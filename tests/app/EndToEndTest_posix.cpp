@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -143,6 +144,27 @@ class EndToEndTest : public ::testing::Test {
     errors = SplitAt(text, "\n");
   }
 
+  // Starts the program with the file script as its standard input and its
+  // output thrown away; Finish waits for it and gives its exit status.
+  pid_t Start(const std::filesystem::path& script) const {
+    const std::string program = Program().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(::open(script.c_str(), O_RDONLY), 0);
+      ::dup2(::open("/dev/null", O_WRONLY), 1);
+      ::dup2(::open("/dev/null", O_WRONLY), 2);
+      if (::chdir("/") != 0) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return child;
+  }
+  static int Finish(pid_t child) {
+    int raw = 0;
+    if (::waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return -1;
+    return WEXITSTATUS(raw);
+  }
+
   TempDir folder;
   TempDir io;
   std::string sample;
@@ -154,6 +176,16 @@ class EndToEndTest : public ::testing::Test {
 constexpr int kDrawn = 0;
 constexpr int kNothingDrawn = 1;
 constexpr int kFailed = 2;
+constexpr int kDrawnSettingsNotSaved = 3;
+
+// A sanitizer reserves far more address space than any limit a test sets.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
   const struct {
@@ -800,6 +832,198 @@ TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[1], Settings().string());
   EXPECT_TRUE(std::filesystem::is_directory(Settings()));
+}
+
+// kz47.ini as a hand edit or a later version left it. What the program reads
+// as its own keeps its options and unknown lines; anything else is copied
+// aside before OK replaces it, and the message names the copy. Leaving
+// without OK changes no file.
+TEST_F(EndToEndTest, IniFileIsNeverLostToDefaults) {
+  const auto ini = folder.path() / "kz47.ini";
+  const auto backup = folder.path() / "kz47.ini.bak";
+  const struct {
+    const char* name;
+    const char* header;
+    bool ours;
+  } cases[] = {
+      {"trailing blank after a hand edit", "# kz47 ini 1 ", true},
+      {"version beyond 32 bits", "# kz47 ini 4294967297", true},
+      {"version that is no whole number", "# kz47 ini 2.1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(backup);
+    const std::string old = SettingsBytes({c.header, "CheckBox11=1", "Later=保つ"});
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, old);
+    Run("set ComboBox3 0\nset CheckBox5 1\nset CheckBox10 1\nn\n");
+    EXPECT_EQ(status, kNothingDrawn);
+    EXPECT_EQ(ReadBytes(ini), old);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    if (c.ours) {
+      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                               "CheckBox11=1", "Edit10=", "Later=保つ"}));
+      EXPECT_TRUE(errors.empty());
+      EXPECT_FALSE(std::filesystem::exists(backup));
+    } else {
+      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                               "CheckBox11=0", "Edit10="}));
+      EXPECT_EQ(ReadBytes(backup), old);
+      EXPECT_EQ(errors, (std::vector<std::string>{"設定ファイルの形式が分からないため、元のファイル"
+                                                  "を別の名前で残して新しく保存しました。",
+                                                  ini.string(), backup.string()}));
+    }
+  }
+}
+
+// kz47.ini saved by an editor without a mark: its lines come back as they
+// were typed, and OK writes them back in UTF-8 with the mark.
+TEST_F(EndToEndTest, IniFileWithoutAMarkKeepsItsText) {
+  const auto ini = folder.path() / "kz47.ini";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", "# kz47 ini 1\r\nCheckBox11=1\r\nメモ=寸法線 ｶﾞ ～\r\n"},
+      {"Shift_JIS",
+       "# kz47 ini 1\r\nCheckBox11=1\r\n\x83\x81\x83\x82=\x90\xA1\x96\x40\x90\xFC "
+       "\xB6\xDE \x81\x60\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, c.bytes);
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                             "CheckBox11=1", "Edit10=", "メモ=寸法線 ｶﾞ ～"}));
+  }
+}
+
+// Memory running out over a huge kz47.ini (a 100 MB line, as a later version
+// might keep) is a settings file not saved, never an abort: the chain is
+// drawn, the file stays as it was, and no temporary is left.
+TEST_F(EndToEndTest, MemoryRunningOutOverTheIniFileIsASaveThatFailed) {
+  if (kSanitized) GTEST_SKIP() << "the limit would stop the sanitizer itself";
+  const auto ini = folder.path() / "kz47.ini";
+  const std::string big = SettingsBytes({"# kz47 ini 1", "Later=" + std::string(100'000'000, 'x')});
+  // About six times the line's size reads it, about ten times saves it.
+  const struct {
+    const char* name;
+    const char* limit;  // ulimit -v, KiB
+  } cases[] = {{"while saving", "800000"}, {"while reading", "450000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, big);
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n", {}, false,
+                  std::string("ulimit -v ") + c.limit + "; "),
+              kEngineSteps);
+    EXPECT_EQ(status, kDrawnSettingsNotSaved);
+    EXPECT_NE(ReadBytes(Exchange()), sample);
+    EXPECT_TRUE(ReadBytes(ini) == big);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。");
+    EXPECT_EQ(errors[1], ini.string());
+    EXPECT_NE(errors[2].find(std::strerror(ENOMEM)), std::string::npos) << errors[2];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              4);  // the program, the exchange file and both settings: no temporary
+  }
+}
+
+// Two runs at once in one folder: each saves kz47.dat and kz47.ini together,
+// so the two files always come from the same run.
+TEST_F(EndToEndTest, TwoRunsAtOnceNeverMixTheirSettings) {
+  const auto ini = folder.path() / "kz47.ini";
+  const auto scriptA = io.path() / "a.txt";
+  const auto scriptB = io.path() / "b.txt";
+  WriteBytes(scriptA, "set ComboBox3 0\nset CheckBox5 1\nset Edit2 A\nset Edit10 1\ny\n");
+  WriteBytes(scriptB, "set ComboBox3 0\nset CheckBox5 1\nset Edit2 B\nset Edit10 2\ny\n");
+  int mixed = 0;
+  for (int pair = 0; pair < 100; ++pair) {
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(ini);
+    const pid_t a = Start(scriptA);
+    const pid_t b = Start(scriptB);
+    // Either may read the other's commands as its selection and draw
+    // nothing; both save their settings all the same.
+    const int statusA = Finish(a), statusB = Finish(b);
+    ASSERT_TRUE(statusA == kDrawn || statusA == kNothingDrawn) << statusA;
+    ASSERT_TRUE(statusB == kDrawn || statusB == kNothingDrawn) << statusB;
+    const std::vector<std::string> dat = WrittenSettings(ReadBytes(Settings()));
+    ASSERT_EQ(dat.size(), 27u);
+    const std::string options = ReadBytes(ini);
+    const bool fromA = options.find("\r\nEdit10=1\r\n") != std::string::npos;
+    ASSERT_TRUE(fromA || options.find("\r\nEdit10=2\r\n") != std::string::npos) << options;
+    if (dat[8] != (fromA ? "A" : "B")) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "pairs of the 100 whose kz47.dat and kz47.ini came from different runs";
+}
+
+// Another process holding the settings' lock (kz47.lock beside the program):
+// a run waits a little for it, then saves neither file and says so; a holder
+// that was killed blocks nothing.
+TEST_F(EndToEndTest, SettingsLockHeldElsewhereIsWaitedForThenReported) {
+  const auto lock = folder.path() / "kz47.lock";
+  const auto ini = folder.path() / "kz47.ini";
+  const struct {
+    const char* name;
+    int holdMilliseconds;  // how long the holder keeps it, from the start
+    bool killed;           // the holder is killed before the run
+    int status;
+  } cases[] = {
+      {"held all the run long", 60000, false, kDrawnSettingsNotSaved},
+      {"released after a moment", 500, false, kDrawn},
+      {"holder killed", 60000, true, kDrawn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(ini);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT, 0666);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      ::usleep(static_cast<useconds_t>(c.holdMilliseconds) * 1000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder took the lock";
+    ::close(ready[0]);
+    if (c.killed) {
+      ::kill(holder, SIGKILL);
+      ::waitpid(holder, nullptr, 0);
+    }
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, c.status);
+    EXPECT_NE(ReadBytes(Exchange()), sample);
+    if (!c.killed) {
+      ::kill(holder, SIGKILL);
+      ::waitpid(holder, nullptr, 0);
+    }
+    const bool saved = c.status == kDrawn;
+    EXPECT_EQ(std::filesystem::exists(Settings()), saved);
+    EXPECT_EQ(std::filesystem::exists(ini), saved);
+    if (saved) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_FALSE(std::filesystem::exists(lock)) << "removed once released";
+    } else {
+      EXPECT_EQ(errors, (std::vector<std::string>{
+                            "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。",
+                            lock.string(), "別の kz47 が設定ファイルを使用中です。"}));
+    }
+    std::filesystem::remove(lock);
+  }
 }
 
 // An exchange file that is there but cannot be read is a failure the caller

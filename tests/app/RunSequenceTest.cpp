@@ -309,6 +309,32 @@ TEST_F(RunSequenceTest, SettingsFileInAnyEncodingIsRead) {
   }
 }
 
+// kz47.ini as an editor saves it: UTF-8 without a mark is UTF-8 (what
+// Notepad writes today), only what is no UTF-8 is the ANSI code page. The
+// .dat file keeps its own reading, above.
+TEST_F(RunSequenceTest, IniFileWithoutAMarkIsReadAsUtf8WhenItIsUtf8) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* edit10;
+  } cases[] = {
+      {"UTF-8 without mark", "# kz47 ini 1\r\nEdit10=寸法 ｶﾞ ～\r\n", "寸法 ｶﾞ ～"},
+      {"UTF-8 with mark", std::string(kBom) + "# kz47 ini 1\r\nEdit10=寸法\r\n", "寸法"},
+      {"UTF-16 LE", Utf16Bytes(U16("# kz47 ini 1\r\nEdit10=寸法\r\n"), false), "寸法"},
+      {"Shift_JIS without mark", "# kz47 ini 1\r\nEdit10=\x90\xA1\x96\x40 \xB6\xDE\r\n", "寸法 ｶﾞ"},
+      {"ASCII", "# kz47 ini 1\nEdit10=12\n", "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Ini(), c.bytes);
+    dialog = FakeDialog();
+    dialog.steps = {Cancel()};
+    Execute();
+    EXPECT_EQ(U8(dialog.controls.Edit10), c.edit10);
+    EXPECT_EQ(ReadBytes(Ini()), c.bytes);
+  }
+}
+
 TEST_F(RunSequenceTest, IndicatedPointModeNeedsTheExactArgument) {
   const std::string indicated = "hp1 0 -10\r\nhp2 0 0\r\nhp3 5 0\r\nhp4 12 0\r\n";
   const struct {
@@ -623,17 +649,19 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
     }
   }
 
-  // A preview closed before Cancel keeps its place with the options as saved,
-  // not as the unconfirmed controls hold them; the old file stays as it was.
+  // A preview closed before Cancel changes no file: its place is saved with
+  // the settings, on OK.
   dialog = FakeDialog();
   dialog.steps = {Change([](ControlState& s) {
                     s.CheckBox10 = false;
                     s.Edit9 = u"3";
                   }),
                   SavePreviewPlace({5, 6, 700, 500}), Cancel()};
-  WriteBytes(Ini(), SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "PreviewWindow=1,1,400,400"}));
+  const std::string before =
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "PreviewWindow=1,1,400,400"});
+  WriteBytes(Ini(), before);
   Execute();
-  EXPECT_EQ(ReadBytes(Ini()), iniWithPlace);
+  EXPECT_EQ(ReadBytes(Ini()), before);
   EXPECT_EQ(ReadBytes(dir.path() / "kz47.preview"), oldFile);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
 
@@ -648,6 +676,68 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
   EXPECT_EQ(ReadBytes(Ini()),
             SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0", "Edit10=2",
                            "PreviewWindow=-900,0,320,200"}));
+}
+
+// A file the program does not read as its own is never lost: Cancel leaves
+// it, OK first copies it aside (the message names the copy); one that
+// cannot be read at all is not replaced.
+TEST_F(RunSequenceTest, IniFileNotReadIsNeverLost) {
+  WriteBytes(Exchange(), kExchange);
+  const std::string defaults =
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10="});
+  const struct {
+    const char* name;
+    std::string ini;
+    bool takenFirst;  // kz47.ini.bak exists already
+  } cases[] = {
+      {"minor version", SettingsBytes({"# kz47 ini 2.1", "CheckBox10=1", "Later=x"}), false},
+      {"another program's", "[kz47]\r\nCheckBox10=1\r\n", false},
+      {"no line break, no mark", "CheckBox10=1", false},
+      {"first backup name taken", SettingsBytes({"# kz47 ini x", "Later=y"}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"kz47.ini", "kz47.ini.bak", "kz47.ini.bak2"}) {
+      std::filesystem::remove(dir.path() / name);
+    }
+    WriteBytes(Ini(), c.ini);
+    if (c.takenFirst) WriteBytes(dir.path() / "kz47.ini.bak", "older");
+    dialog = FakeDialog();
+    dialog.steps = {Change([](ControlState& s) { s.CheckBox11 = true; }),
+                    SavePreviewPlace({5, 6, 700, 500}), Cancel()};
+    Execute();
+    EXPECT_FALSE(dialog.controls.CheckBox10) << "nothing is taken from it";
+    EXPECT_EQ(ReadBytes(Ini()), c.ini);
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "kz47.ini.bak"), c.takenFirst);
+
+    dialog = FakeDialog();
+    dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
+    EXPECT_EQ(Execute(), RunOutcome::NothingDrawn);
+    const std::u16string backup = dir.File(c.takenFirst ? u"kz47.ini.bak2" : u"kz47.ini.bak");
+    EXPECT_EQ(ReadBytes(std::filesystem::path(U8(backup))), c.ini);
+    EXPECT_EQ(ReadBytes(Ini()), defaults);
+    if (c.takenFirst) {
+      EXPECT_EQ(ReadBytes(dir.path() / "kz47.ini.bak"), "older");
+    }
+    EXPECT_EQ(dialog.log.end()[-2],
+              "error " + U8(IniKeptAsideMessage(dir.File(u"kz47.ini"), backup)));
+    EXPECT_TRUE(iniSaveError.empty());
+  }
+
+  // What cannot be read is left as it is, and the settings are not saved there.
+  for (const char* name : {"kz47.ini", "kz47.ini.bak", "kz47.ini.bak2"}) {
+    std::filesystem::remove(dir.path() / name);
+  }
+  std::filesystem::create_directory(Ini());
+  WriteBytes(Ini() / "inside", "x");
+  dialog = FakeDialog();
+  dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
+  EXPECT_EQ(Execute(), RunOutcome::Failed);
+  EXPECT_EQ(iniSaveError.rfind(dir.File(u"kz47.ini") + u": ", 0), 0u) << U8(iniSaveError);
+  EXPECT_EQ(ReadBytes(Ini() / "inside"), "x");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "kz47.ini.bak"));
+  EXPECT_TRUE(datSaveError.empty());
+  EXPECT_TRUE(std::filesystem::exists(Settings()));
 }
 
 TEST_F(RunSequenceTest, IniFileThatCannotBeSavedStaysAsItWas) {
