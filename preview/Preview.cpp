@@ -338,8 +338,12 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   }
   pic.hasChain = true;
   CountSpans(PrepareOptions(options, frame.S), frame.S, points, c);
-  // A chain that is not drawn shows no items and takes no rows.
-  if (result != ChainResult::Queued) return pic;
+  // A chain that is not drawn shows no items and takes no rows, and says why
+  // as OK would.
+  if (result != ChainResult::Queued) {
+    pic.notice = std::u16string(kNotFiniteMessage);
+    return pic;
+  }
 
   c.rowsUsed = painter.Rows();
   c.overlapping = CountCollidingTexts(shapes);

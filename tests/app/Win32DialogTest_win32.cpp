@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "DatFile.h"
 #include "IniFile.h"
 #include "PreviewWindow.h"
 #include "SettingsFile.h"
@@ -1064,8 +1065,8 @@ TEST_F(Win32RunTest, KeyboardOnlyRunAsksThenDraws) {
     lines.push_back(settings.substr(at, end - at));
   }
   ASSERT_EQ(lines.size(), 27u);
-  EXPECT_EQ(lines[4], "0") << "text kind";
-  EXPECT_EQ(lines[22], "1") << "CheckBox5";
+  EXPECT_EQ(lines[testsupport::DatLine("ComboBox3")], "0") << "text kind";
+  EXPECT_EQ(lines[testsupport::DatLine("CheckBox5")], "1") << "CheckBox5";
 }
 
 // ---- The preview window ------------------------------------------------------
@@ -1265,11 +1266,43 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   EXPECT_EQ(narrowText, after);
   EXPECT_EQ(Exchange(), sample);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
-  // The program's own settings file keeps the size and place it was closed
-  // with, even after Cancel; the settings themselves are not saved.
+  // Opening and closing the preview writes no settings file either: its
+  // place is saved with the settings, on OK.
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "kz47.ini"));
+}
+
+// The preview's size and place reach the settings file with the rest, on OK.
+TEST_F(Win32RunTest, PreviewPlaceIsSavedWithTheSettingsOnOk) {
+  // The first text kind and the line ends on the height point's side: OK draws.
+  std::string dat = "\xEF\xBB\xBF";
+  for (const char* line : {"50", "50", "0", "0", "0", "3", "2", "1", "",  "",  "0.5", "2", "2", "3",
+                           "15", "0",  "0", "0", "0", "0", "0", "0", "1", "0", "0",   "0", "0"}) {
+    dat += std::string(line) + "\r\n";
+  }
+  WriteBytes(Settings(), dat);
+  HWND preview = nullptr;
+  std::vector<Script::Step> steps = {
+      [] {
+        PostAltKey(L'p');
+        return true;
+      },
+      [&] {
+        preview = PreviewWindowHandle();
+        if (!preview) return false;
+        ::SetWindowPos(preview, nullptr, 0, 0, 500, 360, SWP_NOMOVE | SWP_NOZORDER);
+        ::PostMessageW(preview, WM_CLOSE, 0, 0);
+        return true;
+      },
+      [&] {
+        if (::IsWindow(preview)) return false;
+        ::PostMessageW(::GetDlgItem(SettingsWindow(), kOkId), BM_CLICK, 0, 0);
+        return true;
+      }};
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  EXPECT_NE(Exchange(), sample);
   const std::string ini = ReadBytes(folder.path() / "kz47.ini");
-  EXPECT_NE(ini.find(",520,380\r\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("\r\nCheckBox10=0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nPreviewWindow="), std::string::npos) << ini;
+  EXPECT_NE(ini.find(",500,360\r\n"), std::string::npos) << ini;
 }
 
 // The preview's picture area as its pixels.
