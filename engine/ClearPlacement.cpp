@@ -269,35 +269,46 @@ class Placer {
   Placer(const ClearDrawn& drawn, const ClearMetrics& m)
       : m_(m), step_(m.height + m.gap), obstacles_(drawn, m.touch) {}
 
-  // On the line: centred, else along the span, else lifted into the gap.
-  bool OnLine(const ClearText& t, ClearSpot& spot) {
+  // The lowest base at which the text can sit on the line: the gap when it
+  // is clear there, centred or moved along its span; else just above what is
+  // drawn under it centred, at most a text's height higher. None (+inf) when
+  // it needs a row.
+  double LowestOnLine(const ClearText& t) {
     const double centred = t.middle - t.width / 2;
-    const Band band{m_.gap, m_.gap + m_.height};
+    if (OnLineAt(t, m_.gap, nullptr, nullptr)) return m_.gap;
+    const double highest = m_.gap + m_.height;
+    double top = kNone;
+    obstacles_.ForEach(
+        centred, centred + t.width, m_.gap, highest + m_.height, [&](const Piece& b) {
+          double from = 0, to = 0;
+          if (Clip(b, false, centred + m_.touch, centred + t.width - m_.touch, from, to)) {
+            top = std::max(top, to);
+          }
+        });
+    const double base = std::max(top, m_.gap);
+    if (!(base <= highest)) return std::numeric_limits<double>::infinity();
+    return base;
+  }
+
+  // The line's values share one base; the rows above them rise with it.
+  void ShareBase(double base) { lift_ = base - m_.gap; }
+
+  // On the line at the shared base: centred, else along the span, at least
+  // the gap from the value placed before it (previous, if any).
+  bool OnLineAt(const ClearText& t, double base, const Band* previous, ClearSpot* spot) {
+    const double centred = t.middle - t.width / 2;
+    const Band band{base, base + m_.height};
     // A text that just fills its span may come out a hair wider in this frame.
     const double last = std::max(t.spanLow, t.spanHigh - t.width);
     double at = 0;
     spots_.Clear();
     BlockDrawn(t.spanLow, last, t.width, band);
-    if (spots_.Nearest(t.spanLow, last, centred, at)) {
-      spot = {at - t.middle, m_.gap, 0, 0, m_.plainGap && at == centred};
-      return true;
+    if (previous != nullptr)
+      spots_.Block(previous->low - t.width - m_.gap, previous->high + m_.gap);
+    if (!spots_.Nearest(t.spanLow, last, centred, at)) return false;
+    if (spot != nullptr) {
+      *spot = {at - t.middle, base, 0, 0, m_.plainGap && base == m_.gap && at == centred};
     }
-    // How high what is drawn under the centred text reaches.
-    double top = kNone;
-    obstacles_.ForEach(centred, centred + t.width, band.low, band.high, [&](const Piece& b) {
-      double from = 0, to = 0;
-      if (Clip(b, false, centred + m_.touch, centred + t.width - m_.touch, from, to)) {
-        top = std::max(top, to);
-      }
-    });
-    // The lifted text stays below where the first row's texts begin.
-    const double highest = 2 * m_.gap;
-    if (!(top <= highest)) return false;
-    const double base = std::min(top + m_.gap / 2, highest);
-    spots_.Clear();
-    BlockDrawn(centred, centred, t.width, {base, base + m_.height});
-    if (!spots_.Nearest(centred, centred, centred, at)) return false;
-    spot = {at - t.middle, base, 0, 0};
     return true;
   }
 
@@ -366,12 +377,13 @@ class Placer {
 
   Band BandOf(int32_t r, bool up) const {
     const double near = r * step_ + m_.gap, far = (r + 1) * step_;
-    return up ? Band{near, far} : Band{-far, -near};
+    return up ? Band{near + lift_, far + lift_} : Band{-far, -near};
   }
-  // The first row whose texts begin at least this far from the line.
-  int32_t RowClearing(double reach) const {
+  double LeaderOf(int32_t r, bool up) const { return up ? r * step_ + lift_ : -r * step_; }
+  // The first row of a side whose texts begin at least this far from the line.
+  int32_t RowClearing(double reach, bool up) const {
     if (!(step_ > 0)) return kMaxRows;
-    const double r = std::ceil((reach - m_.gap - m_.touch) / step_);
+    const double r = std::ceil((reach - m_.gap - (up ? lift_ : 0) - m_.touch) / step_);
     return r < 1 ? 1 : r > kMaxRows ? kMaxRows : static_cast<int32_t>(r);
   }
   // Room kept between a text and a leader not its own, at most half the way
@@ -466,8 +478,9 @@ class Placer {
       const double a = t.middle - t.width / 2;
       side.leaders.Set(static_cast<size_t>(k), r);
       side.boxes.Add(r, a, a + t.width);
+      // Rows that rose with the line's values are no longer the plain layout's.
       out[side.order[static_cast<size_t>(k)]] = {-t.width / 2, BandOf(r, t.up).low, r,
-                                                 t.up ? r * step_ : -r * step_, true};
+                                                 LeaderOf(r, t.up), !(t.up && lift_ > 0)};
     }
     return true;
   }
@@ -513,18 +526,19 @@ class Placer {
       } else if (r > side.boxes.Used()) {
         // Above every row in use only what is drawn is in the way: skip to
         // the first row clear of the nearest of it.
-        r = std::max(r, RowClearing(reach) - 1);
+        r = std::max(r, RowClearing(reach, t.up) - 1);
       }
     }
     r = std::min(r, kMaxRows);
     side.boxes.Add(r, at, at + tw);
     side.leaders.Set(k, r);
     const Band band = BandOf(r, t.up);
-    return {at - mu, band.low, r, t.up ? r * step_ : -r * step_};
+    return {at - mu, band.low, r, LeaderOf(r, t.up)};
   }
 
   ClearMetrics m_;
   double step_;
+  double lift_ = 0;  // of the line's values above the gap, and of the rows above them
   Obstacles obstacles_;
   Spots spots_;
 };
@@ -546,12 +560,34 @@ std::vector<ClearSpot> PlaceClear(const std::vector<ClearText>& texts, const Cle
     return out;
   }
   Placer placer(drawn, m);
-  std::vector<size_t> up, down;
+  // The values that fit their spans stay on the line at one height: the
+  // lowest at which every one of them that can stay there clears its marks.
+  std::vector<double> base(texts.size(), std::numeric_limits<double>::infinity());
+  double shared = m.gap;
   for (size_t i = 0; i < texts.size(); ++i) {
     const ClearText& t = texts[i];
     out[i] = {-t.width / 2, m.gap, 0, 0};
+    if (!Finite(t) || !t.fits) continue;
+    base[i] = placer.LowestOnLine(t);
+    if (base[i] <= m.height + m.gap) shared = std::max(shared, base[i]);
+  }
+  placer.ShareBase(shared);
+  std::vector<size_t> up, down;
+  // Spans follow each other along the line, so the value placed last is the
+  // nearest one on that side.
+  Band previous;
+  bool placedBefore = false;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const ClearText& t = texts[i];
     if (!Finite(t)) continue;
-    if (t.fits && placer.OnLine(t, out[i])) continue;
+    if (base[i] <= shared &&
+        placer.OnLineAt(t, shared, placedBefore ? &previous : nullptr, &out[i])) {
+      const double left = t.middle + out[i].u;
+      previous = {left, left + t.width};
+      placedBefore = true;
+      continue;
+    }
+    out[i] = {-t.width / 2, m.gap, 0, 0};
     (t.up ? up : down).push_back(i);
   }
   for (std::vector<size_t>* side : {&up, &down}) {

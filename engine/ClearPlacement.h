@@ -2,9 +2,11 @@
 // line or a marker. It works in the texts' own frame: u along the texts, v
 // across them (+v is up as the texts read), the dimension line at v = 0.
 //
-// A text that fits its span stays on the line: centred when that is clear,
-// else moved along inside its span, else lifted within the gap below the
-// first row. Any other text goes to a row above or below the line, on the
+// What is drawn comes widened by the room a text keeps from it. A text that
+// fits its span stays on the line: centred when that is clear, else moved
+// along inside its span, the gap from the text before it; the line's texts
+// share one height, lifted (by at most a text's height) as far as the one
+// that needs it most, and the rows above the line rise with them. Any other text goes to a row above or below the line, on the
 // side the plain layout chooses, with a leader straight up or down from its
 // span's middle. Texts in rows fall into clusters, runs close enough that
 // their boxes may meet; a cluster the plain layout draws cleanly keeps its

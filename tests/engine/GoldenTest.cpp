@@ -697,8 +697,9 @@ z3 pt 3000 1000 1 0 4)txt"},
 };
 // clang-format on
 
-// With overlaps avoided every case draws no value text over anything, and a
-// case the plain layout already draws cleanly is drawn exactly as before.
+// With overlaps avoided every case draws no value text over anything nor
+// nearer than the text gap to a mark or another value, and a case the plain
+// layout already draws so is drawn exactly as before.
 TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
   for (const GoldenCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -710,7 +711,8 @@ TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
     const ChainOutcome clear = RunChain(input, o, c.firstArg);
     EXPECT_EQ(clear.queued, plain.queued);
     EXPECT_EQ(clear.collisions, 0);
-    if (plain.collisions == 0 && o.TextGap >= 0) {
+    EXPECT_EQ(clear.clearanceFaults, 0);
+    if (plain.collisions == 0 && plain.clearanceFaults == 0 && o.TextGap >= 0) {
       EXPECT_EQ(clear.lines, plain.lines);
     }
   }
