@@ -267,7 +267,11 @@ class RowBoxes {
 class Placer {
  public:
   Placer(const ClearDrawn& drawn, const ClearMetrics& m)
-      : m_(m), step_(m.height + m.gap), obstacles_(drawn, m.touch) {}
+      : m_(m),
+        step_(m.height + m.gap),
+        obstacles_(drawn, m.touch),
+        walls_(drawn.walls),
+        wallsUp_(drawn.wallsUp) {}
 
   // The lowest base at which the text can sit on the line: the gap when it
   // is clear there, centred or moved along its span; else just above what is
@@ -303,6 +307,7 @@ class Placer {
     double at = 0;
     spots_.Clear();
     BlockDrawn(t.spanLow, last, t.width, band);
+    BlockWalls(t.width, band);
     if (previous != nullptr)
       spots_.Block(previous->low - t.width - m_.gap, previous->high + m_.gap);
     if (!spots_.Nearest(t.spanLow, last, centred, at)) return false;
@@ -312,9 +317,10 @@ class Placer {
     return true;
   }
 
-  // In rows of one side: the texts of that side in order along u.
-  void InRows(const std::vector<ClearText>& texts, const std::vector<size_t>& order,
-              std::vector<ClearSpot>& out) {
+  // In rows of one side: the texts of that side in order along u. Returns
+  // those that no row of the side has room for, kept out by its walls.
+  std::vector<size_t> InRows(const std::vector<ClearText>& texts, const std::vector<size_t>& order,
+                             std::vector<ClearSpot>& out) {
     Side side{texts, order, {}, LeaderRows(order.size()), {}};
     for (const size_t i : order) side.middles.push_back(texts[i].middle);
     const auto n = static_cast<ptrdiff_t>(order.size());
@@ -342,6 +348,7 @@ class Placer {
       }
       if (!KeepPlain(side, begin, end, out)) redo.push_back({begin, end});
     }
+    std::vector<size_t> walledOut;
     for (const auto& [begin, end] : redo) {
       // Placed from both ends towards the middle, each box keeps clear of the
       // leaders still to come: its own is never crossed, and a box covers
@@ -352,10 +359,12 @@ class Placer {
         const ptrdiff_t t = fromLeft ? lo++ : hi--;
         const ptrdiff_t leftOpen = !fromLeft && lo <= hi ? hi : -1;
         const ptrdiff_t rightOpen = fromLeft && lo <= hi ? lo : next;
-        out[order[static_cast<size_t>(t)]] =
-            InRow(side, static_cast<size_t>(t), leftOpen, rightOpen);
+        const size_t i = order[static_cast<size_t>(t)];
+        if (!InRow(side, static_cast<size_t>(t), leftOpen, rightOpen, out[i]))
+          walledOut.push_back(i);
       }
     }
+    return walledOut;
   }
 
  private:
@@ -469,6 +478,7 @@ class Placer {
       }
       spots_.Clear();
       BlockDrawn(a, a, t.width, BandOf(t.plainRow, t.up));
+      BlockWalls(t.width, BandOf(t.plainRow, t.up));
       double at = 0;
       if (!spots_.Nearest(a, a, a, at)) return false;
     }
@@ -486,8 +496,9 @@ class Placer {
   }
 
   // The lowest row with room for text k, given leaders not yet placed at
-  // leftOpen and rightOpen (-1: none) that its box must keep clear of.
-  ClearSpot InRow(Side& side, size_t k, ptrdiff_t leftOpen, ptrdiff_t rightOpen) {
+  // leftOpen and rightOpen (-1: none) that its box must keep clear of. False
+  // when the side's walls leave its box no place in any row.
+  bool InRow(Side& side, size_t k, ptrdiff_t leftOpen, ptrdiff_t rightOpen, ClearSpot& spot) {
     const ClearText& t = side.Text(static_cast<ptrdiff_t>(k));
     const double mu = t.middle, tw = t.width, G = m_.rowGap;
     double low = mu - tw, high = mu;  // left ends that keep the leader under the box
@@ -506,6 +517,10 @@ class Placer {
     int32_t r = side.leaders.Highest(covered.first, covered.second) + 1;
     const double want = mu - tw / 2;
     double at = std::clamp(want, low, high);
+    // The walls run through every row: rising never gets past them.
+    spots_.Clear();
+    BlockWalls(tw, BandOf(1, t.up));
+    if (!spots_.Nearest(low, high, want, at)) return false;
     const auto near = side.Between(low - G, high + tw + G);
     bool bounded = false;
     for (; r < kMaxRows; ++r) {
@@ -518,6 +533,7 @@ class Placer {
       };
       side.leaders.ForEachAbove(near.first, near.second, r, leader);
       const double reach = BlockDrawn(low, high, tw, BandOf(r, t.up));
+      BlockWalls(tw, BandOf(r, t.up));
       if (spots_.Nearest(low, high, want, at)) break;
       if (!bounded) {
         // No row below the leaders every place of the box covers has room.
@@ -533,13 +549,25 @@ class Placer {
     side.boxes.Add(r, at, at + tw);
     side.leaders.Set(k, r);
     const Band band = BandOf(r, t.up);
-    return {at - mu, band.low, r, LeaderOf(r, t.up)};
+    spot = {at - mu, band.low, r, LeaderOf(r, t.up)};
+    return true;
+  }
+
+  // Blocks left ends where a box in the band would come nearer than the gap
+  // to a wall of its side.
+  void BlockWalls(double width, Band band) {
+    if ((band.low >= 0) != wallsUp_) return;
+    for (const double u : walls_) {
+      spots_.Block(u - m_.gap - width + m_.touch, u + m_.gap - m_.touch);
+    }
   }
 
   ClearMetrics m_;
   double step_;
   double lift_ = 0;  // of the line's values above the gap, and of the rows above them
   Obstacles obstacles_;
+  std::vector<double> walls_;
+  bool wallsUp_;
   Spots spots_;
 };
 
@@ -572,6 +600,7 @@ std::vector<ClearSpot> PlaceClear(const std::vector<ClearText>& texts, const Cle
     if (base[i] <= m.height + m.gap) shared = std::max(shared, base[i]);
   }
   placer.ShareBase(shared);
+  std::vector<ClearText> sided = texts;
   std::vector<size_t> up, down;
   // Spans follow each other along the line, so the value placed last is the
   // nearest one on that side.
@@ -588,12 +617,24 @@ std::vector<ClearSpot> PlaceClear(const std::vector<ClearText>& texts, const Cle
       continue;
     }
     out[i] = {-t.width / 2, m.gap, 0, 0};
-    (t.up ? up : down).push_back(i);
+    if (drawn.closed && t.up == drawn.wallsUp) {
+      sided[i].up = !t.up;
+      sided[i].plainRow = 0;  // not where the plain layout has it
+    }
+    (sided[i].up ? up : down).push_back(i);
   }
-  for (std::vector<size_t>* side : {&up, &down}) {
+  // The side with walls first: what they keep out goes to the other side,
+  // which has none.
+  std::vector<size_t>& walled = drawn.wallsUp ? up : down;
+  std::vector<size_t>& open = drawn.wallsUp ? down : up;
+  for (std::vector<size_t>* side : {&walled, &open}) {
     std::stable_sort(side->begin(), side->end(),
-                     [&](size_t a, size_t b) { return texts[a].middle < texts[b].middle; });
-    placer.InRows(texts, *side, out);
+                     [&](size_t a, size_t b) { return sided[a].middle < sided[b].middle; });
+    for (const size_t i : placer.InRows(sided, *side, out)) {
+      sided[i].up = !sided[i].up;
+      sided[i].plainRow = 0;  // no longer where the plain layout has it
+      open.push_back(i);
+    }
   }
   return out;
 }

@@ -750,23 +750,20 @@ void PlaceTextsClear(ChainPlan& plan, const DrawingOptions& o, const ChainFrame&
   ForEachExtensionLine(o, c, plan, [&sink](Pt a, Pt b) { sink.Line(a, b); });
   ForEachEndMark(sink, o, c, marks, spans);
   if (around.outerPoints != nullptr && around.outerSide != 0) {
-    // The extension lines of the chain beyond run on past every row this
-    // one can use, whose texts may have to clear the furthest point's
-    // extension line: as if its line stood further out than all of them.
-    double far = std::abs(plan.lastY - c.work.hy);
-    for (const ChainSpan& s : spans) far = std::max(far, std::abs(s.startY - c.work.hy));
-    for (int32_t i = 0; i < around.outerPoints->pnn; ++i)
-      far = std::max(far, std::abs(around.outerPoints->pnt[static_cast<size_t>(i)].y - c.work.hy));
-    far = 2 * far + (static_cast<double>(spans.size()) + 2) * (tk.Ht * S + gap) + marks.room +
-          std::abs(o.ExtensionOffset) + std::abs(o.ExtensionOvershoot) + tk.Ht * S;
-    WorkFrame outer = c.work;
-    outer.hy = c.work.hy + around.outerSide * far;
-    const ChainFrame beyond = MakeChainFrame(outer, c.work.hy);
-    Pt a, b;
+    // The extension lines of the chain beyond run on from this one's at its
+    // ends, out past every row it can use on that side.
+    drawn.wallsUp = around.outerSide * c.textUp > 0;
     for (int32_t i = 0; i < around.outerPoints->pnn; ++i) {
       const T1pField& p = around.outerPoints->pnt[static_cast<size_t>(i)];
-      if (p.mode != 0 && ExtensionLineOf(o, beyond, p.x, p.y, a, b)) sink.Line(a, b);
+      if (p.mode == 0) continue;
+      const Pt q = Rot(p.x, p.y, c.toDrawing);
+      drawn.walls.push_back(inText(q.x, q.y).x);
     }
+  }
+  if (c.inner) {
+    // No row towards the chain this one stands beyond.
+    drawn.wallsUp = (*c.inner - c.work.hy) * c.textUp > 0;
+    drawn.closed = true;
   }
   if (around.drawn != nullptr) sink.Drawn(*around.drawn);
   std::vector<ClearText> texts;

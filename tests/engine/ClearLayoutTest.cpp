@@ -118,6 +118,39 @@ TEST(ClearPlacementTest, ValuesOnTheLineKeepTheGapBetweenThem) {
   }
 }
 
+TEST(ClearPlacementTest, BarredSideSendsRowsToTheOther) {
+  // A text 60 wide over the span 40..60 needs a row above; the lines of a
+  // chain beyond run across every row at the span's ends, or a chain lies
+  // beyond that side. Rising never clears them: the box keeps the gap from
+  // them with its leader under it, or goes below the line.
+  struct Case {
+    const char* name;
+    std::vector<double> walls;
+    bool wallsUp, closed;
+    ClearSpot want;
+  };
+  const Case cases[] = {
+      {"a wall at the span's low end: moved along past it", {40}, true, false, {-8, 14, 1, 12}},
+      {"walls at both ends: below the line", {40, 60}, true, false, {-30, -24, 1, -12}},
+      {"walls on the other side: as the plain layout", {40, 60}, false, false, {-30, 14, 1, 12}},
+      {"a chain beyond the side: below the line", {}, true, true, {-30, -24, 1, -12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearDrawn drawn;
+    drawn.walls = c.walls;
+    drawn.wallsUp = c.wallsUp;
+    drawn.closed = c.closed;
+    const std::vector<ClearSpot> spots =
+        PlaceClear({{50, 40, 60, 60, false, true, 1}}, drawn, kMetrics);
+    ASSERT_EQ(spots.size(), 1u);
+    EXPECT_NEAR(spots[0].u, c.want.u, 1e-9);
+    EXPECT_DOUBLE_EQ(spots[0].v, c.want.v);
+    EXPECT_EQ(spots[0].row, c.want.row);
+    EXPECT_DOUBLE_EQ(spots[0].leader, c.want.leader);
+  }
+}
+
 TEST(ClearPlacementTest, DenseClusterRisesFromBothEnds) {
   // Nine texts 20 wide over spans 1 wide, all above the line, half a unit
   // apart in a row: each must stand above every leader its box covers, so
@@ -238,19 +271,22 @@ TEST(ClearLayoutTest, FixtureFilesDrawNoOverlap) {
   for (const std::filesystem::path& file : files) {
     for (const Setting& s : settings) {
       for (const std::u16string firstArg : {u"", u"1"}) {
-        SCOPED_TRACE(file.filename().string() + ": " + s.name +
-                     (firstArg.empty() ? "" : ", points"));
-        TJGdata JG;
-        JG.OpenTempFile(testsupport::PathText(file));
-        JG.S_Init();
-        DimOptions o;
-        o.TextKind = 0;
-        s.set(o);
-        o.AvoidCollisions = true;
-        const ChainOutcome out = RunChain(JG, o, firstArg);
-        if (!out.queued) continue;  // fewer than two points
-        EXPECT_EQ(out.collisions, 0);
-        EXPECT_EQ(out.clearanceFaults, 0);
+        for (const bool overall : {false, true}) {
+          SCOPED_TRACE(file.filename().string() + ": " + s.name +
+                       (firstArg.empty() ? "" : ", points") + (overall ? ", overall" : ""));
+          TJGdata JG;
+          JG.OpenTempFile(testsupport::PathText(file));
+          JG.S_Init();
+          DimOptions o;
+          o.TextKind = 0;
+          s.set(o);
+          o.AvoidCollisions = true;
+          o.OverallDimension = overall;
+          const ChainOutcome out = RunChain(JG, o, firstArg);
+          if (!out.queued) continue;  // fewer than two points
+          EXPECT_EQ(out.collisions, 0);
+          EXPECT_EQ(out.clearanceFaults, 0);
+        }
       }
     }
   }
@@ -309,9 +345,7 @@ TEST(ClearLayoutTest, RandomChainsDrawNoOverlap) {
 // the sample turned every 15 degrees, the fixtures and random chains with
 // overall gaps from well below a text's height to well above it.
 // KZ47_RANDOM_CHAINS sets how many random chains (20000 for the full round).
-// Disabled: with both options on, values of the chain and of the overall
-// still meet the overall's extension lines on most random chains.
-TEST(ClearLayoutTest, DISABLED_WithTheOverallDimensionNothingOverlaps) {
+TEST(ClearLayoutTest, WithTheOverallDimensionNothingOverlaps) {
   const auto both = [](DimOptions& o, double gap) {
     o.OverallDimension = true;
     o.OverallGap = gap;

@@ -699,7 +699,8 @@ z3 pt 3000 1000 1 0 4)txt"},
 
 // With overlaps avoided every case draws no value text over anything nor
 // nearer than the text gap to a mark or another value, and a case the plain
-// layout already draws so is drawn exactly as before.
+// layout already draws so is drawn exactly as before. With the overall
+// dimension as well, nothing of the chain and the overall together does so.
 TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
   for (const GoldenCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -715,6 +716,10 @@ TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
     if (plain.collisions == 0 && plain.clearanceFaults == 0 && o.TextGap >= 0) {
       EXPECT_EQ(clear.lines, plain.lines);
     }
+    o.OverallDimension = true;
+    const ChainOutcome both = RunChain(input, o, c.firstArg);
+    EXPECT_EQ(both.collisions, 0) << "with the overall dimension";
+    EXPECT_EQ(both.clearanceFaults, 0) << "with the overall dimension";
   }
 }
 
