@@ -60,6 +60,7 @@ class TForm1 : public DialogEvents {
   // Closes the dialog once: FormClose, then the window goes.
   void Close() override;
   PreviewPicture Preview(const ControlState& controls, PreviewShow show) override;
+  std::u16string PointsLine(const ControlState& controls) override;
   bool Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) override;
   void UndoShaping() override { PointShaping = {}; }
   std::optional<WindowPlace> PreviewPlace() const override { return iniExtras_.previewPlace; }
