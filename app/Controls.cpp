@@ -137,7 +137,7 @@ struct Row {
 Row List(ControlId id, int32_t ControlState::*field, std::u16string_view name,
          std::u16string_view caption, Items items, int32_t count) {
   Row r;
-  r.info = {id,    ControlKind::List, name, caption, u"", u"", std::move(items), count, 0, false,
+  r.info = {id, ControlKind::List, name, caption, u"", u"", std::move(items), count, 0, false,
             -1, ControlId::Count};
   r.index = field;
   return r;
@@ -146,7 +146,8 @@ Row Edit(ControlId id, std::u16string ControlState::*field, std::u16string_view 
          std::u16string_view caption, std::u16string_view unit, std::u16string_view note,
          int32_t maxLength, bool ime) {
   Row r;
-  r.info = {id, ControlKind::Edit, name, caption, unit, note, {}, 0, maxLength, ime, -1, ControlId::Count};
+  r.info = {id, ControlKind::Edit, name, caption, unit, note, {}, 0, maxLength, ime,
+            -1, ControlId::Count};
   r.text = field;
   return r;
 }

@@ -51,9 +51,7 @@ ControlId StopControl(int stop) { return TabOrder()[stop]; }
 
 // Rows that belong to the row above them (the frame's boxes, an option's
 // value under its check box) stand a little in.
-bool IsIndented(ControlId id) {
-  return IsRangePick(id) || Info(id).enabledBy != ControlId::Count;
-}
+bool IsIndented(ControlId id) { return IsRangePick(id) || Info(id).enabledBy != ControlId::Count; }
 
 // How a control row shows focus: a marker before it and its field inverted.
 struct Look {

@@ -553,7 +553,8 @@ class Win32Dialog final : public Dialog {
         return events_ && hwnd_ ? events_->Preview(ReadControls(), show) : PreviewPicture{};
       };
       source.shape = [this](ShapeEdit edit, PreviewPoint at) {
-        const bool changed = events_ && hwnd_ && !ended_ && events_->Shape(ReadControls(), edit, at);
+        const bool changed =
+            events_ && hwnd_ && !ended_ && events_->Shape(ReadControls(), edit, at);
         if (changed) ShowPointsLine();
         return changed;
       };
