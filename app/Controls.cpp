@@ -510,6 +510,12 @@ bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode) {
   return box == ControlId::Count || *CheckField(s, box);
 }
 
+ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode) {
+  if (IsEnabled(id, s, mode)) return id;
+  const ControlId box = Info(id).enabledBy;
+  return box != ControlId::Count && IsEnabled(box, s, mode) ? box : id;
+}
+
 std::u16string CaptionFor(ControlId id, std::u16string_view directionArg) {
   const std::u16string_view caption = Info(id).caption;
   if (id != ControlId::Edit4) return std::u16string(caption);

@@ -158,6 +158,9 @@ bool IsRangePick(ControlId id);
 bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode);
 // The same for GroupBox1, the frame of the range picks.
 bool RangePicksEnabled(const DialogMode& mode);
+// Where the focus goes for a control: itself, or when it does nothing the
+// check box that would bring it in (a failed OK check may name a disabled one).
+ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode);
 
 // A control's caption (Info(id).caption) for the chain's direction argument:
 // a label that speaks of the horizontal says vertical or dimension line

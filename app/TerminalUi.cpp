@@ -153,8 +153,9 @@ void TerminalUi::SetControls(const ControlState& state) {
 }
 
 void TerminalUi::Focus(ControlId id) {
+  const ControlId target = FocusableFor(id, state_, mode_);
   for (int i = 0; i < kControlCount; ++i) {
-    if (TabOrder()[i] == id) SetFocusStop(i);
+    if (TabOrder()[i] == target) SetFocusStop(i);
   }
 }
 

@@ -112,13 +112,11 @@ struct MoreLayout {
   Box frame;
 };
 
-// Where the text of a check box begins, after its mark.
-constexpr int kCheckTextIndent = 17;
-
 // The further options laid out from the model, in Tab order from the top of
-// their frame: a check box a row, an edit right-aligned with its label at its
-// left (under the text of the check box it belongs to, else a row of its own)
-// and its unit after it, a list under its label, a radio group as a frame.
+// their frame: a check box a row, an edit right-aligned with its unit after
+// it and its label at its left (against the edit when it belongs to the check
+// box above it, else from the frame's left, a row of its own), a list under
+// its label, a radio group as a frame.
 MoreLayout LayOutMoreOptions() {
   const Box frame = {kMorePanel.x + 4, 4, kMorePanel.w - 8, 0};
   const int left = frame.x + 8;
@@ -135,8 +133,9 @@ MoreLayout LayOutMoreOptions() {
       case ControlKind::Edit: {
         const int x = left + width - kUnitWidth - 3 - 57;
         const bool belongs = Info(id).enabledBy != ControlId::Count;
-        const int labelLeft = belongs ? left + kCheckTextIndent : left;
-        layout.places.push_back({id, {x, y, 57, 24}, LabelSide::Before, labelLeft, kUnitWidth});
+        if (!belongs && !layout.places.empty()) y += 4;
+        layout.places.push_back(
+            {id, {x, y, 57, 24}, belongs ? LabelSide::Left : LabelSide::Before, left, kUnitWidth});
         y += 28;
         break;
       }
@@ -239,7 +238,7 @@ class Win32Dialog final : public Dialog {
 
   void FocusControl(ControlId id) override {
     if (!hwnd_) return;
-    if (const HWND target = FocusTarget(id)) {
+    if (const HWND target = FocusTarget(FocusableFor(id, ReadControls(), mode_))) {
       // Through the dialog manager, so the default button and the edit
       // selection follow the focus as they do for Tab.
       ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);

@@ -142,8 +142,10 @@ TEST(TerminalUiTest, ControlsThatDoNothingAreDimAndPassedOver) {
       const bool passedOver = std::find(c.visited.begin(), c.visited.end(), id) == c.visited.end();
       SCOPED_TRACE(U8(Info(id).name));
       EXPECT_EQ(RowWith(ui, Info(id).caption).find("\x1b[2m") != std::string::npos, passedOver);
-      // Put there by a check that failed, it still takes no key.
+      // A check that fails may name it: the focus goes to the box that would
+      // bring it in, else it stays there and takes no key.
       ui.Focus(id);
+      EXPECT_EQ(ui.Focused(), passedOver && id == ControlId::Edit9 ? ControlId::CheckBox10 : id);
       const ControlState before = ui.Controls();
       ui.HandleKey(Char(Info(id).kind == ControlKind::Check ? U' ' : U'5'));
       EXPECT_EQ(ui.Controls() == before, passedOver);
