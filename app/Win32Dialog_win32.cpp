@@ -517,13 +517,15 @@ class Win32Dialog final : public Dialog {
             font_);
       }
     }
+    // The points line stands in the further options' frame: made before it, as
+    // they are, so that it lies above it.
+    AddLabel(u"", More().pointsLine, SS_LEFT, nullptr, kPointsLineId);
     // The further options come last in the Tab order, so their frame follows them.
     Add(L"BUTTON", kMoreOptionsCaption, BS_GROUPBOX | WS_GROUP, 0, More().frame, kMoreOptionsId,
         font_);
     AddLabel(Info(ControlId::Edit7).note, kArrowNote, SS_LEFTNOWORDWRAP, smallFont_);
     AddLabel(Info(ControlId::Edit1).note, kScaleNote, SS_LEFTNOWORDWRAP, smallFont_);
 
-    AddLabel(u"", More().pointsLine, SS_LEFT, nullptr, kPointsLineId);
     std::u16string notice;
     for (const std::u16string& line : NoticeLinesFor(mode_.directionArg)) {
       if (!notice.empty()) notice += u"\r\n";

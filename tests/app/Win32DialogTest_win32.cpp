@@ -452,10 +452,18 @@ void ExpectInsideAndApart(HWND dialog) {
       const Piece& a = pieces[i];
       const Piece& b = pieces[j];
       if (!Overlap(a.rect, b.rect)) continue;
-      const bool held = (IsFrame(a) && Contains(InsideOf(a), b.rect)) ||
-                        (IsFrame(b) && Contains(InsideOf(b), a.rect));
+      const bool aHolds = IsFrame(a) && Contains(InsideOf(a), b.rect);
+      const bool held = aHolds || (IsFrame(b) && Contains(InsideOf(b), a.rect));
       EXPECT_TRUE(held) << NameOf(a) << " at " << Describe(a.rect) << " and " << NameOf(b) << " at "
                         << Describe(b.rect) << " overlap";
+      // What a frame holds lies above it, or the frame hides it.
+      const Piece& inner = aHolds ? b : a;
+      const POINT centre{(inner.rect.left + inner.rect.right) / 2,
+                         (inner.rect.top + inner.rect.bottom) / 2};
+      if (held) {
+        EXPECT_EQ(::ChildWindowFromPointEx(dialog, centre, CWP_SKIPINVISIBLE), inner.hwnd)
+            << NameOf(inner) << " lies beneath its frame";
+      }
     }
   }
 }
