@@ -40,8 +40,11 @@ namespace {
 
 using Items = std::vector<std::u16string_view>;
 
-const Items kMarkItems = {u"線矢印", u"△", u"□",  u"Ｏ", u"○",  u"■",
-                          u"▲",      u"●", u"～", u"＞", u"／", u"△"};
+// Made where the table is built: the table may be first asked for while
+// other files' globals are made, before a global of this file would be.
+Items MarkItems() {
+  return {u"線矢印", u"△", u"□", u"Ｏ", u"○", u"■", u"▲", u"●", u"～", u"＞", u"／", u"△"};
+}
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
@@ -179,10 +182,10 @@ using I = ControlId;
 // clang-format off
 std::vector<Row> MakeRows() {
   std::vector<Row> rows;
-  rows.push_back(List(I::ComboBox1, &S::ComboBox1, u"ComboBox1", u"始点", kMarkItems, 12)
+  rows.push_back(List(I::ComboBox1, &S::ComboBox1, u"ComboBox1", u"始点", MarkItems(), 12)
       .Dat(2).Initially(u"0").Needs(1, u"始点側の端点・矢印を指定して下さい")
       .Gives(&D::StartMark));
-  rows.push_back(List(I::ComboBox2, &S::ComboBox2, u"ComboBox2", u"終点", kMarkItems, 12)
+  rows.push_back(List(I::ComboBox2, &S::ComboBox2, u"ComboBox2", u"終点", MarkItems(), 12)
       .Dat(3).Initially(u"0").Needs(2, u"終点側の端点・矢印を指定して下さい")
       .Gives(&D::EndMark));
   // Items come from the drawing each run; nothing is selected until the user picks one.

@@ -22,12 +22,23 @@ std::optional<int32_t> StrictInt(std::u16string_view s) {
   return static_cast<int32_t>(v);
 }
 
+// "# kz47 ini " and a version: a whole number from 1 on, of any size, since
+// any later version's file is read for the keys this program knows. Blanks
+// after it, as a hand edit leaves them, change nothing.
 bool IsHeader(std::u16string_view line) {
   if (line.substr(0, kHeaderStart.size()) != kHeaderStart) return false;
-  const std::u16string_view version = line.substr(kHeaderStart.size());
-  if (version.empty() || version.front() == u'-') return false;
-  const auto v = StrictInt(version);
-  return v && *v >= 1;
+  std::u16string_view version = line.substr(kHeaderStart.size());
+  while (!version.empty() &&
+         (version.back() == u' ' || version.back() == u'\t' || version.back() == u'\u3000')) {
+    version.remove_suffix(1);
+  }
+  if (version.empty()) return false;
+  bool nonZero = false;
+  for (char16_t c : version) {
+    if (c < u'0' || c > u'9') return false;
+    nonZero = nonZero || c != u'0';
+  }
+  return nonZero;
 }
 
 std::optional<WindowPlace> ParsePlace(std::u16string_view value) {

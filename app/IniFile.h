@@ -1,6 +1,7 @@
 // The program's own settings file, beside the program with the extension
 // ".ini": what a run remembers beyond the .dat file, whose 27 lines stay as
-// they are. UTF-8 with a byte-order mark, CR LF after every line:
+// they are. UTF-8 with a byte-order mark, CR LF after every line (a hand
+// edit saved without the mark is read as UTF-8 when it is UTF-8):
 //
 //   # kz47 ini 1                 the format and its version; always the first line
 //   CheckBox10=1                 a further option by its control name: a check
@@ -8,8 +9,9 @@
 //   PreviewWindow=800,50,640,480 the preview window's left, top, width, height
 //
 // Later versions only add keys; a key never changes its meaning, so any
-// version's file is read for the keys this program knows. A file whose first
-// line is not such a header is not this program's and is not read. Blank
+// version's file (a whole number from 1 on, of any size; blanks after it are
+// ignored) is read for the keys this program knows. A file whose first line
+// is not such a header is not this program's and is not read. Blank
 // lines and lines starting with "#" are ignored; a damaged line (no "=", a
 // value the key does not take, a control character) is skipped and the rest
 // kept; a key given twice takes its last line. Lines of keys this program

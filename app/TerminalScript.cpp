@@ -37,7 +37,7 @@ View TrimSpaces(View s) {
 
 // A part of the script line repeated in a message: quoted, and cut so that a
 // huge value does not flood the screen.
-std::u16string Echo(std::u16string_view text) { return QuoteForTerminal(text, 80); }
+std::u16string Echo(std::u16string_view text) { return QuoteForTerminal(text, MyFunc::kEchoChars); }
 
 // Why an edit does not take value; empty when it does.
 std::u16string EditRefusal(ControlId id, std::u16string_view value) {

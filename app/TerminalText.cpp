@@ -75,19 +75,15 @@ std::u16string_view FitColumns(std::u16string_view s, int columns) {
 }
 
 std::u16string QuoteForTerminal(std::u16string_view text, size_t maxChars) {
+  const std::u16string cut = MyFunc::CutText(text, maxChars);
   std::u16string out;
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++chars) {
-    if (chars == maxChars) {
-      out += u"…";
-      break;
-    }
+  for (size_t i = 0; i < cut.size();) {
     size_t units = 0;
-    const char32_t c = CodePointAt(text, i, units);
+    const char32_t c = CodePointAt(cut, i, units);
     if (IsControlCharacter(c)) {
       out += EscapeOf(c);
     } else {
-      out.append(text.substr(i, units));
+      out.append(cut, i, units);
     }
     i += units;
   }

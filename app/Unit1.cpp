@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +18,8 @@ std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::
   return u"設定ファイルを保存できませんでした。前回の設定はそのまま残ります。\n" + file + u"\n" +
          reason;
 }
+
+std::u16string SettingsBusyReason() { return u"別の kz47 が設定ファイルを使用中です。"; }
 
 std::u16string MissingExchangeNote(const std::u16string& file) {
   return u"\nファイルがありません: " + file;
@@ -44,6 +48,7 @@ void TForm1::FormShow() {
   DatFile = MyFunc::ChangeExtension(program, u".dat");
   IniFile = MyFunc::ChangeExtension(program, u".ini");
   PreviewFile = MyFunc::ChangeExtension(program, u".preview");
+  LockFile = MyFunc::ChangeExtension(program, u".lock");
   dialog_.SetStatus(u"");
   OKflag = false;
   JG = std::make_unique<TJGdata>();
@@ -61,8 +66,7 @@ void TForm1::FormShow() {
   JG->S_Init();
   // The list must be filled before the settings pick an item of it.
   dialog_.SetTextKindItems(BuildTextKindItems(*JG));
-  OpenDatFile();
-  OpenIniFile();
+  OpenSettings();
   dialog_.SetPosition(Fmx, Fmy);
 }
 
@@ -100,8 +104,7 @@ void TForm1::FormClose() {
   if (OKflag) {
     RunGaibuProc();
     dialog_.GetPosition(Fmx, Fmy);
-    SaveDatFile();
-    SaveIniFile();
+    SaveSettings();
   }
   previewCache_ = PreviewCache{};
   JG.reset();
@@ -125,7 +128,7 @@ PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
   if (!JG) return {};
   const std::optional<DimOptions> options = OptionsFor(controls);
   if (!options) return previewCache_.Selection(*JG, BadDirectionMessage(directionArg_));
-  return previewCache_.Build(*options, *JG, firstArg_, PointShaping, show);
+  return previewCache_.Build(*options, *JG, firstArg_, PointShaping.Current(), show);
 }
 
 namespace {
@@ -150,7 +153,8 @@ std::u16string TForm1::PointsLine(const ControlState& controls) {
     why = u"方向の指定が不正です";
   } else {
     // The points come from the settings alone, as for the preview and OK.
-    const PreviewCounts c = previewCache_.PointCounts(*options, *JG, firstArg_, PointShaping);
+    const PreviewCounts c =
+        previewCache_.PointCounts(*options, *JG, firstArg_, PointShaping.Current());
     measured = c.measured;
     const bool indicated = IsIndicatedPointMode(firstArg_);
     if (measured >= 2) {
@@ -173,7 +177,11 @@ bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at
   if (!JG) return false;
   // The points come from the settings alone; a check that fails concerns the layout.
   const std::optional<DimOptions> options = OptionsFor(controls);
-  return options && ShapeAt(PointShaping, *options, *JG, firstArg_, edit, {at.x, at.y});
+  if (!options) return false;
+  Shaping next = PointShaping.Current();
+  if (!ShapeAt(next, *options, *JG, firstArg_, edit, {at.x, at.y})) return false;
+  PointShaping.Record(next);
+  return true;
 }
 
 void TForm1::RunGaibuProc() {
@@ -195,7 +203,8 @@ void TForm1::RunGaibuProc() {
   ui.ShowError = [this](const std::u16string& text) {
     dialog_.ShowMessage(text, MessageKind::Error);
   };
-  engineResult_ = ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui, PointShaping);
+  engineResult_ =
+      ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui, PointShaping.Current());
 }
 
 RunOutcome TForm1::Outcome() const {
@@ -209,6 +218,32 @@ RunOutcome TForm1::Outcome() const {
   return drawn ? RunOutcome::Drawn : RunOutcome::NothingDrawn;
 }
 
+void TForm1::OpenSettings() {
+  // Both files as one run saved them. Reading harms nothing, so a lock still
+  // held after the wait, or none to be had, does not stop it.
+  MyFunc::FileLock lock;
+  lock.Take(LockFile, kSettingsLockWaitMilliseconds);
+  OpenDatFile();
+  OpenIniFile();
+}
+
+void TForm1::SaveSettings() {
+  // Two runs at once in one folder each save both files while the other
+  // waits, so the pair on the disk always comes from one run. Where no lock
+  // can be had (a folder that takes no new file) the saves tell their own
+  // failure.
+  MyFunc::FileLock lock;
+  if (lock.Take(LockFile, kSettingsLockWaitMilliseconds) == MyFunc::FileLock::Result::Busy) {
+    const std::u16string reason = SettingsBusyReason();
+    DatSaveError = DatFile + u": " + reason;
+    IniSaveError = IniFile + u": " + reason;
+    dialog_.ShowMessage(SettingsSaveFailedMessage(LockFile, reason), MessageKind::Error);
+    return;
+  }
+  SaveDatFile();
+  SaveIniFile();
+}
+
 void TForm1::OpenDatFile() {
   Fmx = kDefaultWindowPos;
   Fmy = kDefaultWindowPos;
@@ -220,12 +255,30 @@ void TForm1::OpenDatFile() {
   dialog_.SetControls(state);
 }
 
+namespace {
+
+// Saves the lines that make gives. Memory running out on the way is a failed
+// save like a full disk: the temporary file goes as the stack unwinds, and
+// the old file stays.
+bool SaveSettingsLines(const std::u16string& file,
+                       const std::function<std::vector<std::u16string>()>& make,
+                       std::u16string& reason) {
+  try {
+    return MyFunc::SaveTextLines(file, make(), true, &reason);
+  } catch (const std::bad_alloc&) {
+    reason = MyFunc::OutOfMemoryText();
+    return false;
+  }
+}
+
+}  // namespace
+
 void TForm1::SaveDatFile() {
   // The file is replaced only once the new one is whole: a failed save keeps
   // the last good settings for the next run, and the user is told.
   std::u16string reason;
-  if (!MyFunc::SaveTextLines(DatFile, SettingsLines(Fmx, Fmy, dialog_.GetControls()), true,
-                             &reason)) {
+  if (!SaveSettingsLines(
+          DatFile, [this] { return SettingsLines(Fmx, Fmy, dialog_.GetControls()); }, reason)) {
     DatSaveError = DatFile + u": " + reason;
     dialog_.ShowMessage(SettingsSaveFailedMessage(DatFile, reason), MessageKind::Error);
   }
@@ -239,17 +292,41 @@ std::optional<std::vector<std::u16string>> ReadLines(const std::u16string& file)
   return MyFunc::SplitLines(loaded.text);
 }
 
+// Copies file to the first free name of file.bak, file.bak2, ... and returns
+// that name; none when no copy could be made (reason says why).
+std::optional<std::u16string> KeepAside(const std::u16string& file, std::u16string& reason) {
+  for (int32_t n = 1; n <= 100; ++n) {
+    const std::u16string backup = file + u".bak" + (n == 1 ? u"" : MyFunc::IntToText(n));
+    switch (MyFunc::CopyToNewFile(file, backup, &reason)) {
+      case MyFunc::CopyResult::Copied: return backup;
+      case MyFunc::CopyResult::Exists: continue;
+      case MyFunc::CopyResult::Failed: return std::nullopt;
+    }
+  }
+  reason = u"控えの名前がすべて使われています: " + file + u".bak";
+  return std::nullopt;
+}
+
 }  // namespace
 
+std::u16string IniKeptAsideMessage(const std::u16string& file, const std::u16string& backup) {
+  return u"設定ファイルの形式が分からないため、元のファイルを別の名前で残して新しく保存しました。"
+         u"\n" +
+         file + u"\n" + backup;
+}
+
 void TForm1::OpenIniFile() {
-  iniControls_ = ControlState{};
   iniExtras_ = IniExtras{};
-  if (const auto lines = ReadLines(IniFile)) {
-    ControlState state = dialog_.GetControls();
-    // Only the further options come from this file; IniLines writes only them.
-    if (ApplyIniLines(*lines, state, iniExtras_)) {
-      iniControls_ = state;
-      dialog_.SetControls(state);
+  iniFound_ = IniFound::None;
+  iniReadError_.clear();
+  if (MyFunc::KindOfPath(IniFile) != MyFunc::PathKind::None) {
+    try {
+      ReadIniFile();
+    } catch (const std::bad_alloc&) {
+      // Too big to hold: like a file that cannot be read, it is left alone.
+      iniExtras_ = IniExtras{};
+      iniFound_ = IniFound::Unreadable;
+      iniReadError_ = MyFunc::OutOfMemoryText();
     }
   }
   // The older place file is left as it is; it is no longer written.
@@ -260,19 +337,46 @@ void TForm1::OpenIniFile() {
   }
 }
 
+void TForm1::ReadIniFile() {
+  MyFunc::LoadedText loaded;
+  // Hand edits come back as an editor saved them, UTF-8 without a mark or not.
+  if (!MyFunc::ReadTextFileUtf8First(IniFile, loaded, &iniReadError_)) {
+    iniFound_ = IniFound::Unreadable;
+  } else if (!loaded.text.empty()) {
+    ControlState state = dialog_.GetControls();
+    // Only the further options come from this file; IniLines writes only them.
+    if (ApplyIniLines(MyFunc::SplitLines(loaded.text), state, iniExtras_)) {
+      iniFound_ = IniFound::Ours;
+      dialog_.SetControls(state);
+    } else {
+      iniFound_ = IniFound::Foreign;
+    }
+  }
+}
+
 void TForm1::SaveIniFile() {
-  iniControls_ = dialog_.GetControls();
   std::u16string reason;
-  // A failed save keeps the file as it was, and the user is told.
-  if (!MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true, &reason)) {
+  std::optional<std::u16string> backup;
+  bool saved = false;
+  if (iniFound_ == IniFound::Unreadable) {
+    // What cannot be read might be anything: it is never replaced.
+    reason = u"読み込めないファイルは上書きしません（" + iniReadError_ + u"）";
+  } else if (iniFound_ == IniFound::Foreign && !(backup = KeepAside(IniFile, reason))) {
+    // Without its copy the file stays as it is, and so do these settings.
+  } else {
+    // A failed save keeps the file as it was.
+    saved = SaveSettingsLines(
+        IniFile, [this] { return IniLines(dialog_.GetControls(), iniExtras_); }, reason);
+  }
+  if (!saved) {
     IniSaveError = IniFile + u": " + reason;
     dialog_.ShowMessage(SettingsSaveFailedMessage(IniFile, reason), MessageKind::Error);
+  } else if (backup) {
+    dialog_.ShowMessage(IniKeptAsideMessage(IniFile, *backup), MessageKind::Error);
   }
 }
 
 void TForm1::SavePreviewPlace(const WindowPlace& place) {
+  // Kept with the settings, which only a confirmed OK saves.
   iniExtras_.previewPlace = place;
-  // As before the ini file took the place over, a failure here is not told.
-  if (IniFile.empty()) return;
-  MyFunc::SaveTextLines(IniFile, IniLines(iniControls_, iniExtras_), true);
 }

@@ -35,6 +35,13 @@ enum class RunOutcome {
 // The messages of a run's own failures: what failed, the file, the system's reason.
 std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason);
 std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::u16string& reason);
+// After OK: the ini file was not this program's; it was copied to backup
+// before the new settings replaced it.
+std::u16string IniKeptAsideMessage(const std::u16string& file, const std::u16string& backup);
+// Why neither settings file was saved: another run held them all the wait long.
+std::u16string SettingsBusyReason();
+// How long a run waits for another one to finish with the settings files.
+inline constexpr int kSettingsLockWaitMilliseconds = 3000;
 // Added to the engine's message when there was no exchange file to read.
 std::u16string MissingExchangeNote(const std::u16string& file);
 
@@ -62,7 +69,9 @@ class TForm1 : public DialogEvents {
   PreviewPicture Preview(const ControlState& controls, PreviewShow show) override;
   std::u16string PointsLine(const ControlState& controls) override;
   bool Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) override;
-  void UndoShaping() override { PointShaping = {}; }
+  // Takes back every change as one step, which UndoLastShaping takes back in turn.
+  void UndoShaping() override { PointShaping.Record({}); }
+  void UndoLastShaping() override { PointShaping.Undo(); }
   std::optional<WindowPlace> PreviewPlace() const override { return iniExtras_.previewPlace; }
   void SavePreviewPlace(const WindowPlace& place) override;
 
@@ -70,10 +79,16 @@ class TForm1 : public DialogEvents {
   // Gathers the options from the controls and runs the engine on JG. A
   // direction argument that names no direction gives its message instead.
   void RunGaibuProc();
+  // Both settings files, read and saved under the lock beside the program
+  // (LockFile) that keeps two runs at once from mixing them.
+  void OpenSettings();
+  void SaveSettings();
   void OpenDatFile();
   void SaveDatFile();
   // The program's own settings file: the further options and the preview
-  // window's place. Read after the .dat file, saved after it.
+  // window's place. Read after the .dat file, saved after it. A file that
+  // is there but cannot be read is never replaced (its save fails); one that
+  // is not this program's is copied aside first, and the user told where.
   void OpenIniFile();
   void SaveIniFile();
 
@@ -92,12 +107,14 @@ class TForm1 : public DialogEvents {
   // Where older builds kept the preview window's place; read once, when the
   // ini file has none.
   std::u16string PreviewFile;
+  // The lock file of the settings, there only while a run reads or saves them.
+  std::u16string LockFile;
   bool OKflag = false;
   int32_t Fmx = kDefaultWindowPos;
   int32_t Fmy = kDefaultWindowPos;
   PointList Points;  // pnt / pnn, filled by the engine
-  // The user's changes to this run's point set; they end with the run.
-  Shaping PointShaping;
+  // The user's changes to this run's point set, step by step; they end with the run.
+  ShapingHistory PointShaping;
   std::unique_ptr<TJGdata> JG;
 
  private:
@@ -114,8 +131,13 @@ class TForm1 : public DialogEvents {
   bool closed_ = false;
   bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;
-  // The ini file's options as saved there: a preview closed before OK keeps
-  // them, since only a confirmed OK saves what the controls hold.
-  ControlState iniControls_;
+  // What the ini file was found to be when it was read, which decides
+  // how it may be saved.
+  enum class IniFound { None, Ours, Foreign, Unreadable };
+  IniFound iniFound_ = IniFound::None;
+  // OpenIniFile's reading of a file that is there.
+  void ReadIniFile();
+  std::u16string iniReadError_;  // why, when Unreadable
+  // Its lines beyond the options, and the preview's place since.
   IniExtras iniExtras_;
 };

@@ -164,7 +164,7 @@ void Dense(int n) {
     JG.ParseTempText(input);
     JG.S_Init();
     const WorkFrame f = MakeWorkFrame(JG);
-    const DimOptions o = PrepareOptions(options, f.S);
+    const DrawingOptions o = PrepareOptions(options, f.S);
     PointList points;
     CollectPoints(o, JG, u"", f, points);
     SortPoints(points);

@@ -1,9 +1,11 @@
 // One confirmed run of the dimensioning engine.
 #include "Engine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "Layout.h"
 #include "MyFunc.h"
@@ -41,11 +43,53 @@ ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const Poi
   return ChainResult::Queued;
 }
 
+namespace {
+
+// Whether a decimal number that from_chars found out of range is too small
+// for a double rather than too large: its first nonzero digit stands at a
+// negative power of ten. A huge exponent saturates, far beyond any double.
+bool BelowEveryDouble(std::string_view s) {
+  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+  const auto digit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  long long order = -1;  // the power of ten of the first nonzero digit
+  bool seen = false;
+  size_t i = 0;
+  for (; digit(i); ++i) {
+    seen = seen || s[i] != '0';
+    if (seen) ++order;
+  }
+  if (i < s.size() && s[i] == '.') {
+    for (long long place = -1; digit(++i); --place) {
+      if (!seen && s[i] != '0') {
+        seen = true;
+        order = place;
+      }
+    }
+  }
+  long long exponent = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    for (; digit(i); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1'000'000'000'000LL);
+    if (negative) exponent = -exponent;
+  }
+  return order + exponent < 0;
+}
+
+}  // namespace
+
 std::optional<double> DirectionFromArgument(std::u16string_view arg) {
   if (arg.empty()) return 0.0;
   if (arg == u"v" || arg == u"V") return 90.0;
-  // A plain decimal number, the whole argument; a "+" is allowed before it.
-  if (arg.front() == u'+') arg.remove_prefix(1);
+  // The whole argument is a decimal number (digits, a point, an exponent) with
+  // at most one sign, "+" or "-", before it. Its value is the double nearest
+  // to it: one too small for a double is 0 or the subnormal it rounds to,
+  // whatever its digits; one too large is refused, as are infinity and NaN.
+  if (arg.front() == u'+') {
+    arg.remove_prefix(1);
+    if (!arg.empty() && arg.front() == u'-') return std::nullopt;
+  }
   std::string ascii;
   for (const char16_t c : arg) {
     if (c > 0x7F) return std::nullopt;
@@ -54,12 +98,15 @@ std::optional<double> DirectionFromArgument(std::u16string_view arg) {
   double degrees = 0;
   const char* end = ascii.data() + ascii.size();
   const auto [ptr, ec] = std::from_chars(ascii.data(), end, degrees);
+  if (ec == std::errc::result_out_of_range && ptr == end && BelowEveryDouble(ascii)) {
+    return ascii.front() == '-' ? -0.0 : 0.0;
+  }
   if (ec != std::errc() || ptr != end || !std::isfinite(degrees)) return std::nullopt;
   return degrees;
 }
 
 std::u16string BadDirectionMessage(std::u16string_view arg) {
-  return u"寸法線の方向の指定「" + std::u16string(arg) +
+  return u"寸法線の方向の指定「" + MyFunc::CutText(arg) +
          u"」が正しくないため作図できません。v（垂直）か角度（度）を指定して下さい。";
 }
 

@@ -158,7 +158,10 @@ WorkFrame MakeWorkFrame(const TJGdata& JG, double direction) {
   WorkFrame f;
   f.S = LayerGroupScale(JG, JG.CurLGrp);
   f.Jikukaku = JG.Jikukaku;
-  // Not even 0 is added: an axis angle of -0 would come out as +0.
+  // A huge direction is reduced to one turn before the axis angle, which it
+  // would swallow, is added. Not even 0 is added: an axis angle of -0 would
+  // come out as +0.
+  direction = MyFunc::OneTurnDeg(direction);
   if (direction != 0) f.Jikukaku = JG.Jikukaku + direction;
   // Point 1 is used even when it was not given: its stored (0, 0) then applies.
   const TJwwIndPoint& h = JG.IPoints.size() > 1 ? JG.IPoints[1] : TJwwIndPoint{};

@@ -11,7 +11,7 @@
 //
 // Build: cmake -S . -B out/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DKZ47_FUZZ=ON
 //        -DBUILD_TESTING=OFF && cmake --build out/fuzz --target fuzz_reader
-// Run:   out/fuzz/fuzz_reader fuzz/corpus_reader -max_total_time=300 -max_len=65536
+// Run:   out/fuzz/fuzz_reader fuzz/corpus_reader -max_total_time=300 -max_len=65536 -len_control=0
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

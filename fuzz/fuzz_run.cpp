@@ -14,7 +14,7 @@
 // script previews is well-formed XML; the settings saved and loaded again
 // are unchanged.
 //
-// Run: out/fuzz/fuzz_run WORK fuzz/corpus_run -max_len=8192
+// Run: out/fuzz/fuzz_run WORK fuzz/corpus_run -max_len=8192 -len_control=0
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -7,7 +7,7 @@
 // one the controls can hold, that a line that is no UTF-8 is refused, and
 // that an error message is safe to show on a terminal and short.
 //
-// Run: out/fuzz/fuzz_script WORK fuzz/corpus_script -max_len=2048
+// Run: out/fuzz/fuzz_script WORK fuzz/corpus_script -max_len=2048 -len_control=0
 #include <cstddef>
 #include <cstdint>
 #include <string>

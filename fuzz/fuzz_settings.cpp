@@ -7,7 +7,7 @@
 // that settings an OK would save come back the same when saved and loaded
 // again, and that the ini file's lines as written read back as they were.
 //
-// Run: out/fuzz/fuzz_settings WORK fuzz/corpus_settings -max_len=4096
+// Run: out/fuzz/fuzz_settings WORK fuzz/corpus_settings -max_len=4096 -len_control=0
 #include <cstddef>
 #include <cstdint>
 #include <string>

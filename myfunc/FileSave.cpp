@@ -114,6 +114,11 @@ static_assert(std::is_same_v<platform::FileHandle, std::intptr_t> && platform::k
 
 std::size_t SetSaveByteLimit(std::size_t bytes) { return saveByteLimit.exchange(bytes); }
 
+std::u16string OutOfMemoryText() {
+  platform::SetOutOfMemoryError();
+  return platform::LastErrorText();
+}
+
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::u16string* reason) {
   return SaveFileReplacingPieces(
       path, [bytes](const SavePut& put) { return put(bytes); }, reason);
@@ -166,6 +171,46 @@ bool ReplacingSave::Finish(std::u16string* reason) {
   if (!ok_ && !tempName_.empty()) DeleteFileS(tempName_);
   if (reason != nullptr && !ok_ && !reason_.empty()) *reason = reason_;
   return ok_;
+}
+
+CopyResult CopyToNewFile(const std::u16string& from, const std::u16string& to,
+                         std::u16string* reason) {
+  bool ok = true;
+  std::u16string why;
+  // The first step that fails says why, before any cleanup call overwrites it.
+  const auto step = [&](bool done) {
+    if (!done && ok) why = platform::LastErrorText();
+    ok = ok && done;
+  };
+  platform::FileHandle in = platform::kNoFile;
+  step(!from.empty() && platform::OpenForReading(from, in));
+  platform::FileHandle out = platform::kNoFile;
+  if (ok) {
+    switch (platform::CreateNewFile(to, out)) {
+      case platform::CreateResult::Created: break;
+      case platform::CreateResult::AlreadyExists:
+        platform::CloseFile(in);
+        return CopyResult::Exists;
+      case platform::CreateResult::Failed: step(false); break;
+    }
+  }
+  if (ok) {
+    std::string buffer(std::size_t{1} << 16, '\0');
+    std::size_t written = 0;
+    for (std::size_t got = 1; ok && got > 0;) {
+      step(platform::ReadSome(in, buffer.data(), buffer.size(), got));
+      if (ok && got > 0) {
+        step(WriteAll(out, std::string_view(buffer.data(), got), saveByteLimit.load(), written));
+      }
+    }
+    if (ok) step(platform::FlushToDisk(out));
+    step(platform::CloseFile(out));
+    if (!ok) DeleteFileS(to);
+  }
+  if (in != platform::kNoFile) platform::CloseFile(in);
+  if (ok) return CopyResult::Copied;
+  if (reason != nullptr) *reason = why;
+  return CopyResult::Failed;
 }
 
 // The first step that fails says why, before any cleanup call overwrites it.

@@ -24,7 +24,14 @@ void SwapReal(double& a, double& b) {
 
 Turn TurnRad(double a) { return Turn{Cos(a), Sin(a)}; }
 
-Turn TurnDeg(double a) { return TurnRad(a * kDegreeFactor); }
+// Below the limit the angle is left as it is, so that the turn is the one it
+// always was, bit for bit; beyond it Sin and Cos would give the C library's
+// results, which differ between builds.
+double OneTurnDeg(double a) {
+  return std::fabs(a * kDegreeFactor) < kExactTrigLimit ? a : std::fmod(a, 360.0);
+}
+
+Turn TurnDeg(double a) { return TurnRad(OneTurnDeg(a) * kDegreeFactor); }
 
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a) {
   TurnRad(a).Apply(ox, oy, x, y, cx, cy);

@@ -129,6 +129,13 @@ inline constexpr char16_t LowSurrogateOf(char32_t cp) {
   return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
 }
 
+// How many characters of a text from outside (an argument, a script's value)
+// a message repeats; CutText cuts there.
+inline constexpr std::size_t kEchoChars = 80;
+// The first maxChars characters of s (a surrogate pair is one), followed by
+// "…" when more follow.
+std::u16string CutText(std::u16string_view s, std::size_t maxChars = kEchoChars);
+
 // Half-width ASCII and katakana to their full-width forms.
 std::u16string ToFullWidth(std::u16string_view s);
 // "1.500" -> "1.5", "1.000" -> "1", "1.50E-7" -> "1.5E-7"; no "." -> unchanged.
@@ -205,7 +212,8 @@ std::u16string ChangeExtension(const std::u16string& path, std::u16string_view e
 
 // ---- Whole-file text I/O (platform layer) ------------------------------
 
-enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+// Utf8: no mark, read as UTF-8 (only ReadTextFileUtf8First gives it).
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE, Utf8 };
 
 struct LoadedText {
   std::u16string text;
@@ -214,8 +222,14 @@ struct LoadedText {
 
 // Reads a whole file; the byte-order mark (not part of the text) picks UTF-8
 // or UTF-16 LE/BE, else the ANSI code page (Shift_JIS on Linux, CP_ACP on
-// Windows). False when the file cannot be opened or read.
-bool ReadTextFile(const std::u16string& path, LoadedText& out);
+// Windows). False when the file cannot be opened or read; reason, when
+// given, then receives the system's explanation.
+bool ReadTextFile(const std::u16string& path, LoadedText& out, std::u16string* reason = nullptr);
+// The same for a file a user may have edited by hand: one without a mark
+// whose bytes are valid UTF-8, as today's editors save by default, is read
+// as UTF-8; only one that is not is read in the ANSI code page.
+bool ReadTextFileUtf8First(const std::u16string& path, LoadedText& out,
+                           std::u16string* reason = nullptr);
 
 // Reads a file as ReadTextFile does, but hands its text to take in pieces,
 // so that a big file never sits in memory whole. A piece holds whole lines:
@@ -279,6 +293,19 @@ class ReplacingSave {
   bool finished_ = false;
   std::u16string reason_;
 };
+
+// Copies the file from into a new file to, which must not exist yet: an
+// existing to is never touched (Exists). Copied: to holds every byte of
+// from, on the disk. Failed: nothing of to is left, and reason, when given,
+// receives the system's explanation.
+enum class CopyResult { Copied, Exists, Failed };
+CopyResult CopyToNewFile(const std::u16string& from, const std::u16string& to,
+                         std::u16string* reason = nullptr);
+
+// The system's words for memory running out, for a save or a reading that
+// could not get what it needed.
+std::u16string OutOfMemoryText();
+
 // Test seam: after this many bytes SaveFileReplacing's writes fail, as on a
 // full disk. SIZE_MAX (the default) means no limit. Returns the old limit.
 std::size_t SetSaveByteLimit(std::size_t bytes);
@@ -288,12 +315,39 @@ std::size_t SetSaveByteLimit(std::size_t bytes);
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
                    bool utf8Bom, std::u16string* reason = nullptr);
 
+// ---- A lock between processes (platform layer) ---------------------------
+
+// A lock file that one process at a time holds. The system drops the lock
+// with a process that ends, however it ends, so a killed holder never blocks
+// the next. The file is made when missing and removed on release.
+class FileLock {
+ public:
+  enum class Result { Locked, Busy, Failed };
+  FileLock() = default;
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock on path, trying again for up to waitMilliseconds while
+  // another process holds it. Busy: it is held still. Failed: no lock can be
+  // had there (the file cannot be made or locked); reason, when given,
+  // receives the system's explanation.
+  Result Take(const std::u16string& path, int waitMilliseconds, std::u16string* reason = nullptr);
+  void Release();
+
+ private:
+  std::u16string path_;
+  std::intptr_t file_ = -1;  // a platform::FileHandle
+};
+
 // ---- Plane geometry -------------------------------------------------------
 
 // Sine and cosine (radians) with the same result on every build: nearly
 // always the correctly rounded value, where C libraries differ in the last bits.
+// That holds below kExactTrigLimit; beyond it they are the C library's.
 double Sin(double x);
 double Cos(double x);
+inline constexpr double kExactTrigLimit = 0x1p28;
 
 void SwapReal(double& a, double& b);
 void RotateRad(double& ox, double& oy, double x, double y, double cx, double cy, double a);
@@ -311,7 +365,12 @@ struct Turn {
   }
 };
 Turn TurnRad(double a);
+// Turns by degrees: by OneTurnDeg(a), so every finite angle turns the same on every build.
 Turn TurnDeg(double a);
+// The angle TurnDeg turns by: a itself while its radians stay below
+// kExactTrigLimit (1.5e10 degrees), else fmod(a, 360), which is exact.
+// Infinities and NaN give NaN.
+double OneTurnDeg(double a);
 double AngleRad(double dx, double dy);
 double AngleDeg(double dx, double dy);
 double NormDeg(double a);

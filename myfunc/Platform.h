@@ -47,11 +47,24 @@ bool RenameReplacing(const std::u16string& from, const std::u16string& to);
 // A number that differs between processes running at the same time.
 std::uint32_t ProcessId();
 
+enum class LockResult { Locked, Busy, Failed };
+
+// Opens path (made when missing) and locks it for this process alone,
+// without waiting: Busy while another process holds it. The system drops
+// the lock with the process, however that ends.
+LockResult TryLockFile(const std::u16string& path, FileHandle& file);
+// Removes path and drops the lock that TryLockFile took on it.
+void UnlockFile(const std::u16string& path, FileHandle file);
+// Waits this long.
+void SleepMilliseconds(int milliseconds);
+
 // The system's explanation of the error of the last failed primitive, in the
 // system's language; read it before anything else calls the system.
 std::u16string LastErrorText();
 // Makes LastErrorText tell of a full disk (for the save byte limit seam).
 void SetDiskFullError();
+// Makes LastErrorText tell of memory running out.
+void SetOutOfMemoryError();
 
 // Names (not paths) of the entries of a folder ("" is the current one);
 // empty when it cannot be listed.

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,12 +177,62 @@ std::uint64_t FileSize(FileHandle file) {
 
 std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
+// flock: a lock of the open file, gone when the last descriptor of it closes.
+LockResult TryLockFile(const std::u16string& path, FileHandle& file) {
+  std::string native;
+  if (!ToNativePath(path, native)) return LockResult::Failed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    int fd;
+    do {
+      fd = ::open(native.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return LockResult::Failed;
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return error == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
+    }
+    // The holder before may have removed the file between the open and the
+    // lock: a lock on that file guards nothing, the one at path is tried anew.
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(native.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      file = fd;
+      return LockResult::Locked;
+    }
+    ::close(fd);
+  }
+  return LockResult::Busy;
+}
+
+// Removed while still locked, so that whoever opens path next makes a new
+// file and never locks the one that is gone.
+void UnlockFile(const std::u16string& path, FileHandle file) {
+  std::string native;
+  if (ToNativePath(path, native)) ::unlink(native.c_str());
+  ::close(static_cast<int>(file));
+}
+
+void SleepMilliseconds(int milliseconds) {
+  timespec rest{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  }
+}
+
 std::u16string LastErrorText() {
   const int error = errno;
   return Utf8ToUtf16(std::strerror(error));
 }
 
 void SetDiskFullError() { errno = ENOSPC; }
+
+void SetOutOfMemoryError() { errno = ENOMEM; }
 
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder) {
   std::vector<std::u16string> names;

@@ -101,6 +101,35 @@ bool RenameReplacing(const std::u16string& from, const std::u16string& to) {
 
 std::uint32_t ProcessId() { return ::GetCurrentProcessId(); }
 
+// Share mode 0: while this handle is open no other can be, and the system
+// closes it with the process; the file goes with its last handle.
+LockResult TryLockFile(const std::u16string& path, FileHandle& file) {
+  std::wstring native;
+  if (!ToNativePath(path, native)) return LockResult::Failed;
+  const HANDLE h =
+      ::CreateFileW(native.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    file = reinterpret_cast<FileHandle>(h);
+    return LockResult::Locked;
+  }
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return LockResult::Busy;
+  // A file its holder is just removing cannot be opened, nor even looked at,
+  // for a moment; a folder that takes no file has none to look at.
+  if (error == ERROR_ACCESS_DENIED) {
+    const bool going = ::GetFileAttributesW(native.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                       ::GetLastError() == ERROR_ACCESS_DENIED;
+    ::SetLastError(error);
+    if (going) return LockResult::Busy;
+  }
+  return LockResult::Failed;
+}
+
+void UnlockFile(const std::u16string&, FileHandle file) { ::CloseHandle(ToHandle(file)); }
+
+void SleepMilliseconds(int milliseconds) { ::Sleep(static_cast<DWORD>(milliseconds)); }
+
 std::u16string LastErrorText() {
   const DWORD error = ::GetLastError();
   wchar_t* text = nullptr;
@@ -117,6 +146,8 @@ std::u16string LastErrorText() {
 }
 
 void SetDiskFullError() { ::SetLastError(ERROR_DISK_FULL); }
+
+void SetOutOfMemoryError() { ::SetLastError(ERROR_NOT_ENOUGH_MEMORY); }
 
 std::vector<std::u16string> FileNamesIn(const std::u16string& folder) {
   std::vector<std::u16string> names;

@@ -110,6 +110,13 @@ double TextWidthUnits(std::u16string_view s, double w, double d) {
   return width;
 }
 
+std::u16string CutText(std::u16string_view s, std::size_t maxChars) {
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < s.size() && chars < maxChars; ++chars) i += PairAt(s, i) ? 2 : 1;
+  if (i >= s.size()) return std::u16string(s);
+  return std::u16string(s.substr(0, i)) + u"…";
+}
+
 std::u16string ToFullWidth(std::u16string_view s) {
   std::u16string out;
   out.reserve(s.size());

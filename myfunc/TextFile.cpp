@@ -31,7 +31,8 @@ void AppendUtf16Decoded(std::string_view bytes, bool bigEndian, std::u16string& 
 
 void AppendDecoded(TextEncoding encoding, std::string_view bytes, std::u16string& text) {
   switch (encoding) {
-    case TextEncoding::Utf8Bom: detail::AppendUtf8Decoded(bytes, text); break;
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8: detail::AppendUtf8Decoded(bytes, text); break;
     case TextEncoding::Utf16LE: AppendUtf16Decoded(bytes, false, text); break;
     case TextEncoding::Utf16BE: AppendUtf16Decoded(bytes, true, text); break;
     case TextEncoding::Ansi: detail::AppendAnsiDecoded(bytes, text); break;
@@ -148,15 +149,20 @@ bool ReadSpans(const std::u16string& path, std::size_t chunkBytes, TextEncoding&
   }
 }
 
-}  // namespace
-
-bool ReadTextFile(const std::u16string& path, LoadedText& out) {
+// The whole text of a file. unmarked: how a file without a mark is decoded,
+// Ansi or Utf8; for Utf8, valid turns false at the first span that is not
+// valid UTF-8, and the text is then incomplete.
+bool ReadWhole(const std::u16string& path, TextEncoding unmarked, LoadedText& out, bool& valid,
+               std::u16string* reason) {
   std::u16string text;
   TextEncoding encoding = TextEncoding::Ansi;
   std::uint64_t fileBytes = 0;
   bool first = true;
-  const bool ok =
-      ReadSpans(path, kTextChunkBytes, encoding, fileBytes, [&](std::string_view bytes) {
+  valid = true;
+  const bool ok = ReadSpans(
+      path, kTextChunkBytes, encoding, fileBytes,
+      [&](std::string_view bytes) {
+        if (first && encoding == TextEncoding::Ansi) encoding = unmarked;
         // At most one code unit per byte (per two of UTF-16), so the text
         // never has to move.
         if (first) {
@@ -164,11 +170,32 @@ bool ReadTextFile(const std::u16string& path, LoadedText& out) {
           if (units < SIZE_MAX / 4) text.reserve(static_cast<std::size_t>(units));
         }
         first = false;
-        AppendDecoded(encoding, bytes, text);
-      });
+        // No UTF-8 sequence holds a line break's byte, so a file is valid
+        // exactly when each of its spans is.
+        if (encoding == TextEncoding::Utf8 && valid) valid = IsValidUtf8(bytes);
+        if (valid) AppendDecoded(encoding, bytes, text);
+      },
+      reason);
   if (!ok) return false;
   out.text = std::move(text);
   out.encoding = encoding;
+  return true;
+}
+
+}  // namespace
+
+bool ReadTextFile(const std::u16string& path, LoadedText& out, std::u16string* reason) {
+  bool valid = true;
+  return ReadWhole(path, TextEncoding::Ansi, out, valid, reason);
+}
+
+bool ReadTextFileUtf8First(const std::u16string& path, LoadedText& out, std::u16string* reason) {
+  LoadedText text;
+  bool valid = true;
+  if (!ReadWhole(path, TextEncoding::Utf8, text, valid, reason)) return false;
+  // Read once more, in the code page, only when it was not UTF-8 after all.
+  if (!valid && !ReadWhole(path, TextEncoding::Ansi, text, valid, reason)) return false;
+  out = std::move(text);
   return true;
 }
 

@@ -19,9 +19,10 @@ constexpr long double kPio2Hi = 0x1.921fb544p+0L;
 constexpr long double kPio2Mid = 0x1.0b4611a6p-34L;
 constexpr long double kPio2Lo = 0x1.3198a2e03707344ap-69L;
 constexpr long double kTwoOverPi = 0x1.45f306dc9c882a53p-1L;
-// Beyond this the reduction above is no longer exact; the program only turns
-// by a few whole turns, so the library's own functions serve there.
-constexpr double kReduceLimit = 0x1p28;
+// Beyond kExactTrigLimit the reduction above is no longer exact; angles in
+// degrees are reduced to one turn before they come here (TurnDeg), so only
+// radians from elsewhere meet the library's own functions there.
+constexpr double kReduceLimit = kExactTrigLimit;
 
 // Taylor series in Horner form for |r| <= pi/4; eleven terms leave an error
 // below 2^-70, far under the final rounding to double.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "Decimate.h"
 #include "LineWrap.h"
@@ -20,6 +21,10 @@ constexpr char kCaptionColour[] = "#303030";
 constexpr char kErrorColour[] = "#c00000";
 // The host's Japanese font first, then what Linux systems call it, then any.
 constexpr char kFontFallback[] = "'MS Gothic', 'IPAGothic', 'Noto Sans CJK JP', monospace";
+// For a picture whose extent no double holds (a circle of radius 9e307 spans
+// 1.8e308): there is no scale to fit it by.
+constexpr char16_t kTooLarge[] =
+    u"図形の座標・大きさが数値の範囲を超えるためプレビューを表示できません。";
 
 std::string Num(double v) {
   if (!std::isfinite(v)) v = 0;
@@ -182,6 +187,11 @@ std::vector<std::u16string> CaptionLines(const std::u16string& text, double widt
                   [](std::u16string_view s) { return EstimatedTextWidth(s, kCaptionPx); });
 }
 
+std::vector<std::u16string> CaptionItems(const std::vector<std::u16string>& items, double width) {
+  return WrapItems(items, kCountsSeparator, width - kMargin,
+                   [](std::u16string_view s) { return EstimatedTextWidth(s, kCaptionPx); });
+}
+
 std::string Caption(double x, double y, const std::u16string& text, const char* colour) {
   return "<text class=\"caption\" x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-size=\"" +
          Num(kCaptionPx) + "\" font-family=\"" + kFontFallback + "\" fill=\"" + colour + "\">" +
@@ -193,10 +203,12 @@ std::string Caption(double x, double y, const std::u16string& text, const char* 
 std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
   PreviewPoint low{0, 0}, high{0, 0};
   const bool any = Bounds(pic, low, high);
-  if (!pic.message.empty() && !any) {
-    return Document(640, 80, Caption(kMargin, 44, pic.message, kErrorColour));
-  }
   const double dx = high.x - low.x, dy = high.y - low.y;
+  const bool fits = std::isfinite(dx) && std::isfinite(dy);
+  if (!fits || (!pic.message.empty() && !any)) {
+    const std::u16string say = pic.message.empty() ? std::u16string(kTooLarge) : pic.message;
+    return Document(640, 80, Caption(kMargin, 44, say, kErrorColour));
+  }
   const double room = std::max(100.0, maxSide - 2 * kMargin);
   const double k = std::max(dx, dy) > 0 ? room / std::max(dx, dy) : 1;
   const double width = std::max(480.0, dx * k + 2 * kMargin);
@@ -204,8 +216,14 @@ std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
   const bool error = !pic.message.empty();
   const std::u16string& head = error ? pic.message : pic.notice;
   const std::vector<std::u16string> headLines = CaptionLines(head, width);
-  const std::vector<std::u16string> countLines =
-      error ? std::vector<std::u16string>{} : CaptionLines(CountsLine(pic.counts), width);
+  // The counts break only between their items, the legend only between its lines.
+  std::vector<std::u16string> countLines;
+  if (!error) {
+    countLines = CaptionItems(CountsItems(pic.counts), width);
+    const std::vector<std::u16string> legend = CaptionItems(
+        std::vector<std::u16string>(std::begin(kCountsLegend), std::end(kCountsLegend)), width);
+    countLines.insert(countLines.end(), legend.begin(), legend.end());
+  }
   const double top = headLines.empty() ? 0 : kCaptionGap + kCaptionLine * headLines.size();
   const double bottom = countLines.empty() ? 0 : kCaptionGap + kCaptionLine * countLines.size();
   const double height = top + dy * k + 2 * kMargin + bottom;

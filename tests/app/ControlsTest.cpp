@@ -203,6 +203,11 @@ TEST(ControlsTest, CaptionNamesTheDirection) {
     SCOPED_TRACE(U8(c.arg));
     EXPECT_EQ(U8(AppCaptionFor(c.arg)), c.caption);
   }
+  // The title never repeats the argument itself, however long it is.
+  EXPECT_EQ(U8(AppCaptionFor(std::u16string(100000, u'3'))),
+            "kz47－一括寸法線の作図（方向の指定が不正）");
+  EXPECT_EQ(U8(AppCaptionFor(std::u16string(100000, u'0') + u"30")),
+            "kz47－一括寸法線の作図（30°）");
 }
 
 // Only the chain's own direction changes words: a horizontal chain keeps the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,12 +18,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DatFile.h"
 #include "TestSupport.h"
 
 #ifdef KZ47_PROGRAM
 
+using testsupport::DatFileLines;
+using testsupport::DatLine;
+using testsupport::FirstRunDatLines;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
@@ -30,10 +36,6 @@ using testsupport::WriteBytes;
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
-
-const std::vector<std::string> kFirstRun = {"50", "50",  "0", "0", "0", "3",  "2", "1", "",
-                                            "",   "0.5", "2", "2", "3", "15", "0", "0", "0",
-                                            "0",  "0",   "0", "0", "0", "0",  "0", "0", "0"};
 
 const std::vector<std::string> kEngineSteps = {
     "点データの取得中です", "取得した点データの並替え処理中です", "取得した点の数のチェック中です",
@@ -142,6 +144,27 @@ class EndToEndTest : public ::testing::Test {
     errors = SplitAt(text, "\n");
   }
 
+  // Starts the program with the file script as its standard input and its
+  // output thrown away; Finish waits for it and gives its exit status.
+  pid_t Start(const std::filesystem::path& script) const {
+    const std::string program = Program().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(::open(script.c_str(), O_RDONLY), 0);
+      ::dup2(::open("/dev/null", O_WRONLY), 1);
+      ::dup2(::open("/dev/null", O_WRONLY), 2);
+      if (::chdir("/") != 0) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return child;
+  }
+  static int Finish(pid_t child) {
+    int raw = 0;
+    if (::waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return -1;
+    return WEXITSTATUS(raw);
+  }
+
   TempDir folder;
   TempDir io;
   std::string sample;
@@ -153,6 +176,16 @@ class EndToEndTest : public ::testing::Test {
 constexpr int kDrawn = 0;
 constexpr int kNothingDrawn = 1;
 constexpr int kFailed = 2;
+constexpr int kDrawnSettingsNotSaved = 3;
+
+// A sanitizer reserves far more address space than any limit a test sets.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
   const struct {
@@ -176,7 +209,7 @@ TEST_F(EndToEndTest, LeavingWithoutOkKeepsBothFilesAsTheyWere) {
        {},
        1},
   };
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(Exchange(), sample);
@@ -205,10 +238,8 @@ TEST_F(EndToEndTest, OkWritesTheExchangeFileAndTheSettings) {
   }
   EXPECT_EQ(values, 5);  // the sample's six measured points
 
-  std::vector<std::string> expected = kFirstRun;
-  expected[8] = "約 ";
-  expected[22] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())),
+            FirstRunDatLines({{"Edit2", "約 "}, {"CheckBox5", "1"}}));
 }
 
 // drop and add change only this run's chain: the settings written are those
@@ -264,7 +295,7 @@ TEST_F(EndToEndTest, MinimumSpanLeavesOutNarrowPoints) {
 
 TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
   const std::string picture = (io.path() / "preview.svg").string();
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   const std::string pick = "set ComboBox3 0\nset CheckBox5 1\n";
   // A run's files after a script, starting from the sample and the first-run settings.
   auto files = [&](const std::string& script) {
@@ -283,6 +314,9 @@ TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
       {"chain, then cancel", pick + "preview " + picture + "\nn\n", ">1820</text>"},
       {"failing check, then end of input", "set Edit7 0\npreview " + picture + "\n",
        ">矢印の長さを入力して下さい</text>"},
+      // OK would refuse the numbers too large to draw: the picture says so.
+      {"numbers too large, then cancel", pick + "set Edit4 1e308\npreview " + picture + "\nn\n",
+       "数値の範囲を超えるため作図できません"},
   };
   for (const auto& c : cancelled) {
     SCOPED_TRACE(c.name);
@@ -307,6 +341,24 @@ TEST_F(EndToEndTest, PreviewWritesOnlyItsPicture) {
   EXPECT_EQ(files(pick + "  preview " + picture + "\nn\n"), sample + "|" + settings);
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(std::filesystem::exists(picture));
+}
+
+// A circle of radius 9e307 beside the sample's chain spans more than a
+// double holds: the picture says so instead of drawing with an overflowed
+// size, and the run goes on to draw the chain.
+TEST_F(EndToEndTest, PreviewOfASelectionBeyondDoublesIsAMessage) {
+  const std::string picture = (io.path() / "huge.svg").string();
+  WriteBytes(Exchange(), sample + "ci 0 0 9e307\r\n");
+  Run("set ComboBox3 0\nset CheckBox5 1\npreview " + picture + "\ny\n");
+  EXPECT_EQ(status, kDrawn);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_NE(ReadBytes(Exchange()).find("\"1820\r\n"), std::string::npos);
+  const std::string svg = ReadBytes(picture);
+  EXPECT_NE(
+      svg.find(">図形の座標・大きさが数値の範囲を超えるためプレビューを表示できません。</text>"),
+      std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("<line"), std::string::npos);
 }
 
 TEST_F(EndToEndTest, OverlapsAvoidedFromTheScript) {
@@ -358,23 +410,15 @@ TEST_F(EndToEndTest, WithoutExchangeFileOkStillSavesTheSettings) {
                    {kNoPoints, "ファイルがありません: " + Exchange().string()}));
   EXPECT_EQ(status, kNothingDrawn);
   EXPECT_FALSE(std::filesystem::exists(Exchange()));
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), kFirstRun);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines());
 }
 
 TEST_F(EndToEndTest, SavedSettingsAreAppliedAndWrittenBack) {
-  std::vector<std::string> padded = kFirstRun;
-  padded[0] = "-300";
-  padded[8] = "  pre ";
-  padded[9] = "ｍｍ　";
-  padded[10] = " 0.5x";
-  std::vector<std::string> outOfRange = kFirstRun;
-  outOfRange[2] = "12";
-  outOfRange[4] = "11";
-  outOfRange[15] = "5";
-  outOfRange[21] = "-4";
-  std::vector<std::string> outOfRangeSaved = kFirstRun;
-  outOfRangeSaved[4] = "2";
-  outOfRangeSaved[15] = "1";
+  const testsupport::ControlValues padded = {
+      {"Edit2", "  pre "}, {"Edit3", "ｍｍ　"}, {"Edit4", " 0.5x"}};
+  // Indexes the lists and radio groups do not have.
+  const testsupport::ControlValues outOfRange = {
+      {"ComboBox1", "12"}, {"ComboBox3", "11"}, {"RadioGroup1", "5"}, {"RadioGroup3", "-4"}};
   const struct {
     const char* name;
     std::string settings;
@@ -383,27 +427,17 @@ TEST_F(EndToEndTest, SavedSettingsAreAppliedAndWrittenBack) {
     std::vector<std::string> saved;
   } cases[] = {
       {"two lines", "200\r\n-7\r\n", "set ComboBox3 0\nset CheckBox5 1\ny\n", kEngineSteps,
-       [] {
-         auto l = kFirstRun;
-         l[0] = "200";
-         l[1] = "-7";
-         l[22] = "1";
-         return l;
-       }()},
-      {"padded edit texts", SettingsBytes(padded), "set CheckBox5 1\ny\nset CheckBox5 0\ny\n",
-       kEngineSteps,
+       FirstRunDatLines({{"CheckBox5", "1"}}, 200, -7)},
+      {"padded edit texts", SettingsBytes(FirstRunDatLines(padded, -300)),
+       "set CheckBox5 1\ny\nset CheckBox5 0\ny\n", kEngineSteps,
        [&] {
          auto l = padded;
-         l[22] = "1";
-         return l;
+         l.emplace_back("CheckBox5", "1");
+         return FirstRunDatLines(l, -300);
        }()},
-      {"out-of-range indexes", SettingsBytes(outOfRange),
+      {"out-of-range indexes", SettingsBytes(FirstRunDatLines(outOfRange)),
        "set ComboBox1 0\nset ComboBox3 2\nset CheckBox5 1\ny\n", kEngineSteps,
-       [&] {
-         auto l = outOfRangeSaved;
-         l[22] = "1";
-         return l;
-       }()},
+       FirstRunDatLines({{"ComboBox3", "2"}, {"RadioGroup1", "1"}, {"CheckBox5", "1"}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -458,6 +492,21 @@ TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
     EXPECT_NE(expected, sample);
   }
 
+  // A huge direction draws as its remainder of a whole turn: 2e10 as 200,
+  // -1.23e29 as -296, 1e308 as 296.
+  for (const auto& [huge, remainder] :
+       {std::pair{"2e10", "200"}, std::pair{"-1.23e29", "-296"}, std::pair{"1e308", "296"}}) {
+    SCOPED_TRACE(huge);
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(RunWith(script, {"0", remainder}), kEngineSteps);
+    const std::string expected = ReadBytes(Exchange());
+    WriteBytes(Exchange(), sample);
+    EXPECT_EQ(RunWith(script, {"0", huge}), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    EXPECT_EQ(ReadBytes(Exchange()), expected);
+    EXPECT_NE(expected, sample);
+  }
+
   // Anything else: the message names it, nothing is drawn, the settings are kept.
   WriteBytes(Exchange(), sample);
   std::filesystem::remove(Settings());
@@ -469,6 +518,16 @@ TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
             "v（垂直）か角度（度）を指定して下さい。");
   EXPECT_EQ(ReadBytes(Exchange()), sample);
   EXPECT_TRUE(std::filesystem::exists(Settings()));
+
+  // A huge argument is cut in the message, as a script's values are.
+  const auto longOut = RunWith(script, {"0", std::string(100000, '3')});
+  EXPECT_EQ(status, kNothingDrawn);
+  ASSERT_FALSE(longOut.empty());
+  EXPECT_EQ(longOut.back(), "寸法線の方向の指定「" + std::string(80, '3') +
+                                "…」が正しくないため作図できません。"
+                                "v（垂直）か角度（度）を指定して下さい。");
+  for (const std::string& line : longOut) EXPECT_LT(line.size(), 1000u);
+  EXPECT_EQ(ReadBytes(Exchange()), sample);
 }
 
 TEST_F(EndToEndTest, ChecksAtTheirBoundaries) {
@@ -541,7 +600,7 @@ TEST_F(EndToEndTest, ControlCharactersNeverReachEitherFile) {
       {"noncharacter U+FFFE", "\xef\xbf\xbe", "U+FFFE"},
       {"noncharacter U+FFFF", "1\xef\xbf\xbf", "U+FFFF"},
   };
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(Exchange(), sample);
@@ -556,27 +615,24 @@ TEST_F(EndToEndTest, ControlCharactersNeverReachEitherFile) {
   }
 
   // Nor from the settings file: the prefix keeps its default, and OK saves that.
-  std::vector<std::string> hostile = kFirstRun;
-  hostile[8] =
-      "ab\xc2\x85\xc2\x9b"
-      "31mcd";
-  hostile[9] =
-      "\xe2\x80\xae"
-      "mm";
+  const std::vector<std::string> hostile = FirstRunDatLines({{"Edit2",
+                                                              "ab\xc2\x85\xc2\x9b"
+                                                              "31mcd"},
+                                                             {"Edit3",
+                                                              "\xe2\x80\xae"
+                                                              "mm"}});
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), SettingsBytes(hostile));
   EXPECT_EQ(Run("set CheckBox5 1\ny\n"), kEngineSteps);
   EXPECT_EQ(status, kDrawn);
-  std::vector<std::string> expected = kFirstRun;
-  expected[22] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"CheckBox5", "1"}}));
   EXPECT_EQ(ReadBytes(Exchange()).find("\xc2\x85"), std::string::npos);
 }
 
 // A script is UTF-8; a line that is not is a mistake, not a value with
 // replacement characters in it.
 TEST_F(EndToEndTest, ScriptLinesThatAreNoUtf8AreMistakes) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const std::string bad : {"\xff", "\xc0\x80", "\xed\xa0\x80"}) {
     SCOPED_TRACE(bad);
     WriteBytes(Exchange(), sample);
@@ -599,15 +655,14 @@ TEST_F(EndToEndTest, ScriptLinesThatAreNoUtf8AreMistakes) {
 // In a script an OK that a check refuses is a mistake: status 2, the check's
 // message on standard error, and nothing written.
 TEST_F(EndToEndTest, OkRefusedByACheckIsAScriptMistake) {
-  std::vector<std::string> outOfRange = kFirstRun;
-  outOfRange[2] = "12";
+  const std::vector<std::string> outOfRange = FirstRunDatLines({{"ComboBox1", "12"}});
   const struct {
     const char* name;
     std::string settings;
     const char* script;
     const char* message;
   } cases[] = {
-      {"arrow length 0", SettingsBytes(kFirstRun), "set Edit7 0\ny\nset Edit7 3\ny\n",
+      {"arrow length 0", SettingsBytes(FirstRunDatLines()), "set Edit7 0\ny\nset Edit7 3\ny\n",
        "矢印の長さを入力して下さい"},
       {"saved start mark out of range", SettingsBytes(outOfRange), "y\n",
        "始点側の端点・矢印を指定して下さい"},
@@ -627,7 +682,7 @@ TEST_F(EndToEndTest, OkRefusedByACheckIsAScriptMistake) {
 // What the program shows of a script, a file name or the system is quoted:
 // no escape sequence reaches the terminal, and a huge value is cut.
 TEST_F(EndToEndTest, EchoedTextIsQuotedAndCut) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), settings);
   EXPECT_TRUE(Run("\x1b]0;PWNED\x07\x1b[2J\n").empty());
@@ -647,17 +702,13 @@ TEST_F(EndToEndTest, EchoedTextIsQuotedAndCut) {
 TEST_F(EndToEndTest, SettingsSplitByAnOlderBuildAreNotReadShifted) {
   // As an older build saved a prefix "a", CR, "b": one line more, every later
   // value one line down.
-  std::vector<std::string> split = kFirstRun;
-  split[8] = "a";
-  split.insert(split.begin() + 9, "b");
-  split[22 + 1] = "1";  // CheckBox5
+  std::vector<std::string> split = FirstRunDatLines({{"Edit2", "a"}, {"CheckBox5", "1"}});
+  split.insert(split.begin() + static_cast<std::ptrdiff_t>(DatLine("Edit2")) + 1, "b");
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), SettingsBytes(split));
   EXPECT_EQ(Run("y\n"), kEngineSteps);
   EXPECT_EQ(status, kDrawn);
-  std::vector<std::string> expected = kFirstRun;
-  expected[22] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"CheckBox5", "1"}}));
 }
 
 TEST_F(EndToEndTest, NumbersTheHostCannotDrawWriteNothing) {
@@ -707,7 +758,7 @@ TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
       {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
       {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
   };
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(Exchange(), sample);
@@ -756,9 +807,7 @@ TEST_F(EndToEndTest, StaleTemporariesOfAKilledRunAreRemoved) {
 // kz47.dat is replaced only by a whole new file: a save that fails leaves
 // the last good one for the next run, and the caller learns of it.
 TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
-  std::vector<std::string> old = kFirstRun;
-  old[8] = "before";
-  const std::string settings = SettingsBytes(old);
+  const std::string settings = SettingsBytes(FirstRunDatLines({{"Edit2", "before"}}));
   // The disk takes no byte more; the sample with nothing picked draws nothing.
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), settings);
@@ -783,6 +832,198 @@ TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[1], Settings().string());
   EXPECT_TRUE(std::filesystem::is_directory(Settings()));
+}
+
+// kz47.ini as a hand edit or a later version left it. What the program reads
+// as its own keeps its options and unknown lines; anything else is copied
+// aside before OK replaces it, and the message names the copy. Leaving
+// without OK changes no file.
+TEST_F(EndToEndTest, IniFileIsNeverLostToDefaults) {
+  const auto ini = folder.path() / "kz47.ini";
+  const auto backup = folder.path() / "kz47.ini.bak";
+  const struct {
+    const char* name;
+    const char* header;
+    bool ours;
+  } cases[] = {
+      {"trailing blank after a hand edit", "# kz47 ini 1 ", true},
+      {"version beyond 32 bits", "# kz47 ini 4294967297", true},
+      {"version that is no whole number", "# kz47 ini 2.1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(backup);
+    const std::string old = SettingsBytes({c.header, "CheckBox11=1", "Later=保つ"});
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, old);
+    Run("set ComboBox3 0\nset CheckBox5 1\nset CheckBox10 1\nn\n");
+    EXPECT_EQ(status, kNothingDrawn);
+    EXPECT_EQ(ReadBytes(ini), old);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    if (c.ours) {
+      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                               "CheckBox11=1", "Edit10=", "Later=保つ"}));
+      EXPECT_TRUE(errors.empty());
+      EXPECT_FALSE(std::filesystem::exists(backup));
+    } else {
+      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                               "CheckBox11=0", "Edit10="}));
+      EXPECT_EQ(ReadBytes(backup), old);
+      EXPECT_EQ(errors, (std::vector<std::string>{"設定ファイルの形式が分からないため、元のファイル"
+                                                  "を別の名前で残して新しく保存しました。",
+                                                  ini.string(), backup.string()}));
+    }
+  }
+}
+
+// kz47.ini saved by an editor without a mark: its lines come back as they
+// were typed, and OK writes them back in UTF-8 with the mark.
+TEST_F(EndToEndTest, IniFileWithoutAMarkKeepsItsText) {
+  const auto ini = folder.path() / "kz47.ini";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", "# kz47 ini 1\r\nCheckBox11=1\r\nメモ=寸法線 ｶﾞ ～\r\n"},
+      {"Shift_JIS",
+       "# kz47 ini 1\r\nCheckBox11=1\r\n\x83\x81\x83\x82=\x90\xA1\x96\x40\x90\xFC "
+       "\xB6\xDE \x81\x60\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, c.bytes);
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, kDrawn);
+    EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
+                                             "CheckBox11=1", "Edit10=", "メモ=寸法線 ｶﾞ ～"}));
+  }
+}
+
+// Memory running out over a huge kz47.ini (a 100 MB line, as a later version
+// might keep) is a settings file not saved, never an abort: the chain is
+// drawn, the file stays as it was, and no temporary is left.
+TEST_F(EndToEndTest, MemoryRunningOutOverTheIniFileIsASaveThatFailed) {
+  if (kSanitized) GTEST_SKIP() << "the limit would stop the sanitizer itself";
+  const auto ini = folder.path() / "kz47.ini";
+  const std::string big = SettingsBytes({"# kz47 ini 1", "Later=" + std::string(100'000'000, 'x')});
+  // About six times the line's size reads it, about ten times saves it.
+  const struct {
+    const char* name;
+    const char* limit;  // ulimit -v, KiB
+  } cases[] = {{"while saving", "800000"}, {"while reading", "450000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    WriteBytes(ini, big);
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n", {}, false,
+                  std::string("ulimit -v ") + c.limit + "; "),
+              kEngineSteps);
+    EXPECT_EQ(status, kDrawnSettingsNotSaved);
+    EXPECT_NE(ReadBytes(Exchange()), sample);
+    EXPECT_TRUE(ReadBytes(ini) == big);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。");
+    EXPECT_EQ(errors[1], ini.string());
+    EXPECT_NE(errors[2].find(std::strerror(ENOMEM)), std::string::npos) << errors[2];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              4);  // the program, the exchange file and both settings: no temporary
+  }
+}
+
+// Two runs at once in one folder: each saves kz47.dat and kz47.ini together,
+// so the two files always come from the same run.
+TEST_F(EndToEndTest, TwoRunsAtOnceNeverMixTheirSettings) {
+  const auto ini = folder.path() / "kz47.ini";
+  const auto scriptA = io.path() / "a.txt";
+  const auto scriptB = io.path() / "b.txt";
+  WriteBytes(scriptA, "set ComboBox3 0\nset CheckBox5 1\nset Edit2 A\nset Edit10 1\ny\n");
+  WriteBytes(scriptB, "set ComboBox3 0\nset CheckBox5 1\nset Edit2 B\nset Edit10 2\ny\n");
+  int mixed = 0;
+  for (int pair = 0; pair < 100; ++pair) {
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(ini);
+    const pid_t a = Start(scriptA);
+    const pid_t b = Start(scriptB);
+    // Either may read the other's commands as its selection and draw
+    // nothing; both save their settings all the same.
+    const int statusA = Finish(a), statusB = Finish(b);
+    ASSERT_TRUE(statusA == kDrawn || statusA == kNothingDrawn) << statusA;
+    ASSERT_TRUE(statusB == kDrawn || statusB == kNothingDrawn) << statusB;
+    const std::vector<std::string> dat = WrittenSettings(ReadBytes(Settings()));
+    ASSERT_EQ(dat.size(), 27u);
+    const std::string options = ReadBytes(ini);
+    const bool fromA = options.find("\r\nEdit10=1\r\n") != std::string::npos;
+    ASSERT_TRUE(fromA || options.find("\r\nEdit10=2\r\n") != std::string::npos) << options;
+    if (dat[8] != (fromA ? "A" : "B")) ++mixed;
+  }
+  EXPECT_EQ(mixed, 0) << "pairs of the 100 whose kz47.dat and kz47.ini came from different runs";
+}
+
+// Another process holding the settings' lock (kz47.lock beside the program):
+// a run waits a little for it, then saves neither file and says so; a holder
+// that was killed blocks nothing.
+TEST_F(EndToEndTest, SettingsLockHeldElsewhereIsWaitedForThenReported) {
+  const auto lock = folder.path() / "kz47.lock";
+  const auto ini = folder.path() / "kz47.ini";
+  const struct {
+    const char* name;
+    int holdMilliseconds;  // how long the holder keeps it, from the start
+    bool killed;           // the holder is killed before the run
+    int status;
+  } cases[] = {
+      {"held all the run long", 60000, false, kDrawnSettingsNotSaved},
+      {"released after a moment", 500, false, kDrawn},
+      {"holder killed", 60000, true, kDrawn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(ini);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT, 0666);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+      ::usleep(static_cast<useconds_t>(c.holdMilliseconds) * 1000);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder took the lock";
+    ::close(ready[0]);
+    if (c.killed) {
+      ::kill(holder, SIGKILL);
+      ::waitpid(holder, nullptr, 0);
+    }
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+    EXPECT_EQ(status, c.status);
+    EXPECT_NE(ReadBytes(Exchange()), sample);
+    if (!c.killed) {
+      ::kill(holder, SIGKILL);
+      ::waitpid(holder, nullptr, 0);
+    }
+    const bool saved = c.status == kDrawn;
+    EXPECT_EQ(std::filesystem::exists(Settings()), saved);
+    EXPECT_EQ(std::filesystem::exists(ini), saved);
+    if (saved) {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_FALSE(std::filesystem::exists(lock)) << "removed once released";
+    } else {
+      EXPECT_EQ(errors, (std::vector<std::string>{
+                            "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。",
+                            lock.string(), "別の kz47 が設定ファイルを使用中です。"}));
+    }
+    std::filesystem::remove(lock);
+  }
 }
 
 // An exchange file that is there but cannot be read is a failure the caller
@@ -848,7 +1089,7 @@ TEST_F(EndToEndTest, OutcomeDoesNotDependOnAReader) {
 // The picture is written through a temporary file and a rename, and never
 // replaces anything that is not a plain file.
 TEST_F(EndToEndTest, PreviewReplacesOnlyAPlainFile) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   const auto target = io.path() / "picture.svg";
   const auto other = io.path() / "other.txt";
   const auto prepare = [&](const std::string& kind) {
@@ -1015,7 +1256,7 @@ class InteractiveTest : public EndToEndTest {
 };
 
 TEST_F(InteractiveTest, EscLeavesBothFilesAsTheyWere) {
-  const std::string settings = SettingsBytes(kFirstRun);
+  const std::string settings = SettingsBytes(FirstRunDatLines());
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), settings);
   EXPECT_EQ(Type("\t\x1b[C \x1b"), kNothingDrawn << 8);  // change the end mark, then Esc
@@ -1038,9 +1279,8 @@ TEST_F(InteractiveTest, TitleNamesTheDirection) {
 }
 
 TEST_F(InteractiveTest, FailedCheckReturnsToItsControl) {
-  std::vector<std::string> saved = kFirstRun;
-  saved[4] = "11";  // no text kind
-  saved[22] = "1";
+  // No text kind.
+  const std::vector<std::string> saved = DatFileLines({{"ComboBox3", "11"}, {"CheckBox5", "1"}});
   WriteBytes(Exchange(), sample);
   WriteBytes(Settings(), SettingsBytes(saved));
   // Enter: the check fails; any key closes its message; the focus is then on
@@ -1048,18 +1288,15 @@ TEST_F(InteractiveTest, FailedCheckReturnsToItsControl) {
   EXPECT_EQ(Type("\rx\x1b[C\r"), kDrawn << 8);
   EXPECT_NE(screen.find("寸法値の文字種類を指定して下さい"), std::string::npos);
   EXPECT_NE(ReadBytes(Exchange()), sample);
-  std::vector<std::string> expected = saved;
-  expected[4] = "0";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"CheckBox5", "1"}}));
   // The progress stays readable after the full screen has gone.
   EXPECT_NE(screen.find(kEngineSteps.back()), std::string::npos);
 }
 
 TEST_F(InteractiveTest, EditsKeepTheirLimitAndTakeYAndNAsText) {
   WriteBytes(Exchange(), sample);
-  std::vector<std::string> saved = kFirstRun;
-  saved[13] = "";  // the arrow length, empty
-  WriteBytes(Settings(), SettingsBytes(saved));
+  // The arrow length empty.
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines({{"Edit7", ""}})));
   const std::string keys = std::string(8, '\t') +    // to Edit7, ninth in the keyboard order
                            "1234567890" +            // eight digits fit
                            "\x1b[Hn\x1b[F" +         // n is text, and refused: the edit is full
@@ -1071,28 +1308,22 @@ TEST_F(InteractiveTest, EditsKeepTheirLimitAndTakeYAndNAsText) {
   EXPECT_EQ(Type(keys), kNothingDrawn << 8);
   EXPECT_NE(screen.find("矢印の長さを入力して下さい"), std::string::npos);
   EXPECT_NE(screen.find(kNoPoints), std::string::npos);
-  std::vector<std::string> expected = saved;
-  expected[13] = "1";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), FirstRunDatLines({{"Edit7", "1"}}));
 }
 
 // A paste is text, never keys: its line break does not press OK, and what
 // follows it does not reach the single-line edit.
 TEST_F(InteractiveTest, PasteIntoAnEditPressesNoButton) {
   WriteBytes(Exchange(), sample);
-  std::vector<std::string> saved = kFirstRun;
-  saved[4] = "0";   // text kind
-  saved[22] = "1";  // near ends
-  WriteBytes(Settings(), SettingsBytes(saved));
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}})));
   const std::string keys = std::string(4, '\t') +               // to Edit2, the prefix
                            "\x1b[200~abc\ndef\x1by\x1b[201~" +  // a paste with a break and Alt+Y
                            "\r";                                // Enter, typed: OK
   EXPECT_EQ(Type(keys), kDrawn << 8);
   EXPECT_NE(screen.find("\x1b[?2004h"), std::string::npos);  // the terminal was asked to bracket
   EXPECT_NE(screen.find("\x1b[?2004l"), std::string::npos);  // and told to stop
-  std::vector<std::string> expected = saved;
-  expected[8] = "abc";
-  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())), expected);
+  EXPECT_EQ(WrittenSettings(ReadBytes(Settings())),
+            FirstRunDatLines({{"CheckBox5", "1"}, {"Edit2", "abc"}}));
 }
 
 }  // namespace

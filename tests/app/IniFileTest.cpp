@@ -168,10 +168,26 @@ TEST(IniFileTest, OnlyAFileWithTheHeaderIsRead) {
     const char* header;
     bool read;
   } cases[] = {
-      {"# kz47 ini 1", true},  {"# kz47 ini 2", true},  // later versions only add keys
-      {"# kz47 ini 10", true}, {"# kz47 ini 0", false},  {"# kz47 ini -1", false},
-      {"# kz47 ini", false},   {"# kz47 ini 1 ", false}, {"# kz47 ini x", false},
-      {"#kz47 ini 1", false},  {"CheckBox10=1", false},  {"", false},
+      {"# kz47 ini 1", true},
+      {"# kz47 ini 2", true},  // later versions only add keys
+      {"# kz47 ini 10", true},
+      {"# kz47 ini 2147483648", true},  // no version is too large
+      {"# kz47 ini 184467440737095516160", true},
+      {"# kz47 ini 1 ", true},  // blanks a hand edit left
+      {"# kz47 ini 2\t \xE3\x80\x80", true},
+      {"# kz47 ini 0", false},
+      {"# kz47 ini 000", false},
+      {"# kz47 ini -1", false},
+      {"# kz47 ini +1", false},
+      {"# kz47 ini 2.1", false},
+      {"# kz47 ini 1 x", false},
+      {"# kz47 ini  1", false},
+      {"# kz47 ini", false},
+      {"# kz47 ini ", false},
+      {"# kz47 ini x", false},
+      {"#kz47 ini 1", false},
+      {"CheckBox10=1", false},
+      {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);

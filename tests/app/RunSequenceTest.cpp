@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "DatFile.h"
 #include "MyFunc.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
+using testsupport::DatFileLines;
+using testsupport::FirstRunDatLines;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::U16;
@@ -113,16 +116,12 @@ FakeDialog::Step Move(int32_t left, int32_t top) {
   };
 }
 
-// A settings file as the program writes it.
+// A settings file as the program writes it: BOM, each line ended by CR LF.
 std::string SettingsBytes(const std::vector<std::string>& lines) {
   std::string bytes = kBom;
   for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
 }
-
-const std::vector<std::string> kFirstRun = {"50", "50",  "0", "0", "0", "3",  "2", "1", "",
-                                            "",   "0.5", "2", "2", "3", "15", "0", "0", "0",
-                                            "0",  "0",   "0", "0", "0", "0",  "0", "0", "0"};
 
 class RunSequenceTest : public ::testing::Test {
  protected:
@@ -148,10 +147,7 @@ class RunSequenceTest : public ::testing::Test {
 
 TEST_F(RunSequenceTest, ShowingReadsTheExchangeFileThenTheSettings) {
   WriteBytes(Exchange(), kExchange);
-  std::vector<std::string> saved = kFirstRun;
-  saved[0] = "120";
-  saved[1] = "-80";
-  WriteBytes(Settings(), SettingsBytes(saved));
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines({}, 120, -80)));
   dialog.steps = {Cancel()};
   TForm1 form(dialog, u"", dir.File(u"kz47"));
   form.Execute();
@@ -192,8 +188,8 @@ TEST_F(RunSequenceTest, LeavingWithoutOkWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> saved = kFirstRun;
-    saved[4] = "11";  // no text kind: OK stops at its check
+    // No text kind: OK stops at its check.
+    const std::vector<std::string> saved = FirstRunDatLines({{"ComboBox3", "11"}});
     WriteBytes(Exchange(), kExchange);
     WriteBytes(Settings(), SettingsBytes(saved));
     dialog = FakeDialog();
@@ -237,11 +233,7 @@ TEST_F(RunSequenceTest, FailedCheckKeepsTheDialogOpenUntilAPassingOk) {
   const std::string written = ReadBytes(Exchange());
   EXPECT_NE(written, kExchange);
   EXPECT_EQ(written.rfind(kBom, 0), 0u);  // UTF-8 in, UTF-8 out
-  std::vector<std::string> saved = kFirstRun;
-  saved[0] = "300";
-  saved[1] = "200";
-  saved[22] = "1";
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}}, 300, 200)));
 }
 
 TEST_F(RunSequenceTest, OkWithoutPointsStillSavesTheSettings) {
@@ -258,14 +250,19 @@ TEST_F(RunSequenceTest, OkWithoutPointsStillSavesTheSettings) {
                     U8(dir.File(u"JWC_TEMP.TXT")),
                 "get position", "end"}));
   EXPECT_FALSE(std::filesystem::exists(Exchange()));
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines()));
 }
 
 TEST_F(RunSequenceTest, SavedSettingsComeBackByteForByte) {
-  const std::vector<std::string> saved = {"-20",   "3000", "11",     "1",    "10", "8",   "0",
-                                          "2.5",   " 約 ", "ｍｍ　", "  x ", "0",  "1e1", "1000",
-                                          "179.9", "1",    "1",      "1",    "0",  "1",   "0",
-                                          "1",     "1",    "0",      "1",    "0",  "1"};
+  // Every control away from its default where it can be, the edits with blanks around.
+  const std::vector<std::string> saved = DatFileLines(
+      {{"ComboBox1", "11"}, {"ComboBox2", "1"},   {"ComboBox3", "10"},  {"ComboBox4", "8"},
+       {"ComboBox5", "0"},  {"Edit1", "2.5"},     {"Edit2", " 約 "},    {"Edit3", "ｍｍ　"},
+       {"Edit4", "  x "},   {"Edit5", "0"},       {"Edit6", "1e1"},     {"Edit7", "1000"},
+       {"Edit8", "179.9"},  {"RadioGroup1", "1"}, {"RadioGroup2", "1"}, {"RadioGroup3", "1"},
+       {"CheckBox1", "1"},  {"CheckBox3", "1"},   {"CheckBox5", "1"},   {"CheckBox7", "1"},
+       {"CheckBox9", "1"}},
+      -20, 3000);
   WriteBytes(Exchange(), kExchange);
   WriteBytes(Settings(), SettingsBytes(saved));
   dialog.steps = {Ok()};
@@ -310,6 +307,32 @@ TEST_F(RunSequenceTest, SettingsFileInAnyEncodingIsRead) {
     EXPECT_EQ(dialog.controls.Edit1, u"1");
     EXPECT_EQ(U8(dialog.controls.Edit2), "接頭");
     EXPECT_EQ(dialog.controls.Edit3, u"");  // the file ends before it
+  }
+}
+
+// kz47.ini as an editor saves it: UTF-8 without a mark is UTF-8 (what
+// Notepad writes today), only what is no UTF-8 is the ANSI code page. The
+// .dat file keeps its own reading, above.
+TEST_F(RunSequenceTest, IniFileWithoutAMarkIsReadAsUtf8WhenItIsUtf8) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* edit10;
+  } cases[] = {
+      {"UTF-8 without mark", "# kz47 ini 1\r\nEdit10=寸法 ｶﾞ ～\r\n", "寸法 ｶﾞ ～"},
+      {"UTF-8 with mark", std::string(kBom) + "# kz47 ini 1\r\nEdit10=寸法\r\n", "寸法"},
+      {"UTF-16 LE", Utf16Bytes(U16("# kz47 ini 1\r\nEdit10=寸法\r\n"), false), "寸法"},
+      {"Shift_JIS without mark", "# kz47 ini 1\r\nEdit10=\x90\xA1\x96\x40 \xB6\xDE\r\n", "寸法 ｶﾞ"},
+      {"ASCII", "# kz47 ini 1\nEdit10=12\n", "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Ini(), c.bytes);
+    dialog = FakeDialog();
+    dialog.steps = {Cancel()};
+    Execute();
+    EXPECT_EQ(U8(dialog.controls.Edit10), c.edit10);
+    EXPECT_EQ(ReadBytes(Ini()), c.bytes);
   }
 }
 
@@ -462,7 +485,7 @@ TEST_F(RunSequenceTest, FailedSettingsSaveKeepsTheOldFile) {
     s.ComboBox3 = 0;
     s.Edit2 = u"new";
   });
-  const std::string old = SettingsBytes(kFirstRun);
+  const std::string old = SettingsBytes(FirstRunDatLines());
   struct Case {
     const char* name;
     FakeDialog::Step change;
@@ -511,7 +534,7 @@ TEST_F(RunSequenceTest, FailedSettingsSaveKeepsTheOldFile) {
 // anything is asked: the user learns which file and why, nothing is saved.
 TEST_F(RunSequenceTest, ExchangeFileThatCannotBeReadEndsTheRun) {
   std::filesystem::create_directory(Exchange());
-  WriteBytes(Settings(), SettingsBytes(kFirstRun));
+  WriteBytes(Settings(), SettingsBytes(FirstRunDatLines()));
   dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
   EXPECT_EQ(Execute(), RunOutcome::Failed);
   ASSERT_EQ(dialog.log.size(), 4u);
@@ -521,7 +544,7 @@ TEST_F(RunSequenceTest, ExchangeFileThatCannotBeReadEndsTheRun) {
   EXPECT_GT(dialog.log[2].size(), shown.size());
   EXPECT_EQ(dialog.log[3], "end");
   EXPECT_TRUE(std::filesystem::is_directory(Exchange()));
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(kFirstRun));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines()));
 }
 
 TEST_F(RunSequenceTest, DirectionArgumentThatNamesNoDirectionDrawsNothing) {
@@ -575,9 +598,7 @@ TEST_F(RunSequenceTest, FurtherOptionsAreKeptInTheirOwnFile) {
                   Ok()};
   EXPECT_EQ(Execute(), RunOutcome::Drawn);
   // The .dat file is what a run without them writes.
-  std::vector<std::string> saved = kFirstRun;
-  saved[22] = "1";
-  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(saved));
+  EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}})));
   const std::string ini =
       SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=12", "CheckBox11=1", "Edit10=0.5"});
   EXPECT_EQ(ReadBytes(Ini()), ini);
@@ -629,17 +650,19 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
     }
   }
 
-  // A preview closed before Cancel keeps its place with the options as saved,
-  // not as the unconfirmed controls hold them; the old file stays as it was.
+  // A preview closed before Cancel changes no file: its place is saved with
+  // the settings, on OK.
   dialog = FakeDialog();
   dialog.steps = {Change([](ControlState& s) {
                     s.CheckBox10 = false;
                     s.Edit9 = u"3";
                   }),
                   SavePreviewPlace({5, 6, 700, 500}), Cancel()};
-  WriteBytes(Ini(), SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "PreviewWindow=1,1,400,400"}));
+  const std::string before =
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "PreviewWindow=1,1,400,400"});
+  WriteBytes(Ini(), before);
   Execute();
-  EXPECT_EQ(ReadBytes(Ini()), iniWithPlace);
+  EXPECT_EQ(ReadBytes(Ini()), before);
   EXPECT_EQ(ReadBytes(dir.path() / "kz47.preview"), oldFile);
   EXPECT_FALSE(std::filesystem::exists(Settings()));
 
@@ -654,6 +677,68 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
   EXPECT_EQ(ReadBytes(Ini()),
             SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0", "Edit10=2",
                            "PreviewWindow=-900,0,320,200"}));
+}
+
+// A file the program does not read as its own is never lost: Cancel leaves
+// it, OK first copies it aside (the message names the copy); one that
+// cannot be read at all is not replaced.
+TEST_F(RunSequenceTest, IniFileNotReadIsNeverLost) {
+  WriteBytes(Exchange(), kExchange);
+  const std::string defaults =
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10="});
+  const struct {
+    const char* name;
+    std::string ini;
+    bool takenFirst;  // kz47.ini.bak exists already
+  } cases[] = {
+      {"minor version", SettingsBytes({"# kz47 ini 2.1", "CheckBox10=1", "Later=x"}), false},
+      {"another program's", "[kz47]\r\nCheckBox10=1\r\n", false},
+      {"no line break, no mark", "CheckBox10=1", false},
+      {"first backup name taken", SettingsBytes({"# kz47 ini x", "Later=y"}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"kz47.ini", "kz47.ini.bak", "kz47.ini.bak2"}) {
+      std::filesystem::remove(dir.path() / name);
+    }
+    WriteBytes(Ini(), c.ini);
+    if (c.takenFirst) WriteBytes(dir.path() / "kz47.ini.bak", "older");
+    dialog = FakeDialog();
+    dialog.steps = {Change([](ControlState& s) { s.CheckBox11 = true; }),
+                    SavePreviewPlace({5, 6, 700, 500}), Cancel()};
+    Execute();
+    EXPECT_FALSE(dialog.controls.CheckBox10) << "nothing is taken from it";
+    EXPECT_EQ(ReadBytes(Ini()), c.ini);
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "kz47.ini.bak"), c.takenFirst);
+
+    dialog = FakeDialog();
+    dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
+    EXPECT_EQ(Execute(), RunOutcome::NothingDrawn);
+    const std::u16string backup = dir.File(c.takenFirst ? u"kz47.ini.bak2" : u"kz47.ini.bak");
+    EXPECT_EQ(ReadBytes(std::filesystem::path(U8(backup))), c.ini);
+    EXPECT_EQ(ReadBytes(Ini()), defaults);
+    if (c.takenFirst) {
+      EXPECT_EQ(ReadBytes(dir.path() / "kz47.ini.bak"), "older");
+    }
+    EXPECT_EQ(dialog.log.end()[-2],
+              "error " + U8(IniKeptAsideMessage(dir.File(u"kz47.ini"), backup)));
+    EXPECT_TRUE(iniSaveError.empty());
+  }
+
+  // What cannot be read is left as it is, and the settings are not saved there.
+  for (const char* name : {"kz47.ini", "kz47.ini.bak", "kz47.ini.bak2"}) {
+    std::filesystem::remove(dir.path() / name);
+  }
+  std::filesystem::create_directory(Ini());
+  WriteBytes(Ini() / "inside", "x");
+  dialog = FakeDialog();
+  dialog.steps = {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()};
+  EXPECT_EQ(Execute(), RunOutcome::Failed);
+  EXPECT_EQ(iniSaveError.rfind(dir.File(u"kz47.ini") + u": ", 0), 0u) << U8(iniSaveError);
+  EXPECT_EQ(ReadBytes(Ini() / "inside"), "x");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "kz47.ini.bak"));
+  EXPECT_TRUE(datSaveError.empty());
+  EXPECT_TRUE(std::filesystem::exists(Settings()));
 }
 
 TEST_F(RunSequenceTest, IniFileThatCannotBeSavedStaysAsItWas) {
@@ -693,6 +778,7 @@ TEST_F(RunSequenceTest, ShapingReachesOkAndEndsWithTheRun) {
       EXPECT_EQ(U8(CountsLine(e.Preview(d.controls, PreviewShow::Chain).counts)), line);
     };
   };
+  const auto undoLast = [](FakeDialog&, DialogEvents& e) { e.UndoLastShaping(); };
   const std::string farEndInstead = std::string(kBom) +
                                     "cn0 2 2 0 1\r\n"
                                     "hp1 0 -10\r\n"
@@ -712,6 +798,18 @@ TEST_F(RunSequenceTest, ShapingReachesOkAndEndsWithTheRun) {
       {"undone",
        {pick, shape(ShapeEdit::Drop, {0, 0}, true),
         [](FakeDialog&, DialogEvents& e) { e.UndoShaping(); }, Ok()},
+       kExchange},
+      {"a step back brings back the add that a drop took back",
+       {pick, shape(ShapeEdit::Drop, {0, 0.5}, true), shape(ShapeEdit::Add, {0.2, 9.5}, true),
+        shape(ShapeEdit::Drop, {0, 10}, true), undoLast, Ok()},
+       farEndInstead},
+      {"a step back after undoing everything",
+       {pick, shape(ShapeEdit::Drop, {0, 0.5}, true), shape(ShapeEdit::Add, {0.2, 9.5}, true),
+        [](FakeDialog&, DialogEvents& e) { e.UndoShaping(); }, undoLast, Ok()},
+       farEndInstead},
+      {"steps back beyond the first change",
+       {pick, shape(ShapeEdit::Drop, {0, 0.5}, true), shape(ShapeEdit::Add, {0.2, 9.5}, true),
+        undoLast, undoLast, undoLast, Ok()},
        kExchange},
   };
   for (const auto& c : cases) {
@@ -841,6 +939,12 @@ TEST_F(RunSequenceTest, PointsLineSaysWhatTheSettingsMeasureAndWhyTooFew) {
                     EXPECT_TRUE(e.Shape(d.controls, ShapeEdit::Drop, {5, 0}));
                   },
                   record,
+                  [](FakeDialog&, DialogEvents& e) { e.UndoLastShaping(); },
+                  record,
+                  [](FakeDialog& d, DialogEvents& e) {
+                    EXPECT_TRUE(e.Shape(d.controls, ShapeEdit::Drop, {0, 0}));
+                  },
+                  record,
                   [](FakeDialog&, DialogEvents& e) { e.UndoShaping(); },
                   record,
                   Change([](ControlState& s) { s.CheckBox5 = false; }),
@@ -849,6 +953,7 @@ TEST_F(RunSequenceTest, PointsLineSaysWhatTheSettingsMeasureAndWhyTooFew) {
   Execute();
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "計測点 0" + tooFew + "取得する点が選ばれていません", "計測点 2",
+                       "計測点 1" + tooFew + "除外・最小寸法で点が足りません", "計測点 2",
                        "計測点 1" + tooFew + "除外・最小寸法で点が足りません", "計測点 2",
                        "計測点 0" + tooFew + "取得する点が選ばれていません"}));
 }

@@ -26,10 +26,10 @@ ControlState Saved() {
   return s;
 }
 
-// The lines of that first run, with line k replaced.
-std::vector<std::u16string> DefaultsWith(size_t k, const std::u16string& value) {
+// The lines of that first run, with the line of control id replaced.
+std::vector<std::u16string> DefaultsWith(ControlId id, const std::u16string& value) {
   auto lines = SettingsLines(50, 50, Saved());
-  lines[k] = value;
+  lines[static_cast<size_t>(Info(id).datLine)] = value;
   return lines;
 }
 
@@ -67,30 +67,33 @@ TEST(SettingsFileTest, LinesAreAppliedByTheirRules) {
          s.Edit2 = u"pre";
        },
        false},
-      {"text kind 11 leaves no selection", DefaultsWith(4, u"11"), 50, 50,
+      {"text kind 11 leaves no selection", DefaultsWith(ControlId::ComboBox3, u"11"), 50, 50,
        [](ControlState& s) { s.ComboBox3 = -1; }},
-      {"start mark 12 leaves no selection", DefaultsWith(2, u"12"), 50, 50,
+      {"start mark 12 leaves no selection", DefaultsWith(ControlId::ComboBox1, u"12"), 50, 50,
        [](ControlState& s) { s.ComboBox1 = -1; }},
-      {"start mark -3 selects the first", DefaultsWith(2, u"-3"), 50, 50, [](ControlState&) {}},
-      {"precision 9 leaves no selection", DefaultsWith(5, u"9"), 50, 50,
-       [](ControlState& s) { s.ComboBox4 = -1; }},
-      {"rounding that is no number selects the first", DefaultsWith(6, u"x"), 50, 50,
-       [](ControlState& s) { s.ComboBox5 = 0; }},
-      {"zeros shown 5 selects the last", DefaultsWith(15, u"5"), 50, 50,
-       [](ControlState& s) { s.RadioGroup1 = 1; }},
-      {"unit -1 selects the first", DefaultsWith(16, u"-1"), 50, 50, [](ControlState&) {}},
-      {"narrow mark 2 selects the last", DefaultsWith(21, u"2"), 50, 50,
-       [](ControlState& s) { s.RadioGroup3 = 1; }},
-      {"check box 2 sets it", DefaultsWith(17, u"2"), 50, 50,
-       [](ControlState& s) { s.CheckBox1 = true; }},
-      {"check box -1 sets it", DefaultsWith(26, u"-1"), 50, 50,
-       [](ControlState& s) { s.CheckBox9 = true; }},
-      {"check box 1 with a space stays clear", DefaultsWith(22, u"1 "), 50, 50,
+      {"start mark -3 selects the first", DefaultsWith(ControlId::ComboBox1, u"-3"), 50, 50,
        [](ControlState&) {}},
-      {"check box line empty stays clear", DefaultsWith(20, u""), 50, 50, [](ControlState&) {}},
-      {"edit keeps its spaces", DefaultsWith(8, u"  pre "), 50, 50,
+      {"precision 9 leaves no selection", DefaultsWith(ControlId::ComboBox4, u"9"), 50, 50,
+       [](ControlState& s) { s.ComboBox4 = -1; }},
+      {"rounding that is no number selects the first", DefaultsWith(ControlId::ComboBox5, u"x"), 50,
+       50, [](ControlState& s) { s.ComboBox5 = 0; }},
+      {"zeros shown 5 selects the last", DefaultsWith(ControlId::RadioGroup1, u"5"), 50, 50,
+       [](ControlState& s) { s.RadioGroup1 = 1; }},
+      {"unit -1 selects the first", DefaultsWith(ControlId::RadioGroup2, u"-1"), 50, 50,
+       [](ControlState&) {}},
+      {"narrow mark 2 selects the last", DefaultsWith(ControlId::RadioGroup3, u"2"), 50, 50,
+       [](ControlState& s) { s.RadioGroup3 = 1; }},
+      {"check box 2 sets it", DefaultsWith(ControlId::CheckBox1, u"2"), 50, 50,
+       [](ControlState& s) { s.CheckBox1 = true; }},
+      {"check box -1 sets it", DefaultsWith(ControlId::CheckBox9, u"-1"), 50, 50,
+       [](ControlState& s) { s.CheckBox9 = true; }},
+      {"check box 1 with a space stays clear", DefaultsWith(ControlId::CheckBox5, u"1 "), 50, 50,
+       [](ControlState&) {}},
+      {"check box line empty stays clear", DefaultsWith(ControlId::CheckBox4, u""), 50, 50,
+       [](ControlState&) {}},
+      {"edit keeps its spaces", DefaultsWith(ControlId::Edit2, u"  pre "), 50, 50,
        [](ControlState& s) { s.Edit2 = u"  pre "; }},
-      {"edit beyond its limit is kept whole", DefaultsWith(13, u"1234567890"), 50, 50,
+      {"edit beyond its limit is kept whole", DefaultsWith(ControlId::Edit7, u"1234567890"), 50, 50,
        [](ControlState& s) { s.Edit7 = u"1234567890"; }},
       {"lines after the last are ignored",
        [] {
@@ -166,9 +169,9 @@ TEST(SettingsFileTest, ControlCharactersFromAnOlderBuildDoNotShiftOrEnter) {
   user.CheckBox5 = true;
   user.CheckBox9 = true;
   // As the older build saved them: the edit's text went out as it stood.
-  auto written = [&](size_t line, const std::u16string& text) {
+  auto written = [&](ControlId edit, const std::u16string& text) {
     auto l = SettingsLines(10, 20, user);
-    l[line] = text;
+    l[static_cast<size_t>(Info(edit).datLine)] = text;
     std::u16string joined;
     for (const auto& x : l) joined += x + u"\r\n";
     return MyFunc::SplitLines(joined);
@@ -191,23 +194,25 @@ TEST(SettingsFileTest, ControlCharactersFromAnOlderBuildDoNotShiftOrEnter) {
     ControlState expected;
   };
   const Case cases[] = {
-      {"CR inside the prefix", written(8, u"a\rb"), shiftedBack},
-      {"CR LF inside the suffix", written(9, u"a\r\nb"), shiftedBack},
-      {"two breaks in the first edit", written(7, u"2\n\n"), shiftedBack},
-      {"break in the last edit", written(14, u"2\r0.5"), shiftedBack},
+      {"CR inside the prefix", written(ControlId::Edit2, u"a\rb"), shiftedBack},
+      {"CR LF inside the suffix", written(ControlId::Edit3, u"a\r\nb"), shiftedBack},
+      {"two breaks in the first edit", written(ControlId::Edit1, u"2\n\n"), shiftedBack},
+      {"break in the last edit", written(ControlId::Edit8, u"2\r0.5"), shiftedBack},
       // A control character that breaks no line leaves that one edit alone.
-      {"NUL", written(8, std::u16string(u"a") + char16_t(0) + u"b"),
+      {"NUL", written(ControlId::Edit2, std::u16string(u"a") + char16_t(0) + u"b"),
        userWithDefault(ControlId::Edit2)},
-      {"ESC", written(13, u"4\x1b"), userWithDefault(ControlId::Edit7)},
-      {"DEL", written(10, u"1\x7f"), userWithDefault(ControlId::Edit4)},
-      {"TAB", written(7, u"\t2"), userWithDefault(ControlId::Edit1)},
+      {"ESC", written(ControlId::Edit7, u"4\x1b"), userWithDefault(ControlId::Edit7)},
+      {"DEL", written(ControlId::Edit4, u"1\x7f"), userWithDefault(ControlId::Edit4)},
+      {"TAB", written(ControlId::Edit1, u"\t2"), userWithDefault(ControlId::Edit1)},
       // Nor does any other character the edits refuse.
-      {"next line (C1)", written(8, u"ab\u0085\u009b31mcd"), userWithDefault(ControlId::Edit2)},
-      {"line separator", written(9, u"mm\u2028"), userWithDefault(ControlId::Edit3)},
-      {"right-to-left override", written(9, u"\u202emm"), userWithDefault(ControlId::Edit3)},
-      {"byte-order mark", written(12, u"\ufeff2"), userWithDefault(ControlId::Edit6)},
-      {"noncharacter", written(11, u"2\uffff"), userWithDefault(ControlId::Edit5)},
-      {"lone surrogate", written(8, std::u16string{u'a', 0xD800}),
+      {"next line (C1)", written(ControlId::Edit2, u"ab\u0085\u009b31mcd"),
+       userWithDefault(ControlId::Edit2)},
+      {"line separator", written(ControlId::Edit3, u"mm\u2028"), userWithDefault(ControlId::Edit3)},
+      {"right-to-left override", written(ControlId::Edit3, u"\u202emm"),
+       userWithDefault(ControlId::Edit3)},
+      {"byte-order mark", written(ControlId::Edit6, u"\ufeff2"), userWithDefault(ControlId::Edit6)},
+      {"noncharacter", written(ControlId::Edit5, u"2\uffff"), userWithDefault(ControlId::Edit5)},
+      {"lone surrogate", written(ControlId::Edit2, std::u16string{u'a', 0xD800}),
        userWithDefault(ControlId::Edit2)},
   };
   for (const Case& c : cases) {

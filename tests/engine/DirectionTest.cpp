@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -119,7 +120,7 @@ TEST(DirectionTest, ArgumentGivesTheDirection) {
       {u"12.5", 12.5},
       {u"1e1", 10.0},
       {u"0", 0.0},
-      {u"-0", 0.0},
+      {u"-0", -0.0},
       {u"vv", std::nullopt},
       {u"h", std::nullopt},
       {u" 30", std::nullopt},
@@ -132,14 +133,51 @@ TEST(DirectionTest, ArgumentGivesTheDirection) {
       {u"+", std::nullopt},
       {u"++1", std::nullopt},
       {u"３０", std::nullopt},
+      // At most one sign, either one.
+      {u"+-30", std::nullopt},
+      {u"-+30", std::nullopt},
+      {u"--30", std::nullopt},
+      {u"+ 30", std::nullopt},
+      {u"-", std::nullopt},
+      // The double nearest to the number: too small for a double is 0 or the
+      // subnormal it rounds to, too large is refused.
+      {u"1e-320", 1e-320},
+      {u"-1e-320", -1e-320},
+      {u"4.9e-324", 4.9e-324},
+      {u"2e-324", 0.0},
+      {u"1e-400", 0.0},
+      {u"-1e-400", -0.0},
+      {u"+0.00001e-99999999999999999999", 0.0},
+      {u"1e308", 1e308},
+      {u"1.7976931348623158e308", 1.7976931348623158e308},
+      {u"1.8e308", std::nullopt},
+      {u"-1e400", std::nullopt},
+      {u"0.0001e+99999999999999999999", std::nullopt},
+      {u"1e-400x", std::nullopt},
+      {u"1e-400.5", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::U8(c.arg));
-    EXPECT_EQ(DirectionFromArgument(c.arg), c.degrees);
+    const std::optional<double> degrees = DirectionFromArgument(c.arg);
+    EXPECT_EQ(degrees, c.degrees);
+    if (degrees && c.degrees) {
+      EXPECT_EQ(std::signbit(*degrees), std::signbit(*c.degrees));
+    }
   }
+  // Digits beyond any double's range, written out: the order of the first
+  // nonzero digit decides, not the count of digits.
+  const std::u16string zeros(400, u'0');
+  EXPECT_EQ(DirectionFromArgument(u"0." + zeros + u"1"), 0.0);
+  EXPECT_EQ(DirectionFromArgument(u"-" + zeros + u"." + zeros + u"1"), -0.0);
+  EXPECT_EQ(DirectionFromArgument(u"1" + zeros), std::nullopt);
+  EXPECT_EQ(DirectionFromArgument(zeros + u"30"), 30.0);
   EXPECT_EQ(testsupport::U8(BadDirectionMessage(u"h")),
             "寸法線の方向の指定「h」が正しくないため作図できません。"
             "v（垂直）か角度（度）を指定して下さい。");
+  // A long argument is repeated as far as a script's values are.
+  EXPECT_EQ(testsupport::U8(BadDirectionMessage(std::u16string(100000, u'h'))),
+            "寸法線の方向の指定「" + std::string(80, 'h') +
+                "…」が正しくないため作図できません。v（垂直）か角度（度）を指定して下さい。");
 }
 
 TEST(DirectionTest, GeneratedChainsMatchARaisedAxisAngle) {
@@ -162,6 +200,29 @@ TEST(DirectionTest, GeneratedChainsMatchARaisedAxisAngle) {
   }
   // The generator is no use if it rarely makes a chain.
   EXPECT_GT(drawn, 300);
+}
+
+// Beyond 1.5e10 degrees the turn is the argument's remainder of a whole turn:
+// a huge direction draws as that remainder, on every build alike, with the
+// axis angle kept.
+TEST(DirectionTest, HugeDirectionsDrawAsTheirRemainderOfATurn) {
+  const double max = std::numeric_limits<double>::max();
+  Generator generate(26);
+  int drawn = 0;
+  for (int n = 0; n < 40; ++n) {
+    const Generated g = generate.Next();
+    for (const double theta : {2e10, -2e10, 1.23e29, 1e308, -1e308, max}) {
+      SCOPED_TRACE("case " + std::to_string(n) + ", direction " + ShortestText(theta) + "\n" +
+                   g.input);
+      DimOptions huge = g.options, reduced = g.options;
+      huge.Direction = theta;
+      reduced.Direction = std::fmod(theta, 360.0);
+      const enginetest::QueuedRun run = enginetest::QueueOnText(g.input, huge, g.firstArg);
+      ASSERT_EQ(run, enginetest::QueueOnText(g.input, reduced, g.firstArg));
+      if (run.result == ChainResult::Queued) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 100);
 }
 
 }  // namespace

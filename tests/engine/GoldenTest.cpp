@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ChainCheck.h"
@@ -791,52 +792,55 @@ TEST(GoldenTest, ADirectionIsAnAxisAngleRaisedByIt) {
 
 namespace {
 
-// The settings file that gives the program the options of a case, with the
-// window at its first place.
-std::string SettingsFor(const DimOptions& o) {
+// The options of a case as the controls that give them, set by the lines of
+// a script for the Linux program ("set NAME VALUE"); the further options
+// beyond the base dialog's controls keep their defaults.
+std::string ControlsScriptFor(const DimOptions& o) {
   const auto number = [](double v) {
     char text[32];
     const auto end = std::to_chars(std::begin(text), std::end(text), v).ptr;
     return std::string(text, end);
   };
+  const auto index = [](int32_t v) { return std::to_string(v); };
   const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
-  const std::vector<std::string> lines = {"50",
-                                          "50",
-                                          std::to_string(o.StartMark),
-                                          std::to_string(o.EndMark),
-                                          std::to_string(o.TextKind),
-                                          std::to_string(o.Precision),
-                                          std::to_string(o.Rounding),
-                                          number(o.MarkerScale),
-                                          testsupport::U8(o.Prefix),
-                                          testsupport::U8(o.Suffix),
-                                          number(o.TextGap),
-                                          number(o.ExtensionOffset),
-                                          number(o.ExtensionOvershoot),
-                                          number(o.ArrowLength),
-                                          number(o.ArrowAngle),
-                                          std::to_string(o.ShowTrailingZeros),
-                                          std::to_string(o.ValueUnit),
-                                          flag(o.ThousandsComma),
-                                          flag(o.AppendUnit),
-                                          flag(o.FullWidth),
-                                          flag(o.AsDimensionEntity),
-                                          std::to_string(o.NarrowMark),
-                                          flag(o.PickNearEnds),
-                                          flag(o.PickFarEnds),
-                                          flag(o.PickPoints),
-                                          flag(o.PickArcCenters),
-                                          flag(o.PickArcEnds)};
-  std::string bytes(kBom);
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
+  const std::pair<const char*, std::string> controls[] = {
+      {"ComboBox1", index(o.StartMark)},
+      {"ComboBox2", index(o.EndMark)},
+      {"ComboBox3", index(o.TextKind)},
+      {"ComboBox4", index(o.Precision)},
+      {"ComboBox5", index(o.Rounding)},
+      {"Edit1", number(o.MarkerScale)},
+      {"Edit2", testsupport::U8(o.Prefix)},
+      {"Edit3", testsupport::U8(o.Suffix)},
+      {"Edit4", number(o.TextGap)},
+      {"Edit5", number(o.ExtensionOffset)},
+      {"Edit6", number(o.ExtensionOvershoot)},
+      {"Edit7", number(o.ArrowLength)},
+      {"Edit8", number(o.ArrowAngle)},
+      {"RadioGroup1", index(o.ShowTrailingZeros)},
+      {"RadioGroup2", index(o.ValueUnit)},
+      {"RadioGroup3", index(o.NarrowMark)},
+      {"CheckBox1", flag(o.ThousandsComma)},
+      {"CheckBox2", flag(o.AppendUnit)},
+      {"CheckBox3", flag(o.FullWidth)},
+      {"CheckBox4", flag(o.AsDimensionEntity)},
+      {"CheckBox5", flag(o.PickNearEnds)},
+      {"CheckBox6", flag(o.PickFarEnds)},
+      {"CheckBox7", flag(o.PickPoints)},
+      {"CheckBox8", flag(o.PickArcCenters)},
+      {"CheckBox9", flag(o.PickArcEnds)}};
+  std::string script;
+  for (const auto& [name, value] : controls)
+    script += std::string("set ") + name + " " + value + "\n";
+  return script;
 }
 
 // Writes every case as the files the program itself reads, so that the
 // Windows and the Linux program can be run on them and compared
 // (tools/compare-wine): a folder per case with the exchange file (without
-// byte-order mark: the comparison makes both encodings), the settings file
-// and, when there is one, the first argument. Runs only when
+// byte-order mark: the comparison makes both encodings), the script that sets
+// the case's controls (the comparison has the Linux program save the settings
+// file from it) and, when there is one, the first argument. Runs only when
 // KZ47_GOLDEN_EXPORT names the folder to write into.
 TEST(GoldenTest, ExportForTheProgram) {
   const char* target = std::getenv("KZ47_GOLDEN_EXPORT");
@@ -856,7 +860,7 @@ TEST(GoldenTest, ExportForTheProgram) {
     testsupport::WriteBytes(dir / "JWC_TEMP.TXT", input);
     DimOptions options;
     c.options(options);
-    testsupport::WriteBytes(dir / "kz47.dat", SettingsFor(options));
+    testsupport::WriteBytes(dir / "controls.txt", ControlsScriptFor(options));
     if (!std::u16string_view(c.firstArg).empty()) {
       testsupport::WriteBytes(dir / "arg", testsupport::U8(c.firstArg));
     }

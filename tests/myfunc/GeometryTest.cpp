@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "MyFunc.h"
 
@@ -146,6 +148,92 @@ TEST(NormDegTest, ExtremeArgumentsReturn) {
     const double r = NormDeg(a);
     EXPECT_GE(r, 0);
     EXPECT_LT(r, 360);
+  }
+}
+
+bool SameTurn(const Turn& a, const Turn& b) {
+  const auto same = [](double x, double y) {
+    return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y) ||
+           (std::isnan(x) && std::isnan(y));
+  };
+  return same(a.c, b.c) && same(a.s, b.s);
+}
+
+// The turn by degrees as it was before huge angles were reduced: the product
+// with the shortened degree factor straight into Sin and Cos.
+Turn TurnDegAsBefore(double a) {
+  const double x = a * (3.14159265358979 / 180);
+  return Turn{Cos(x), Sin(x)};
+}
+
+// The largest angle whose radians Sin and Cos still reduce themselves.
+double LastAngleTurnedAsItIs() {
+  double a = kExactTrigLimit / (3.14159265358979 / 180);
+  while (std::fabs(a * (3.14159265358979 / 180)) >= kExactTrigLimit) a = std::nextafter(a, 0.0);
+  while (std::fabs(std::nextafter(a, 1e300) * (3.14159265358979 / 180)) < kExactTrigLimit) {
+    a = std::nextafter(a, 1e300);
+  }
+  return a;
+}
+
+// Every angle that turned by the program's own sine and cosine turns as it
+// did, to the bit: quarter degrees over a few turns, random angles over every
+// scale, and the neighbours of the limit.
+TEST(TurnDegTest, BelowTheLimitTheTurnIsTheOneItWas) {
+  const double last = LastAngleTurnedAsItIs();
+  EXPECT_GT(last, 1.5e10);
+  EXPECT_LT(last, 1.6e10);
+  std::vector<double> angles = {0.0, -0.0, 5e-324, 1e-300, 1e10, -1e10, last, -last};
+  for (int q = -5760; q <= 5760; ++q) angles.push_back(q * 0.25);
+  double a = last;
+  for (int i = 0; i < 1000; ++i, a = std::nextafter(a, 0.0)) angles.push_back(a);
+  for (double w = std::floor(last); w > last - 100000; --w) angles.push_back(w);
+  std::mt19937_64 rng(26);
+  for (int i = 0; i < 200000; ++i) {
+    // A mantissa and a power of two from 2^-40 to the limit's.
+    const double x = std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52,
+                                static_cast<int>(rng() % 74) - 40);
+    if (x <= last) angles.push_back(i % 2 ? -x : x);
+  }
+  for (const double angle : angles) {
+    ASSERT_EQ(OneTurnDeg(angle), angle) << std::hexfloat << angle;
+    ASSERT_TRUE(SameTurn(TurnDeg(angle), TurnDegAsBefore(angle))) << std::hexfloat << angle;
+  }
+}
+
+// From the limit on, an angle turns as its remainder of a whole turn, which
+// the program's own sine and cosine give the same on every build.
+TEST(TurnDegTest, BeyondTheLimitTheAngleIsReducedToOneTurn) {
+  const double first = std::nextafter(LastAngleTurnedAsItIs(), 1e300);
+  const double max = std::numeric_limits<double>::max();
+  const struct {
+    const char* name;
+    double a, remainder;
+  } cases[] = {
+      {"2e10", 2e10, 200},
+      {"-2e10", -2e10, -200},
+      {"1.23e29", 1.23e29, std::fmod(1.23e29, 360.0)},
+      {"1e308", 1e308, std::fmod(1e308, 360.0)},
+      {"-1e308", -1e308, std::fmod(-1e308, 360.0)},
+      {"the largest double", max, std::fmod(max, 360.0)},
+      {"the first angle at the limit", first, std::fmod(first, 360.0)},
+      {"a whole number of turns", 360 * 0x1p40, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OneTurnDeg(c.a), c.remainder);
+    EXPECT_LT(std::fabs(c.remainder), 360);
+    EXPECT_TRUE(SameTurn(TurnDeg(c.a), TurnDegAsBefore(c.remainder)));
+    double x = 0, y = 0, rx = 0, ry = 0;
+    RotateDeg(x, y, 3, 4, 1, 1, c.a);
+    RotateDeg(rx, ry, 3, 4, 1, 1, c.remainder);
+    EXPECT_EQ(x, rx);
+    EXPECT_EQ(y, ry);
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double a : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_TRUE(std::isnan(TurnDeg(a).c));
+    EXPECT_TRUE(std::isnan(TurnDeg(a).s));
   }
 }
 

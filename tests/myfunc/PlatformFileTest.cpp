@@ -89,6 +89,52 @@ TEST_F(PlatformFileTest, ReadDetectsTheEncodingAndDropsTheMark) {
 
 // Bytes that are no Shift_JIS character decode to some replacement and the
 // characters around them survive; the exact replacement is the system's.
+// A file a user edits: without a mark, UTF-8 wins when every byte of the
+// file is UTF-8; ReadTextFile keeps the code page for the same bytes.
+TEST_F(PlatformFileTest, ReadUtf8FirstTakesUnmarkedUtf8AndElseTheCodePage) {
+  // Valid UTF-8 for a whole chunk, then a Shift_JIS line: the code page throughout.
+  std::string lateSjis;
+  while (lateSjis.size() <= MyFunc::kTextChunkBytes) lateSjis += "寸法\r\n";
+  const std::u16string lateSjisText = MyFunc::DecodeAnsi(lateSjis + "\x90\xA1\r\n");
+  lateSjis += "\x90\xA1\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"utf8 without mark", "寸法\r\nｶﾞ～", u"寸法\r\nｶﾞ～", TextEncoding::Utf8},
+      {"ascii", "a=1\n", u"a=1\n", TextEncoding::Utf8},
+      {"utf8 mark", "\xEF\xBB\xBF寸法", u"寸法", TextEncoding::Utf8Bom},
+      {"utf16le mark", "\xFF\xFE\xF8\x5B\xD5\x6C", u"寸法", TextEncoding::Utf16LE},
+      {"shift_jis", std::string(kSjisSunpou), u"寸法", TextEncoding::Ansi},
+      {"half-width kana", "\xB6\xDE", u"ｶﾞ", TextEncoding::Ansi},
+      {"surrogate encoded as utf8", "a\xED\xA0\x80", MyFunc::DecodeAnsi("a\xED\xA0\x80"),
+       TextEncoding::Ansi},
+      {"shift_jis after a chunk of utf8", lateSjis, lateSjisText, TextEncoding::Ansi},
+      {"empty", "", u"", TextEncoding::Ansi},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("in.txt"), c.bytes);
+    LoadedText loaded;
+    ASSERT_TRUE(MyFunc::ReadTextFileUtf8First(File("in.txt"), loaded));
+    EXPECT_TRUE(loaded.text == c.text);
+    EXPECT_EQ(loaded.encoding, c.encoding);
+    LoadedText plain;
+    ASSERT_TRUE(MyFunc::ReadTextFile(File("in.txt"), plain));
+    if (c.encoding == TextEncoding::Utf8) {
+      EXPECT_EQ(plain.encoding, TextEncoding::Ansi);
+      EXPECT_TRUE(plain.text == MyFunc::DecodeAnsi(c.bytes));
+    }
+  }
+  std::u16string reason;
+  LoadedText loaded;
+  EXPECT_FALSE(MyFunc::ReadTextFileUtf8First(File("missing.txt"), loaded, &reason));
+  EXPECT_FALSE(reason.empty());
+}
+
 TEST_F(PlatformFileTest, ReadSurvivesBytesInvalidInShiftJis) {
   struct Case {
     const char* name;
@@ -124,6 +170,44 @@ TEST_F(PlatformFileTest, ReadFailsWithoutAFile) {
   EXPECT_FALSE(MyFunc::ReadTextFile(File("missing.txt"), loaded));
   EXPECT_FALSE(MyFunc::ReadTextFile(File("folder"), loaded));
   EXPECT_EQ(loaded.text, u"kept");
+  std::u16string reason;
+  EXPECT_FALSE(MyFunc::ReadTextFile(File("missing.txt"), loaded, &reason));
+  EXPECT_FALSE(reason.empty());  // the system's word for it
+}
+
+// A copy kept aside: every byte or nothing, and never over a file that is there.
+TEST_F(PlatformFileTest, CopyToNewFileNeverReplacesAndLeavesNothingHalf) {
+  using MyFunc::CopyResult;
+  // Bytes of any kind, more than one read's worth.
+  std::string bytes = "\xEF\xBB\xBF# a\r\n\x90\xA1\0\xFF";
+  while (bytes.size() < 200000) bytes += bytes;
+  WriteBytes(Path("from"), bytes);
+  WriteBytes(Path("taken"), "keep");
+  std::filesystem::create_directory(Path("folder"));
+  std::u16string reason;
+  EXPECT_EQ(MyFunc::CopyToNewFile(File("from"), File("copy"), &reason), CopyResult::Copied);
+  EXPECT_EQ(ReadBytes(Path("copy")), bytes);
+  EXPECT_EQ(MyFunc::CopyToNewFile(File("from"), File("taken")), CopyResult::Exists);
+  EXPECT_EQ(ReadBytes(Path("taken")), "keep");
+  const struct {
+    const char* name;
+    const char* from;
+    std::size_t limit;  // the disk takes no more bytes
+  } failures[] = {
+      {"no source", "missing", SIZE_MAX},
+      {"source is a folder", "folder", SIZE_MAX},
+      {"disk full part-way", "from", 100000},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    MyFunc::SetSaveByteLimit(f.limit);
+    reason.clear();
+    EXPECT_EQ(MyFunc::CopyToNewFile(File(f.from), File("failed"), &reason), CopyResult::Failed);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(std::filesystem::exists(Path("failed")));
+  }
+  MyFunc::SetSaveByteLimit(SIZE_MAX);
+  EXPECT_EQ(ReadBytes(Path("from")), bytes);
 }
 
 TEST_F(PlatformFileTest, AnsiMapsAsWindowsCodePage932) {
@@ -362,6 +446,29 @@ TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
     }
     EXPECT_FALSE(reason.empty());  // the system's word for it
   }
+}
+
+// One holder at a time, even two in one process; the file goes with the lock.
+TEST_F(PlatformFileTest, FileLockHasOneHolderAtATime) {
+  using Result = MyFunc::FileLock::Result;
+  const std::u16string path = File("kz47.lock");
+  MyFunc::FileLock first, second;
+  ASSERT_EQ(first.Take(path, 0), Result::Locked);
+  EXPECT_TRUE(std::filesystem::exists(Path("kz47.lock")));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(second.Take(path, 200), Result::Busy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  first.Release();
+  EXPECT_FALSE(std::filesystem::exists(Path("kz47.lock")));
+  EXPECT_EQ(second.Take(path, 0), Result::Locked);
+  EXPECT_EQ(first.Take(path, 0), Result::Busy);
+  second.Release();
+  EXPECT_EQ(first.Take(path, 0), Result::Locked);
+
+  std::u16string reason;
+  MyFunc::FileLock nowhere;
+  EXPECT_EQ(nowhere.Take(File("missing/kz47.lock"), 1000, &reason), Result::Failed);
+  EXPECT_FALSE(reason.empty());  // the system's word for it
 }
 
 TEST_F(PlatformFileTest, SaveWithEmptyNameFails) {

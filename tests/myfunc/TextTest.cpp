@@ -82,6 +82,33 @@ TEST(TextCutTest, SubFromAndSubStr) {
   EXPECT_EQ(SubStr(u"", -1, 3), u"");
 }
 
+TEST(TextCutTest, CutTextKeepsTheFirstCharactersAndMarksTheCut) {
+  const std::u16string eighty(80, u'a');
+  const struct {
+    const char* name;
+    std::u16string s;
+    size_t maxChars;
+    std::u16string result;
+  } cases[] = {
+      {"short", u"abc", 4, u"abc"},
+      {"exactly maxChars", u"abcd", 4, u"abcd"},
+      {"one more", u"abcde", 4, u"abcd…"},
+      {"empty", u"", 4, u""},
+      {"nothing kept", u"ab", 0, u"…"},
+      {"a pair is one character", u"\U00020BB7\U00020BB7x", 2, u"\U00020BB7\U00020BB7…"},
+      {"a pair after the cut", u"ab\U00020BB7", 2, u"ab…"},
+      {"a lone surrogate is one character", std::u16string{0xD800, u'b', u'c'}, 2,
+       std::u16string{0xD800, u'b'} + u"…"},
+      {"the echo's length", eighty, kEchoChars, eighty},
+      {"beyond the echo's length", eighty + u"b", kEchoChars, eighty + u"…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CutText(c.s, c.maxChars), c.result);
+  }
+  EXPECT_EQ(CutText(std::u16string(100000, u'x')), std::u16string(80, u'x') + u"…");
+}
+
 TEST(StripSpacesTest, RemovesSpacesAndControls) {
   struct Case {
     const char* name;

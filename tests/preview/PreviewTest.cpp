@@ -340,6 +340,8 @@ TEST(PreviewTest, AChainTheRunRefusesShowsOnlyItsPoints) {
   EXPECT_EQ(pic.counts.spans, 2);
   EXPECT_EQ(pic.counts.rowsUsed, 0);
   EXPECT_EQ(pic.counts.overlapping, 0);
+  // OK would refuse with the engine's message: the picture says it too.
+  EXPECT_EQ(pic.notice, kNotFiniteMessage);
 }
 
 TEST(PreviewTest, CountsTheOverlapsOfWhatItShows) {
@@ -653,6 +655,47 @@ TEST(PreviewSvgTest, AMessageStandsInForThePicture) {
   EXPECT_EQ(svg.find("<line"), std::string::npos);
 }
 
+// A selection whose extent no double holds has no scale to fit it by: the
+// picture is its message alone (a failing check's, or that it is too large),
+// never a size made of an overflow.
+TEST(PreviewSvgTest, AnExtentBeyondDoublesGivesOnlyTheMessage) {
+  const std::string tooLarge =
+      "図形の座標・大きさが数値の範囲を超えるためプレビューを表示できません。";
+  const struct {
+    const char* name;
+    const char* input;
+    const char16_t* failedCheck;  // none: the chain's own picture
+    std::string shows;
+  } cases[] = {
+      {"a circle of radius 9e307, behind a failing check", "hp1 0 -10\nci 0 0 9e307\n",
+       u"寸法値の文字種類を指定して下さい", "寸法値の文字種類を指定して下さい"},
+      {"the same circle beside a chain", "hp1 0 -10\npt 0 0\npt 10 0\nci 0 0 9e307\n", nullptr,
+       tooLarge},
+      {"a line wider than any double", "hp1 0 -10\npt 0 0\npt 10 0\n-1e308 0 1e308 0\n", nullptr,
+       tooLarge},
+      {"a line higher than any double", "hp1 0 -10\npt 0 0\npt 10 0\n0 -1e308 0 1e308\n", nullptr,
+       tooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata JG;
+    JG.ParseTempText(U16(c.input));
+    JG.S_Init();
+    DimOptions o;
+    o.TextKind = 1;
+    o.PickPoints = true;
+    const PreviewPicture pic =
+        c.failedCheck ? SelectionPicture(JG, c.failedCheck) : BuildPreview(o, JG, u"");
+    const std::string svg = PreviewSvg(pic);
+    EXPECT_TRUE(WellFormed(svg));
+    EXPECT_NE(svg.find(" width=\"640\" height=\"80\" "), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">" + c.shows + "</text>"), std::string::npos) << svg;
+    for (const char* item : {"<path", "<line", "<circle", "<polygon"}) {
+      EXPECT_EQ(svg.find(item), std::string::npos) << item;
+    }
+  }
+}
+
 TEST(PreviewSvgTest, RolesTellTheChainFromTheSelection) {
   TJGdata JG;
   JG.ParseTempText(U16(kCases[0].input));
@@ -709,7 +752,7 @@ TEST(PreviewSvgTest, MessagesNoticesAndCountsKeepEveryWordAndTheirColours) {
   EXPECT_EQ(failingLines[0].second, "#c00000");
 
   // Too few points is a notice, not an error; a long counts line wraps and
-  // keeps every character.
+  // keeps every character, and the legend of the counts follows it.
   TJGdata one;
   one.ParseTempText(U16(kCases[8].input));
   one.S_Init();
@@ -718,7 +761,13 @@ TEST(PreviewSvgTest, MessagesNoticesAndCountsKeepEveryWordAndTheirColours) {
   const auto noticeLines = captions(PreviewSvg(notice, 300));
   ASSERT_GE(noticeLines.size(), 3u);
   for (const auto& line : noticeLines) EXPECT_NE(line.second, "#c00000") << line.first;
-  EXPECT_EQ(joined(noticeLines), U8(notice.notice) + U8(CountsLine(notice.counts)));
+  std::u16string legend;
+  for (const std::u16string_view line : kCountsLegend) {
+    if (!legend.empty()) legend += kCountsSeparator;
+    legend += line;
+  }
+  EXPECT_EQ(joined(noticeLines), U8(notice.notice) + U8(CountsLine(notice.counts)) + U8(legend));
+  EXPECT_NE(legend.find(u"段："), std::u16string::npos);
 }
 
 }  // namespace
