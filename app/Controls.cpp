@@ -4,12 +4,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
 #include "Engine.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Points.h"
 
 using MyFunc::FloatToText;
 using MyFunc::IntToText;
@@ -108,6 +110,11 @@ struct Row {
     check = {order, message, low, lowIncluded, high, highIncluded};
     return std::move(*this);
   }
+  // Does nothing unless the check box is on.
+  Row&& EnabledBy(ControlId box) && {
+    info.enabledBy = box;
+    return std::move(*this);
+  }
   Row&& Reads(Reading how) && {
     reading = how;
     return std::move(*this);
@@ -133,7 +140,8 @@ struct Row {
 Row List(ControlId id, int32_t ControlState::*field, std::u16string_view name,
          std::u16string_view caption, Items items, int32_t count) {
   Row r;
-  r.info = {id, ControlKind::List, name, caption, u"", u"", std::move(items), count, 0, false, -1};
+  r.info = {id, ControlKind::List, name, caption, u"", u"", std::move(items), count, 0, false,
+            -1, ControlId::Count};
   r.index = field;
   return r;
 }
@@ -141,7 +149,8 @@ Row Edit(ControlId id, std::u16string ControlState::*field, std::u16string_view 
          std::u16string_view caption, std::u16string_view unit, std::u16string_view note,
          int32_t maxLength, bool ime) {
   Row r;
-  r.info = {id, ControlKind::Edit, name, caption, unit, note, {}, 0, maxLength, ime, -1};
+  r.info = {id, ControlKind::Edit, name, caption, unit, note, {}, 0, maxLength, ime,
+            -1, ControlId::Count};
   r.text = field;
   return r;
 }
@@ -149,14 +158,15 @@ Row Radio(ControlId id, int32_t ControlState::*field, std::u16string_view name,
           std::u16string_view caption, Items items) {
   const auto n = static_cast<int32_t>(items.size());
   Row r;
-  r.info = {id, ControlKind::Radio, name, caption, u"", u"", std::move(items), n, 0, false, -1};
+  r.info = {id, ControlKind::Radio, name, caption, u"", u"", std::move(items), n, 0, false,
+            -1, ControlId::Count};
   r.index = field;
   return r;
 }
 Row Check(ControlId id, bool ControlState::*field, std::u16string_view name,
           std::u16string_view caption) {
   Row r;
-  r.info = {id, ControlKind::Check, name, caption, u"", u"", {}, 0, 0, false, -1};
+  r.info = {id, ControlKind::Check, name, caption, u"", u"", {}, 0, 0, false, -1, ControlId::Count};
   r.flag = field;
   return r;
 }
@@ -251,7 +261,7 @@ std::vector<Row> MakeRows() {
       .Initially(u"0").Gives(&D::OverallDimension));
   rows.push_back(Edit(I::Edit9, &S::Edit9, u"Edit9", u"全体寸法の間隔", u"図寸mm", u"", 16, false)
       .Initially(u"10").Reads(Reading::Typed).Needs(13, u"全体寸法の間隔　を入力して下さい", 0, false)
-      .Gives(&D::OverallGap));
+      .EnabledBy(I::CheckBox10).Gives(&D::OverallGap));
   rows.push_back(Check(I::CheckBox11, &S::CheckBox11, u"CheckBox11", u"寸法値の重なりを避ける")
       .Initially(u"0").Gives(&D::AvoidCollisions));
   // Empty reads as 0: no shortest span.
@@ -457,12 +467,73 @@ std::u16string LimitText(std::u16string_view text, int32_t maxLength) {
   return std::u16string(text.substr(0, n));
 }
 
+namespace {
+
+// The ways a chain can run, as the dialog names them.
+enum class Heading { Horizontal, Vertical, Other };
+
+Heading HeadingOf(std::u16string_view directionArg) {
+  if (directionArg.empty()) return Heading::Horizontal;
+  if (directionArg == u"v" || directionArg == u"V") return Heading::Vertical;
+  return Heading::Other;
+}
+
+// What the title and the notice call the chain.
+std::u16string_view ChainName(Heading heading) {
+  switch (heading) {
+    case Heading::Horizontal: return u"一括水平寸法線";
+    case Heading::Vertical: return u"一括垂直寸法線";
+    case Heading::Other: return u"一括寸法線";
+  }
+  return u"一括寸法線";
+}
+
+}  // namespace
+
 std::u16string AppCaptionFor(std::u16string_view directionArg) {
-  if (directionArg.empty()) return std::u16string(kAppCaption);
-  if (directionArg == u"v" || directionArg == u"V") return u"kz47－一括垂直寸法線の作図";
+  const Heading heading = HeadingOf(directionArg);
+  const std::u16string title = u"kz47－" + std::u16string(ChainName(heading)) + u"の作図";
+  if (heading != Heading::Other) return title;
   const std::optional<double> degrees = DirectionFromArgument(directionArg);
-  if (!degrees) return u"kz47－一括寸法線の作図（方向の指定が不正）";
-  return u"kz47－一括寸法線の作図（" + FloatToText(*degrees) + u"°）";
+  if (!degrees) return title + u"（方向の指定が不正）";
+  return title + u"（" + FloatToText(*degrees) + u"°）";
+}
+
+DialogMode DialogModeFor(std::u16string_view firstArg, std::u16string_view directionArg) {
+  return DialogMode{IsIndicatedPointMode(firstArg), std::u16string(directionArg)};
+}
+
+bool IsRangePick(ControlId id) { return id >= ControlId::CheckBox5 && id <= ControlId::CheckBox9; }
+
+bool RangePicksEnabled(const DialogMode& mode) { return !mode.indicatedPoints; }
+
+bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode) {
+  if (IsRangePick(id) && !RangePicksEnabled(mode)) return false;
+  const ControlId box = Info(id).enabledBy;
+  return box == ControlId::Count || *CheckField(s, box);
+}
+
+ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode) {
+  if (IsEnabled(id, s, mode)) return id;
+  const ControlId box = Info(id).enabledBy;
+  return box != ControlId::Count && IsEnabled(box, s, mode) ? box : id;
+}
+
+std::u16string CaptionFor(ControlId id, std::u16string_view directionArg) {
+  const std::u16string_view caption = Info(id).caption;
+  if (id != ControlId::Edit4) return std::u16string(caption);
+  switch (HeadingOf(directionArg)) {
+    case Heading::Horizontal: return std::u16string(caption);
+    case Heading::Vertical: return u"寸法値と垂直線との距離";
+    case Heading::Other: return u"寸法値と寸法線との距離";
+  }
+  return std::u16string(caption);
+}
+
+std::vector<std::u16string> NoticeLinesFor(std::u16string_view directionArg) {
+  std::vector<std::u16string> lines(std::begin(kNoticeLines), std::end(kNoticeLines));
+  lines[0] = u"◇" + std::u16string(ChainName(HeadingOf(directionArg))) + u"の設定は";
+  return lines;
 }
 
 std::vector<std::u16string> BuildTextKindItems(const TJGdata& JG) {

@@ -21,6 +21,15 @@ inline constexpr std::u16string_view kAppCaption = u"kz47－一括水平寸法�
 // degrees for a number, and a title that says the argument is wrong otherwise.
 std::u16string AppCaptionFor(std::u16string_view directionArg);
 
+// What the command line tells the dialog: whether the points are the
+// indicated ones (first argument) and the chain's direction (second argument,
+// as AppCaptionFor reads it).
+struct DialogMode {
+  bool indicatedPoints = false;
+  std::u16string directionArg;
+};
+DialogMode DialogModeFor(std::u16string_view firstArg, std::u16string_view directionArg);
+
 // Captions of the buttons ("&" marks the access key), of the frame around
 // CheckBox5..CheckBox9 and of the strip that holds the options from
 // CheckBox10 on.
@@ -131,12 +140,34 @@ struct ControlInfo {
   // Its line in the .dat file (0-based; lines 0 and 1 are the window's
   // place), or -1 for a further option, kept in the .ini file by its name.
   int32_t datLine;
+  // The check box without which it does nothing (it stands under it), or
+  // ControlId::Count when it always counts.
+  ControlId enabledBy;
 };
 
 // Whether the control is one of the options beyond the base dialog.
 bool IsMoreOption(ControlId id);
 
 const ControlInfo& Info(ControlId id);
+
+// Whether the control is one of GroupBox1's check boxes, which choose the
+// points of a range selection and do nothing in indicated-point mode.
+bool IsRangePick(ControlId id);
+// Whether the control does anything with these settings in this mode; one
+// that does not is shown disabled, keeps its value and is saved as it is.
+bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode);
+// The same for GroupBox1, the frame of the range picks.
+bool RangePicksEnabled(const DialogMode& mode);
+// Where the focus goes for a control: itself, or when it does nothing the
+// check box that would bring it in (a failed OK check may name a disabled one).
+ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode);
+
+// A control's caption (Info(id).caption) for the chain's direction argument:
+// a label that speaks of the horizontal says vertical or dimension line
+// instead when the chain runs another way.
+std::u16string CaptionFor(ControlId id, std::u16string_view directionArg);
+// The notice's lines (kNoticeLines) for the chain's direction argument.
+std::vector<std::u16string> NoticeLinesFor(std::u16string_view directionArg);
 // The control named name (ASCII letters compared without case); none when unknown.
 std::optional<ControlId> ControlByName(std::u16string_view name);
 

@@ -26,6 +26,10 @@ class DialogEvents {
   // The picture of the run these controls would make, for a preview; the
   // default has nothing to show. Changes nothing that a run reads or writes.
   virtual PreviewPicture Preview(const ControlState&, PreviewShow) { return {}; }
+  // The dialog's own line of what these controls would measure: "計測点 N",
+  // and when that is fewer than two, "（２点以上必要）" and a second line that
+  // says why. Cheap enough to ask on every change; the default says nothing.
+  virtual std::u16string PointsLine(const ControlState&) { return {}; }
   // Changes this run's point set at a drawing position (see EditShaping),
   // for OK and every later picture of this run; false when no point of the
   // kind is near.

@@ -16,5 +16,7 @@ class TerminalDialog : public Dialog {
   virtual bool ScriptFailed() const = 0;
 };
 
-// caption: the title the interactive dialog shows.
-std::unique_ptr<TerminalDialog> MakeTerminalDialog(std::u16string caption);
+// mode: what the command line says; the interactive dialog's title
+// (AppCaptionFor), the labels that name the direction and the controls that
+// do nothing in it.
+std::unique_ptr<TerminalDialog> MakeTerminalDialog(DialogMode mode);

@@ -147,7 +147,10 @@ void OnResize(int) { g_resized = 1; }
 
 class InteractiveDialog final : public TerminalDialog {
  public:
-  explicit InteractiveDialog(std::u16string caption) { ui_.SetCaption(std::move(caption)); }
+  explicit InteractiveDialog(const DialogMode& mode) {
+    ui_.SetCaption(AppCaptionFor(mode.directionArg));
+    ui_.SetMode(mode);
+  }
   ~InteractiveDialog() override { RestoreTerminal(); }
 
   void SetTextKindItems(const std::vector<std::u16string>& items) override {
@@ -195,6 +198,10 @@ class InteractiveDialog final : public TerminalDialog {
   void Run(DialogEvents& events) override {
     EnterRawMode();
     events.FormShow();
+    if (!ended_) {
+      pointsLine_ = events.PointsLine(ui_.Controls());
+      ui_.SetPointsLine(pointsLine_);
+    }
     Draw();
     while (!ended_) {
       Key key;
@@ -211,7 +218,10 @@ class InteractiveDialog final : public TerminalDialog {
         case UiAction::Close: events.Close(); break;
         case UiAction::None: break;
       }
-      if (!ended_) Draw();
+      if (ended_) break;
+      // The key shows at once; the line follows when its count is done.
+      Draw();
+      if (!ended_) ShowPointsLine(events);
     }
     RestoreTerminal();
     // What the run did stays readable after the full screen has gone.
@@ -238,6 +248,14 @@ class InteractiveDialog final : public TerminalDialog {
     ::sigaction(SIGWINCH, &sa, nullptr);
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
     WriteAll(STDOUT_FILENO, kEnterScreen);
+  }
+
+  void ShowPointsLine(DialogEvents& events) {
+    std::u16string line = events.PointsLine(ui_.Controls());
+    if (line == pointsLine_) return;
+    pointsLine_ = line;
+    ui_.SetPointsLine(std::move(line));
+    Draw();
   }
 
   void Draw() {
@@ -306,6 +324,7 @@ class InteractiveDialog final : public TerminalDialog {
   }
 
   TerminalUi ui_;
+  std::u16string pointsLine_;
   int32_t left_ = 0;
   int32_t top_ = 0;
   bool ended_ = false;
@@ -316,7 +335,7 @@ class InteractiveDialog final : public TerminalDialog {
 
 }  // namespace
 
-std::unique_ptr<TerminalDialog> MakeTerminalDialog(std::u16string caption) {
-  if (::isatty(STDIN_FILENO)) return std::make_unique<InteractiveDialog>(std::move(caption));
+std::unique_ptr<TerminalDialog> MakeTerminalDialog(DialogMode mode) {
+  if (::isatty(STDIN_FILENO)) return std::make_unique<InteractiveDialog>(mode);
   return std::make_unique<ScriptedDialog>();
 }

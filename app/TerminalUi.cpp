@@ -19,6 +19,7 @@ constexpr int kListFieldColumns = 22;
 constexpr int kNoticeColumns = 25;
 
 const char* const kBold = "\x1b[1m";
+const char* const kDim = "\x1b[2m";
 const char* const kInverse = "\x1b[7m";
 const char* const kReset = "\x1b[0m";
 
@@ -48,10 +49,9 @@ std::u16string WithoutAmpersand(std::u16string_view caption) {
 
 ControlId StopControl(int stop) { return TabOrder()[stop]; }
 
-bool IsGroupMember(ControlId id) {
-  return id == ControlId::CheckBox5 || id == ControlId::CheckBox6 || id == ControlId::CheckBox7 ||
-         id == ControlId::CheckBox8 || id == ControlId::CheckBox9;
-}
+// Rows that belong to the row above them (the frame's boxes, an option's
+// value under its check box) stand a little in.
+bool IsIndented(ControlId id) { return IsRangePick(id) || Info(id).enabledBy != ControlId::Count; }
 
 // How a control row shows focus: a marker before it and its field inverted.
 struct Look {
@@ -153,8 +153,9 @@ void TerminalUi::SetControls(const ControlState& state) {
 }
 
 void TerminalUi::Focus(ControlId id) {
+  const ControlId target = FocusableFor(id, state_, mode_);
   for (int i = 0; i < kControlCount; ++i) {
-    if (TabOrder()[i] == id) SetFocusStop(i);
+    if (TabOrder()[i] == target) SetFocusStop(i);
   }
 }
 
@@ -183,7 +184,19 @@ void TerminalUi::SetFocusStop(int stop) {
   if (FocusOnEdit()) cursor_ = TextField(state_, StopControl(focus_))->size();
 }
 
-void TerminalUi::MoveFocus(int delta) { SetFocusStop((focus_ + delta + kStopCount) % kStopCount); }
+bool TerminalUi::StopEnabled(int stop) const {
+  return stop >= kControlCount || IsEnabled(StopControl(stop), state_, mode_);
+}
+
+// Controls that do nothing are passed over.
+void TerminalUi::MoveFocus(int delta) {
+  int stop = focus_;
+  for (int n = 0; n < kStopCount; ++n) {
+    stop = (stop + delta + kStopCount) % kStopCount;
+    if (StopEnabled(stop)) break;
+  }
+  SetFocusStop(stop);
+}
 
 int32_t TerminalUi::ItemCount(ControlId id) const { return Info(id).itemCount; }
 
@@ -241,6 +254,10 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
   if (focus_ >= kControlCount) return HandleButtonKey(key);
   const ControlId id = StopControl(focus_);
   const ControlInfo& info = Info(id);
+  if (!StopEnabled(focus_)) {
+    bell_ = true;
+    return UiAction::None;
+  }
   bool taken = false;
   switch (info.kind) {
     case ControlKind::List:
@@ -268,7 +285,7 @@ UiAction TerminalUi::HandleControlKey(const Key& key) {
 // edit refuses; nothing else takes it. The edit holds one line, so a line
 // break ends what it takes of the paste, as a single-line edit on Windows does.
 void TerminalUi::HandlePastedKey(const Key& key) {
-  if (pasteEnded_ || message_ || !FocusOnEdit()) {
+  if (pasteEnded_ || message_ || !FocusOnEdit() || !StopEnabled(focus_)) {
     bell_ = true;
     return;
   }
@@ -344,8 +361,12 @@ std::string TerminalUi::ListHelp(ControlId id, const std::string& help, int widt
 
 // ---- Drawing ----------------------------------------------------------------------
 
+// A control's label as this mode says it, a little in when it belongs to the row above.
+std::u16string TerminalUi::Label(ControlId id) const {
+  return (IsIndented(id) ? u"  " : u"") + CaptionFor(id, mode_.directionArg);
+}
+
 TerminalUi::Row TerminalUi::ListRow(ControlId id, bool focused) const {
-  const ControlInfo& info = Info(id);
   const Look look = LookOf(focused);
   int itemColumns = 0;
   for (int32_t i = 0; i < ItemCount(id); ++i) {
@@ -353,7 +374,7 @@ TerminalUi::Row TerminalUi::ListRow(ControlId id, bool focused) const {
   }
   itemColumns = std::min(itemColumns, kListFieldColumns);
   Row row;
-  row.text = look.marker + PadColumns(info.caption, kLabelColumns) + " " + look.on + "[" +
+  row.text = look.marker + PadColumns(Label(id), kLabelColumns) + " " + look.on + "[" +
              PadColumns(ItemText(id, *IndexField(state_, id)), itemColumns) + "▼]" + look.off;
   row.width = 2 + kLabelColumns + 1 + 1 + itemColumns + 2;
   return row;
@@ -375,7 +396,7 @@ TerminalUi::Row TerminalUi::EditRow(ControlId id, bool focused, int& caretCol) c
   const std::u16string_view shown = FitColumns(text.substr(start), field);
   const bool moreAfter = start + shown.size() < text.size();
   Row row;
-  row.text = look.marker + PadColumns(info.caption, kLabelColumns) + " " + look.on +
+  row.text = look.marker + PadColumns(Label(id), kLabelColumns) + " " + look.on +
              (start > 0 ? "…" : "[") + PadColumns(shown, field) + (moreAfter ? "…" : "]") +
              look.off;
   row.width = 2 + kLabelColumns + 1 + field + 2;
@@ -390,7 +411,7 @@ TerminalUi::Row TerminalUi::RadioRow(ControlId id, bool focused) const {
   const ControlInfo& info = Info(id);
   const Look look = LookOf(focused);
   Row row;
-  row.text = look.marker + PadColumns(info.caption, kLabelColumns) + " ";
+  row.text = look.marker + PadColumns(Label(id), kLabelColumns) + " ";
   row.width = 2 + kLabelColumns + 1;
   const int32_t index = *IndexField(state_, id);
   for (int32_t i = 0; i < info.itemCount; ++i) {
@@ -404,13 +425,13 @@ TerminalUi::Row TerminalUi::RadioRow(ControlId id, bool focused) const {
 }
 
 TerminalUi::Row TerminalUi::CheckRow(ControlId id, bool focused) const {
-  const ControlInfo& info = Info(id);
   const Look look = LookOf(focused);
-  const std::string indent = IsGroupMember(id) ? "  " : "";
+  const std::string indent = IsIndented(id) ? "  " : "";
+  const std::u16string caption = CaptionFor(id, mode_.directionArg);
   Row row;
   row.text = look.marker + indent + look.on + (*CheckField(state_, id) ? "[x]" : "[ ]") + look.off +
-             " " + Out(info.caption);
-  row.width = 2 + static_cast<int>(indent.size()) + 4 + DisplayWidth(info.caption);
+             " " + Out(caption);
+  row.width = 2 + static_cast<int>(indent.size()) + 4 + DisplayWidth(caption);
   return row;
 }
 
@@ -437,7 +458,9 @@ std::vector<TerminalUi::Row> TerminalUi::ContentRows(int& focusRow, int& caretCo
     const ControlId id = StopControl(stop);
     const bool focused = stop == focus_;
     if (id == ControlId::CheckBox5) {
-      rows.push_back(Row{"  " + Out(kGroupBox1Caption), 2 + DisplayWidth(kGroupBox1Caption)});
+      const std::string dim = RangePicksEnabled(mode_) ? "" : kDim;
+      rows.push_back(Row{"  " + dim + Out(kGroupBox1Caption) + (dim.empty() ? "" : kReset),
+                         2 + DisplayWidth(kGroupBox1Caption)});
     }
     // The further options follow the base ones under a heading of their own.
     if (IsMoreOption(id) && (stop == 0 || !IsMoreOption(StopControl(stop - 1)))) {
@@ -451,6 +474,7 @@ std::vector<TerminalUi::Row> TerminalUi::ContentRows(int& focusRow, int& caretCo
       case ControlKind::Check: row = CheckRow(id, focused); break;
     }
     row.stop = stop;
+    if (!IsEnabled(id, state_, mode_)) row.text = kDim + row.text + kReset;
     if (focused) focusRow = static_cast<int>(rows.size());
     rows.push_back(row);
   }
@@ -480,7 +504,9 @@ void TerminalUi::AppendFooter(std::vector<std::string>& out, int width) const {
     out.push_back(std::string(kBold) + kInverse + " " + Out(icon + text) + "  [" + Out(u"ＯＫ") +
                   "] " + kReset);
   } else {
-    out.push_back("");
+    std::u16string line = pointsLine_;
+    std::replace(line.begin(), line.end(), u'\n', u'　');
+    out.push_back(line.empty() ? std::string() : "  " + Out(line));
   }
   const int statusWidth = DisplayWidth(status_);
   out.push_back(std::string(static_cast<size_t>(std::max(0, (width - statusWidth) / 2)), ' ') +
@@ -501,9 +527,10 @@ TerminalUi::Screen TerminalUi::Render(int width, int height) {
   int leftColumns = 0;
   for (const Row& r : rows) leftColumns = std::max(leftColumns, r.width);
   const bool noticeBeside = width >= leftColumns + 2 + kNoticeColumns;
+  const std::vector<std::u16string> notice = NoticeLinesFor(mode_.directionArg);
   if (!noticeBeside) {
     rows.push_back(Row{});
-    for (std::u16string_view line : kNoticeLines) {
+    for (const std::u16string& line : notice) {
       rows.push_back(Row{"  " + Out(line), 2 + DisplayWidth(line), -1});
     }
   }
@@ -518,9 +545,9 @@ TerminalUi::Screen TerminalUi::Render(int width, int height) {
     const size_t r = static_cast<size_t>(scroll_ + i);
     std::string line = r < rows.size() ? rows[r].text : std::string();
     const int used = r < rows.size() ? rows[r].width : 0;
-    if (noticeBeside && i < 16) {
+    if (noticeBeside && static_cast<size_t>(i) < notice.size()) {
       line += std::string(static_cast<size_t>(std::max(0, leftColumns + 1 - used)), ' ') + "│" +
-              Out(kNoticeLines[i]);
+              Out(notice[static_cast<size_t>(i)]);
     }
     out.push_back(line);
   }

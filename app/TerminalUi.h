@@ -40,6 +40,12 @@ class TerminalUi {
 
   // The title on the top line (the application title unless set).
   void SetCaption(std::u16string caption) { caption_ = std::move(caption); }
+  // What the command line says: the labels that name the direction, and the
+  // controls that do nothing (shown dim, skipped by Tab and refusing keys).
+  void SetMode(DialogMode mode) { mode_ = std::move(mode); }
+  // The line of what the settings measure (DialogEvents::PointsLine), shown
+  // under the help line while no message is; its lines joined into one.
+  void SetPointsLine(std::u16string line) { pointsLine_ = std::move(line); }
   void SetTextKindItems(const std::vector<std::u16string>& items);
   void SetControls(const ControlState& state);
   const ControlState& Controls() const { return state_; }
@@ -71,6 +77,7 @@ class TerminalUi {
   struct Row;  // one content row of the screen
 
   bool FocusOnEdit() const;
+  bool StopEnabled(int stop) const;
   void MoveFocus(int delta);
   void SetFocusStop(int stop);
   UiAction HandleControlKey(const Key& key);
@@ -88,9 +95,12 @@ class TerminalUi {
   std::string ListHelp(ControlId id, const std::string& help, int width) const;
   void AppendFooter(std::vector<std::string>& out, int width) const;
   std::u16string ItemText(ControlId id, int32_t index) const;
+  std::u16string Label(ControlId id) const;
   int32_t ItemCount(ControlId id) const;
 
   std::u16string caption_{kAppCaption};
+  DialogMode mode_;
+  std::u16string pointsLine_;
   ControlState state_;
   std::vector<std::u16string> textKindItems_;
   std::u16string status_;

@@ -131,6 +131,48 @@ PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
   return previewCache_.Build(*options, *JG, firstArg_, PointShaping.Current(), show);
 }
 
+namespace {
+
+bool AnyRangePick(const ControlState& controls) {
+  for (const ControlId id : TabOrder()) {
+    if (IsRangePick(id) && *CheckField(controls, id)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::u16string TForm1::PointsLine(const ControlState& controls) {
+  if (!JG) return {};
+  int32_t measured = 0;
+  std::u16string why;
+  const std::optional<DimOptions> options = OptionsFor(controls);
+  if (exchangeMissing_) {
+    why = std::u16string(kExchangeFileName) + u" がありません";
+  } else if (!options) {
+    why = u"方向の指定が不正です";
+  } else {
+    // The points come from the settings alone, as for the preview and OK.
+    const PreviewCounts c =
+        previewCache_.PointCounts(*options, *JG, firstArg_, PointShaping.Current());
+    measured = c.measured;
+    const bool indicated = IsIndicatedPointMode(firstArg_);
+    if (measured >= 2) {
+    } else if (!indicated && !AnyRangePick(controls) && c.added == 0) {
+      why = u"取得する点が選ばれていません";
+    } else if (c.pointsFound == 0) {
+      why = indicated ? u"指示された点がありません" : u"選んだ種類の点がありません";
+    } else if (c.pointsFound - c.merged <= 1) {
+      why = u"点が１か所にしかありません";
+    } else {
+      why = u"除外・最小寸法で点が足りません";
+    }
+  }
+  std::u16string line = u"計測点 " + MyFunc::IntToText(measured);
+  if (measured < 2) line += u"（２点以上必要）\n" + why;
+  return line;
+}
+
 bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {
   if (!JG) return false;
   // The points come from the settings alone; a check that fails concerns the layout.

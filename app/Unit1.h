@@ -67,6 +67,7 @@ class TForm1 : public DialogEvents {
   // Closes the dialog once: FormClose, then the window goes.
   void Close() override;
   PreviewPicture Preview(const ControlState& controls, PreviewShow show) override;
+  std::u16string PointsLine(const ControlState& controls) override;
   bool Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) override;
   // Takes back every change as one step, which UndoLastShaping takes back in turn.
   void UndoShaping() override { PointShaping.Record({}); }

@@ -10,8 +10,10 @@
 
 // A fixed-size dialog laid out in 96-dpi design pixels, scaled to the
 // system's dpi. Run shows it modally and returns when EndRun was called.
-// caption: its title, which its message boxes show too.
-std::unique_ptr<Dialog> MakeWin32Dialog(std::u16string caption = std::u16string(kAppCaption));
+// mode: what the command line says; its title (AppCaptionFor), which its
+// message boxes show too, the labels that name the direction, and the
+// controls that do nothing in it.
+std::unique_ptr<Dialog> MakeWin32Dialog(DialogMode mode = {});
 
 // Window identifiers of the dialog's children, for code that drives the real
 // window (tests, automation). The buttons use the system's OK and Cancel ids,
@@ -25,6 +27,7 @@ inline constexpr int kStatusId = 91;       // LabelM
 inline constexpr int kGroupBox1Id = 92;    // frame around CheckBox5..CheckBox9
 inline constexpr int kPreviewId = 93;      // opens the preview window
 inline constexpr int kMoreOptionsId = 94;  // frame around CheckBox10 and the later options
+inline constexpr int kPointsLineId = 95;   // what the settings measure (DialogEvents::PointsLine)
 
 // The control itself; for a radio group, its frame.
 constexpr int ControlWindowId(ControlId id) { return 100 + 16 * static_cast<int>(id); }

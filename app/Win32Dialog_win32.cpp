@@ -43,11 +43,12 @@ constexpr int kSmallFontHeight = 11;  // the "（線矢印）" note
 constexpr int kLabelHeight = 16;
 constexpr int kRadioItemHeight = 17;
 
-enum class LabelSide { None, Left, Above };
+// Left: a label right-aligned against the control; Before: one that begins
+// at labelLeft and runs towards the control.
+enum class LabelSide { None, Left, Before, Above };
 
 // Where each control stands. labelLeft is where a label at the control's left
-// may begin (it is right-aligned against the control); unitWidth sizes the
-// unit label after an edit.
+// may begin; unitWidth sizes the unit label after an edit.
 struct Place {
   ControlId id;
   Box box;
@@ -97,21 +98,25 @@ constexpr Box kArrowNote = {8, 52, 80, 12};
 constexpr Box kScaleNote = {133, 116, 177, 16};
 constexpr Box kButton1 = {4, 415 + 4, 85, 35};
 constexpr Box kButton2 = {100, 415 + 4, 130, 35};
-// In the free space right of Cancel; outside the Tab ring, reached by Alt+P or the mouse.
+// In the free space right of Cancel, and after it in the Tab order.
 constexpr Box kPreviewButton = {241, 415 + 4, 110, 35};
 constexpr std::u16string_view kPreviewCaption = u"プレビュー(&P)";
 
 constexpr int kUnitWidth = 48;  // "図寸mm"
 
-// The further options and the frame around them, as high as what it holds.
+// The further options and the frame around them, as high as what it holds,
+// with the line of what the settings measure under them.
 struct MoreLayout {
   std::vector<Place> places;
+  Box pointsLine;
   Box frame;
 };
 
 // The further options laid out from the model, in Tab order from the top of
-// their frame: a check box a row, an edit right-aligned with its label at its
-// left and its unit after it, a list under its label, a radio group as a frame.
+// their frame: a check box a row, an edit right-aligned with its unit after
+// it and its label at its left (against the edit when it belongs to the check
+// box above it, else from the frame's left, a row of its own), a list under
+// its label, a radio group as a frame.
 MoreLayout LayOutMoreOptions() {
   const Box frame = {kMorePanel.x + 4, 4, kMorePanel.w - 8, 0};
   const int left = frame.x + 8;
@@ -127,7 +132,10 @@ MoreLayout LayOutMoreOptions() {
         break;
       case ControlKind::Edit: {
         const int x = left + width - kUnitWidth - 3 - 57;
-        layout.places.push_back({id, {x, y, 57, 24}, LabelSide::Left, left, kUnitWidth});
+        const bool belongs = Info(id).enabledBy != ControlId::Count;
+        if (!belongs && !layout.places.empty()) y += 4;
+        layout.places.push_back(
+            {id, {x, y, 57, 24}, belongs ? LabelSide::Left : LabelSide::Before, left, kUnitWidth});
         y += 28;
         break;
       }
@@ -141,6 +149,9 @@ MoreLayout LayOutMoreOptions() {
         break;
     }
   }
+  // Two lines: the count, and why it is too few.
+  layout.pointsLine = {left, y + 6, width, 2 * kLabelHeight};
+  y += 6 + 2 * kLabelHeight;
   layout.frame = frame;
   layout.frame.h = y + 4 - frame.y;
   return layout;
@@ -168,7 +179,8 @@ std::u16string U(const std::wstring& s) { return std::u16string(s.begin(), s.end
 
 class Win32Dialog final : public Dialog {
  public:
-  explicit Win32Dialog(std::u16string caption) : caption_(std::move(caption)) {}
+  explicit Win32Dialog(DialogMode mode)
+      : mode_(std::move(mode)), caption_(AppCaptionFor(mode_.directionArg)) {}
   ~Win32Dialog() override { FreeResources(); }
 
   void SetTextKindItems(const std::vector<std::u16string>& items) override {
@@ -179,7 +191,10 @@ class Win32Dialog final : public Dialog {
 
   void SetControls(const ControlState& state) override {
     cache_ = state;
-    if (hwnd_) WriteControls(state);
+    if (hwnd_) {
+      WriteControls(state);
+      SettingsChanged();
+    }
   }
 
   ControlState GetControls() const override { return hwnd_ ? ReadControls() : cache_; }
@@ -223,7 +238,7 @@ class Win32Dialog final : public Dialog {
 
   void FocusControl(ControlId id) override {
     if (!hwnd_) return;
-    if (const HWND target = FocusTarget(id)) {
+    if (const HWND target = FocusTarget(FocusableFor(id, ReadControls(), mode_))) {
       // Through the dialog manager, so the default button and the edit
       // selection follow the focus as they do for Tab.
       ::SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
@@ -304,11 +319,15 @@ class Win32Dialog final : public Dialog {
     CreateControls();
     FillTextKinds();
     WriteControls(cache_);
+    EnableControls();
     SetStatus(status_);
     if (position_) SetPosition(position_->x, position_->y);
 
     if (events_) events_->FormShow();
     if (hwnd_ && !ended_) {
+      // The first picture already tells what the settings measure.
+      ::KillTimer(hwnd_, kPointsLineTimer);
+      ShowPointsLine();
       if (const HWND first = ::GetNextDlgTabItem(hwnd, nullptr, FALSE)) ::SetFocus(first);
     }
     return FALSE;  // the focus is set
@@ -319,9 +338,9 @@ class Win32Dialog final : public Dialog {
       case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const int code = HIWORD(wParam);
-        if (preview_ && id >= ControlWindowId(ControlId(0)) &&
+        if (id >= ControlWindowId(ControlId(0)) &&
             (code == EN_CHANGE || code == CBN_SELCHANGE || code == BN_CLICKED)) {
-          preview_->Changed();
+          SettingsChanged();
         }
         if (code == EN_CHANGE) {
           RefuseControlCharacters(id);
@@ -342,6 +361,11 @@ class Win32Dialog final : public Dialog {
         }
         return FALSE;
       }
+      case WM_TIMER:
+        if (wParam != kPointsLineTimer) return FALSE;
+        ::KillTimer(hwnd_, kPointsLineTimer);
+        ShowPointsLine();
+        return TRUE;
       case kRefusedMessage:
         ShowMessage(
             ControlCharacterMessage(static_cast<ControlId>(wParam), static_cast<char16_t>(lParam)),
@@ -379,6 +403,41 @@ class Win32Dialog final : public Dialog {
         return FALSE;
       default: return FALSE;
     }
+  }
+
+  // A change of the settings: what does something, the points line and the
+  // preview follow. The line waits for a burst of changes to end, and lets a
+  // clicked box show its tick before a huge selection is counted.
+  static constexpr UINT_PTR kPointsLineTimer = 1;
+  static constexpr UINT kPointsLineDelayMs = 40;
+
+  void SettingsChanged() {
+    EnableControls();
+    ::SetTimer(hwnd_, kPointsLineTimer, kPointsLineDelayMs, nullptr);
+    if (preview_) preview_->Changed();
+  }
+
+  void ShowPointsLine() {
+    if (!hwnd_ || !events_ || ended_) return;
+    const std::u16string line = events_->PointsLine(ReadControls());
+    const HWND label = ::GetDlgItem(hwnd_, kPointsLineId);
+    if (EditText(label) != line) ::SetWindowTextW(label, W(line).c_str());
+  }
+
+  // Controls that do nothing in this mode or with these settings are
+  // disabled, their labels and frame with them; their values stay.
+  void EnableControls() {
+    const ControlState s = ReadControls();
+    for (int n = 0; n < kControlCount; ++n) {
+      const auto id = static_cast<ControlId>(n);
+      const BOOL enabled = IsEnabled(id, s, mode_) ? TRUE : FALSE;
+      if (Info(id).kind == ControlKind::Radio) {
+        for (int i = 0; i < Info(id).itemCount; ++i) ::EnableWindow(RadioItem(id, i), enabled);
+      }
+      ::EnableWindow(Item(id), enabled);
+      for (const HWND label : labels_[static_cast<size_t>(n)]) ::EnableWindow(label, enabled);
+    }
+    ::EnableWindow(::GetDlgItem(hwnd_, kGroupBox1Id), RangePicksEnabled(mode_) ? TRUE : FALSE);
   }
 
   // Pasting is the way a control character gets into an edit: the edit
@@ -447,6 +506,7 @@ class Win32Dialog final : public Dialog {
   // Children are made in Tab order: the dialog manager tabs through them in
   // the order of creation. Labels and frames have no tab stop.
   void CreateControls() {
+    for (std::vector<HWND>& labels : labels_) labels.clear();
     for (const ControlId id : TabOrder()) {
       const Place* place = PlaceOf(id);
       if (!place) continue;
@@ -457,6 +517,9 @@ class Win32Dialog final : public Dialog {
             font_);
       }
     }
+    // The points line stands in the further options' frame: made before it, as
+    // they are, so that it lies above it.
+    AddLabel(u"", More().pointsLine, SS_LEFT, nullptr, kPointsLineId);
     // The further options come last in the Tab order, so their frame follows them.
     Add(L"BUTTON", kMoreOptionsCaption, BS_GROUPBOX | WS_GROUP, 0, More().frame, kMoreOptionsId,
         font_);
@@ -464,7 +527,7 @@ class Win32Dialog final : public Dialog {
     AddLabel(Info(ControlId::Edit1).note, kScaleNote, SS_LEFTNOWORDWRAP, smallFont_);
 
     std::u16string notice;
-    for (const std::u16string_view line : kNoticeLines) {
+    for (const std::u16string& line : NoticeLinesFor(mode_.directionArg)) {
       if (!notice.empty()) notice += u"\r\n";
       notice += line;
     }
@@ -477,7 +540,7 @@ class Win32Dialog final : public Dialog {
         font_);
     Add(L"BUTTON", kButton2Caption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, kButton2, kCancelId,
         font_);
-    const HWND preview = Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_GROUP, 0,
+    const HWND preview = Add(L"BUTTON", kPreviewCaption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
                              kPreviewButton, kPreviewId, font_);
     ::SetWindowSubclass(preview, &Win32Dialog::PreviewButtonProc, 0,
                         reinterpret_cast<DWORD_PTR>(this));
@@ -491,13 +554,20 @@ class Win32Dialog final : public Dialog {
         return events_ && hwnd_ ? events_->Preview(ReadControls(), show) : PreviewPicture{};
       };
       source.shape = [this](ShapeEdit edit, PreviewPoint at) {
-        return events_ && hwnd_ && !ended_ && events_->Shape(ReadControls(), edit, at);
+        const bool changed =
+            events_ && hwnd_ && !ended_ && events_->Shape(ReadControls(), edit, at);
+        if (changed) ShowPointsLine();
+        return changed;
       };
       source.undoShaping = [this] {
-        if (events_ && !ended_) events_->UndoShaping();
+        if (!events_ || ended_) return;
+        events_->UndoShaping();
+        ShowPointsLine();
       };
       source.undoLastShaping = [this] {
-        if (events_ && !ended_) events_->UndoLastShaping();
+        if (!events_ || ended_) return;
+        events_->UndoLastShaping();
+        ShowPointsLine();
       };
       source.ok = [this] { PressFromPreview(kOkId); };
       source.accessKey = [this](char16_t letter) {
@@ -519,7 +589,7 @@ class Win32Dialog final : public Dialog {
     }
     preview_->Open(hwnd_);
     const HWND button = ::GetDlgItem(hwnd_, kPreviewId);
-    if (::GetFocus() == button) ReturnFocusFromPreviewButton();
+    if (::GetFocus() == button && !keyOnPreviewButton_) ReturnFocusFromPreviewButton();
   }
 
   // The preview button, its access key and the preview's own Alt+P open and
@@ -530,7 +600,9 @@ class Win32Dialog final : public Dialog {
       return;
     }
     preview_->Close();
-    if (::GetFocus() == ::GetDlgItem(hwnd_, kPreviewId)) ReturnFocusFromPreviewButton();
+    if (::GetFocus() == ::GetDlgItem(hwnd_, kPreviewId) && !keyOnPreviewButton_) {
+      ReturnFocusFromPreviewButton();
+    }
   }
 
   // A button pressed from the preview's keys. The dialog becomes active first
@@ -560,7 +632,8 @@ class Win32Dialog final : public Dialog {
 
   // Its access key and a click leave the focus on the preview button, which
   // would then take Enter from OK: the focus goes back to the control the
-  // user was on (OK when there was none), an edit's caret where it was.
+  // user was on (OK when there was none), an edit's caret where it was. A
+  // user who came to the button with the keyboard and pressed it there stays.
   void ReturnFocusFromPreviewButton() {
     HWND target = focusBeforePreview_;
     if (!target || !::IsChild(hwnd_, target) || !::IsWindowEnabled(target) ||
@@ -581,11 +654,20 @@ class Win32Dialog final : public Dialog {
     if (edit) ::SendMessageW(target, EM_SETSEL, start, end);
   }
 
-  // Remembers where the focus came from whenever the preview button takes it.
+  // Remembers where the focus came from whenever the preview button takes it,
+  // and whether a key reached the button while it had the focus (the dialog
+  // manager asks the focused control about every key, never about a click).
   static LRESULT CALLBACK PreviewButtonProc(HWND button, UINT msg, WPARAM wParam, LPARAM lParam,
                                             UINT_PTR, DWORD_PTR self) {
+    auto* dialog = reinterpret_cast<Win32Dialog*>(self);
     if (msg == WM_SETFOCUS) {
-      reinterpret_cast<Win32Dialog*>(self)->focusBeforePreview_ = reinterpret_cast<HWND>(wParam);
+      dialog->focusBeforePreview_ = reinterpret_cast<HWND>(wParam);
+      dialog->keyOnPreviewButton_ = false;
+    } else if (msg == WM_GETDLGCODE && lParam != 0) {
+      const UINT key = reinterpret_cast<const MSG*>(lParam)->message;
+      if (key == WM_KEYDOWN || key == WM_CHAR || key == WM_SYSKEYDOWN || key == WM_SYSCHAR) {
+        dialog->keyOnPreviewButton_ = true;
+      }
     } else if (msg == WM_NCDESTROY) {
       ::RemoveWindowSubclass(button, &Win32Dialog::PreviewButtonProc, 0);
     }
@@ -594,13 +676,17 @@ class Win32Dialog final : public Dialog {
 
   void CreateControl(const Place& place) {
     const ControlInfo& info = Info(place.id);
+    std::vector<HWND>& labels = labels_[static_cast<size_t>(place.id)];
+    const std::u16string caption = CaptionFor(place.id, mode_.directionArg);
     const Box& b = place.box;
-    if (place.label == LabelSide::Left) {
+    if (place.label == LabelSide::Left || place.label == LabelSide::Before) {
       const Box label{place.labelLeft, b.y + (b.h - kLabelHeight) / 2, b.x - 4 - place.labelLeft,
                       kLabelHeight};
-      AddLabel(info.caption, label, SS_RIGHT);
+      labels.push_back(
+          AddLabel(caption, label, place.label == LabelSide::Left ? SS_RIGHT : SS_LEFTNOWORDWRAP));
     } else if (place.label == LabelSide::Above) {
-      AddLabel(info.caption, {b.x, b.y - kLabelHeight, b.w, kLabelHeight}, SS_LEFTNOWORDWRAP);
+      labels.push_back(
+          AddLabel(caption, {b.x, b.y - kLabelHeight, b.w, kLabelHeight}, SS_LEFTNOWORDWRAP));
     }
     const int id = ControlWindowId(place.id);
     switch (info.kind) {
@@ -620,15 +706,16 @@ class Win32Dialog final : public Dialog {
         // Numbers only: keep the input method away from these edits.
         if (!info.imeAllowed) ::ImmAssociateContextEx(edit, nullptr, 0);
         if (place.unitWidth > 0) {
-          AddLabel(info.unit,
-                   {b.x + b.w + 3, b.y + (b.h - kLabelHeight) / 2, place.unitWidth, kLabelHeight},
-                   SS_LEFTNOWORDWRAP);
+          labels.push_back(AddLabel(
+              info.unit,
+              {b.x + b.w + 3, b.y + (b.h - kLabelHeight) / 2, place.unitWidth, kLabelHeight},
+              SS_LEFTNOWORDWRAP));
         }
         break;
       }
       case ControlKind::Radio: CreateRadioGroup(place, info); break;
       case ControlKind::Check:
-        Add(L"BUTTON", info.caption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, b, id, font_);
+        Add(L"BUTTON", caption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, b, id, font_);
         break;
     }
   }
@@ -654,7 +741,8 @@ class Win32Dialog final : public Dialog {
           RadioItemWindowId(place.id, i), font_);
     }
     // Made after its buttons, so it lies beneath them and ends their group.
-    Add(L"BUTTON", info.caption, BS_GROUPBOX | WS_GROUP, 0, b, ControlWindowId(place.id), font_);
+    Add(L"BUTTON", CaptionFor(place.id, mode_.directionArg), BS_GROUPBOX | WS_GROUP, 0, b,
+        ControlWindowId(place.id), font_);
   }
 
   static void AddItem(HWND combo, std::u16string_view text) {
@@ -798,6 +886,7 @@ class Win32Dialog final : public Dialog {
     Free(smallFont_);
   }
 
+  DialogMode mode_;
   std::u16string caption_;
   HWND hwnd_ = nullptr;
   DialogEvents* events_ = nullptr;
@@ -817,10 +906,13 @@ class Win32Dialog final : public Dialog {
   bool restoring_ = false;
   std::unique_ptr<PreviewWindow> preview_;
   HWND focusBeforePreview_ = nullptr;
+  bool keyOnPreviewButton_ = false;
+  // Each control's labels (caption, unit), disabled with it.
+  std::vector<HWND> labels_[kControlCount];
 };
 
 }  // namespace
 
-std::unique_ptr<Dialog> MakeWin32Dialog(std::u16string caption) {
-  return std::make_unique<Win32Dialog>(std::move(caption));
+std::unique_ptr<Dialog> MakeWin32Dialog(DialogMode mode) {
+  return std::make_unique<Win32Dialog>(std::move(mode));
 }

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   // the dialog.
   const std::u16string firstArg = argc > 1 ? MyFunc::Utf8ToUtf16(argv[1]) : std::u16string();
   const std::u16string directionArg = argc > 2 ? MyFunc::Utf8ToUtf16(argv[2]) : std::u16string();
-  std::unique_ptr<TerminalDialog> dialog = MakeTerminalDialog(AppCaptionFor(directionArg));
+  std::unique_ptr<TerminalDialog> dialog =
+      MakeTerminalDialog(DialogModeFor(firstArg, directionArg));
   TForm1 form(*dialog, firstArg, {}, directionArg);
   form.Execute();
   if (dialog->ScriptFailed()) return kExitFailed;

@@ -29,9 +29,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // The engine reads the first argument ("1": indicated-point mode) and the
   // second (the chain's direction: none, "v" or degrees), which also names
   // the dialog.
+  const std::u16string firstArg = Argument(1);
   const std::u16string directionArg = Argument(2);
-  std::unique_ptr<Dialog> dialog = MakeWin32Dialog(AppCaptionFor(directionArg));
-  TForm1 form(*dialog, Argument(1), {}, directionArg);
+  std::unique_ptr<Dialog> dialog = MakeWin32Dialog(DialogModeFor(firstArg, directionArg));
+  TForm1 form(*dialog, firstArg, {}, directionArg);
   form.Execute();
   return 0;
 }

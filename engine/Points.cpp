@@ -460,11 +460,13 @@ void CollectSelectedPoints(const PointOptions& o, const TJGdata& JG, const WorkF
   adder.KeepAppended(start);
 }
 
+bool IsIndicatedPointMode(std::u16string_view firstArg) { return firstArg == u"1"; }
+
 void CollectPoints(const PointOptions& options, const TJGdata& JG, const std::u16string& firstArg,
                    const WorkFrame& f, PointList& points) {
   points.pnn = 0;
   points.pnt.clear();
-  if (firstArg == u"1") {
+  if (IsIndicatedPointMode(firstArg)) {
     CollectIndicatedPoints(JG, f, points);
   } else {
     CollectSelectedPoints(options, JG, f, points);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DimOptions.h"
@@ -117,8 +118,10 @@ void CollectIndicatedPoints(const TJGdata& JG, const WorkFrame& f, PointList& po
 // pick options say; entities with attribute bit 4 are skipped.
 void CollectSelectedPoints(const PointOptions& options, const TJGdata& JG, const WorkFrame& f,
                            PointList& points);
-// Empties the list and collects in the mode the first argument chooses
-// (exactly "1": indicated points).
+// Whether the first command-line argument chooses indicated-point mode
+// (exactly "1"); anything else is range selection.
+bool IsIndicatedPointMode(std::u16string_view firstArg);
+// Empties the list and collects in the mode the first argument chooses.
 void CollectPoints(const PointOptions& options, const TJGdata& JG, const std::u16string& firstArg,
                    const WorkFrame& f, PointList& points);
 

@@ -161,7 +161,7 @@ PointOptions EveryPick() {
 // collection order, the same position as often as it is offered.
 void ForEachOffered(const TJGdata& JG, const std::u16string& firstArg, const WorkFrame& f,
                     const std::function<void(double, double)>& visit) {
-  if (firstArg != u"1") {
+  if (!IsIndicatedPointMode(firstArg)) {
     ForEachSelectedPoint(EveryPick(), JG, f, visit);
     return;
   }

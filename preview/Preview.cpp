@@ -258,6 +258,17 @@ void CountSpans(const DrawingOptions& prepared, double S, const PointList& point
   }
 }
 
+// What the point stage tells of the points, in a picture's counts.
+void CountPoints(const ShapeReport& report, const PointList& points, PreviewCounts& c) {
+  c.pointsFound = report.found;
+  c.merged = report.merged;
+  c.measured = CountMeasured(points);
+  c.dropped = report.dropped;
+  c.ruleDropped = report.ruleDropped;
+  c.added = report.added;
+  c.offered = report.listOffered ? report.offered : -1;
+}
+
 PreviewRole RoleOf(PointFate fate) {
   switch (fate) {
     case PointFate::Measured: return PreviewRole::MeasuredPoint;
@@ -277,11 +288,15 @@ void AddPointDots(const ShapeReport& report, int32_t colour, DisplayList& out) {
 
 }  // namespace
 
-std::shared_ptr<const PreviewSelection> PreviewCache::SelectionOf(const TJGdata& JG) {
+void PreviewCache::Serve(const TJGdata& JG) {
   if (drawing_ != &JG) {
     *this = PreviewCache{};
     drawing_ = &JG;
   }
+}
+
+std::shared_ptr<const PreviewSelection> PreviewCache::SelectionOf(const TJGdata& JG) {
+  Serve(JG);
   if (!selection_) {
     auto selection = std::make_shared<PreviewSelection>();
     AddSelection(JG, selection->list);
@@ -298,14 +313,8 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   pic.selection = SelectionOf(JG);
 
   // The point stage depends on its key alone; the layout on every setting.
-  const PointStageKey key =
-      PointStageKeyOf(options, firstArg, shaping, show == PreviewShow::ChainAndOffered);
-  if (key_ != key) {
-    key_.reset();
-    report_ = ShapeReport{};
-    RunPointStage(key, JG, points_, EngineUi{}, &report_);
-    key_ = key;
-  }
+  RunPointStageFor(
+      PointStageKeyOf(options, firstArg, shaping, show == PreviewShow::ChainAndOffered), JG);
   const PointList& points = points_;
   const ShapeReport& report = report_;
 
@@ -324,13 +333,7 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
 
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   PreviewCounts& c = pic.counts;
-  c.pointsFound = report.found;
-  c.merged = report.merged;
-  c.measured = CountMeasured(points);
-  c.dropped = report.dropped;
-  c.ruleDropped = report.ruleDropped;
-  c.added = report.added;
-  c.offered = report.listOffered ? report.offered : -1;
+  CountPoints(report, points, c);
   AddPointDots(report, JG.CurCol, pic.chain);
   if (result == ChainResult::TooFewPoints) {
     pic.notice = std::u16string(kTooFewPointsMessage);
@@ -355,6 +358,28 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   Append(to.markers, std::move(drawn.markers));
   Append(to.dots, std::move(drawn.dots));
   return pic;
+}
+
+void PreviewCache::RunPointStageFor(const PointStageKey& key, const TJGdata& JG) {
+  Serve(JG);
+  if (key_ == key) return;
+  key_.reset();
+  report_ = ShapeReport{};
+  RunPointStage(key, JG, points_, EngineUi{}, &report_);
+  key_ = key;
+}
+
+PreviewCounts PreviewCache::PointCounts(const DimOptions& options, const TJGdata& JG,
+                                        const std::u16string& firstArg, const Shaping& shaping) {
+  // Listing the offered points changes no count but the offered one: the kept
+  // stage serves whichever way it was asked, and the next picture keeps it.
+  Serve(JG);
+  const bool listOffered = key_ && key_->listOffered;
+  RunPointStageFor(PointStageKeyOf(options, firstArg, shaping, listOffered), JG);
+  PreviewCounts c;
+  CountPoints(report_, points_, c);
+  c.offered = -1;
+  return c;
 }
 
 PreviewPicture PreviewCache::Selection(const TJGdata& JG, std::u16string message) {

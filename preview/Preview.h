@@ -167,9 +167,19 @@ class PreviewCache {
   // The selection alone behind a message, for settings that fail a check: the
   // user still sees what the run would measure.
   PreviewPicture Selection(const TJGdata& JG, std::u16string message);
+  // The counts of the point stage alone (points found, merged, measured,
+  // dropped and added; the chain's counts stay 0), as Build would give them.
+  // The stage is kept as Build keeps it, so that either serves the other,
+  // and no chain is laid out: cheap to ask on every change of the settings.
+  PreviewCounts PointCounts(const DimOptions& options, const TJGdata& JG,
+                            const std::u16string& firstArg, const Shaping& shaping = {});
 
  private:
+  // Forgets everything kept when JG is another drawing than the last one.
+  void Serve(const TJGdata& JG);
   std::shared_ptr<const PreviewSelection> SelectionOf(const TJGdata& JG);
+  // The point stage of key, run unless it is the one kept.
+  void RunPointStageFor(const PointStageKey& key, const TJGdata& JG);
 
   const TJGdata* drawing_ = nullptr;
   std::shared_ptr<const PreviewSelection> selection_;

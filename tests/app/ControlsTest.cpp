@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -207,6 +208,36 @@ TEST(ControlsTest, CaptionNamesTheDirection) {
             "kz47－一括寸法線の作図（方向の指定が不正）");
   EXPECT_EQ(U8(AppCaptionFor(std::u16string(100000, u'0') + u"30")),
             "kz47－一括寸法線の作図（30°）");
+}
+
+// Only the chain's own direction changes words: a horizontal chain keeps the
+// base dialog's texts, and no other one speaks of the horizontal (the
+// notice's second line names the host's horizontal and vertical settings).
+TEST(ControlsTest, LabelsAndNoticeNameTheDirection) {
+  std::vector<std::u16string> base(std::begin(kNoticeLines), std::end(kNoticeLines));
+  EXPECT_EQ(NoticeLinesFor(u""), base);
+  for (int n = 0; n < kControlCount; ++n) {
+    const auto id = static_cast<ControlId>(n);
+    EXPECT_EQ(CaptionFor(id, u""), Info(id).caption) << U8(Info(id).name);
+  }
+  for (const char16_t* arg : {u"v", u"V", u"30", u"0", u"x"}) {
+    SCOPED_TRACE(U8(arg));
+    const std::vector<std::u16string> notice = NoticeLinesFor(arg);
+    ASSERT_EQ(notice.size(), base.size());
+    for (size_t i = 0; i < notice.size(); ++i) {
+      if (i != 1) {
+        EXPECT_EQ(notice[i].find(u"水平"), std::u16string::npos) << U8(notice[i]);
+      }
+      if (i != 0) {
+        EXPECT_EQ(notice[i], base[i]);
+      }
+    }
+    for (int n = 0; n < kControlCount; ++n) {
+      const std::u16string caption = CaptionFor(static_cast<ControlId>(n), arg);
+      EXPECT_EQ(caption.find(u"水平"), std::u16string::npos) << U8(caption);
+      EXPECT_EQ(caption.size(), Info(static_cast<ControlId>(n)).caption.size());
+    }
+  }
 }
 
 TEST(ControlsTest, TextKindItemsFollowTheModel) {

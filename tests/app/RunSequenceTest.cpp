@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -829,6 +830,132 @@ TEST_F(RunSequenceTest, ShapingReachesOkAndEndsWithTheRun) {
     EXPECT_EQ(ReadBytes(Exchange()), drawn);
     EXPECT_EQ(ReadBytes(Settings()), settings);  // nothing of the shaping is kept
   }
+}
+
+// The dialog's line of what the settings measure, as the front ends show it:
+// the count, and when it is too few, why.
+TEST_F(RunSequenceTest, PointsLineSaysWhatTheSettingsMeasureAndWhyTooFew) {
+  const std::string oneLine = std::string(kBom) + "hp1 0 -10\r\n0 0 0 10\r\n";
+  const std::string indicated = std::string(kBom) + "hp1 0 -10\r\nhp2 0 0\r\nhp3 5 0\r\n";
+  const auto tick = [](std::initializer_list<bool ControlState::*> boxes) {
+    return [boxes](ControlState& s) {
+      for (bool ControlState::*box : boxes) s.*box = true;
+    };
+  };
+  const std::string tooFew = "（２点以上必要）\n";
+  const struct {
+    const char* name;
+    std::optional<std::string> exchange;  // none: no exchange file
+    const char16_t* firstArg;
+    const char16_t* directionArg;
+    std::function<void(ControlState&)> change;
+    std::optional<PreviewPoint> drop;
+    std::string line;
+  } cases[] = {
+      {"first run",
+       kExchange,
+       u"",
+       u"",
+       [](ControlState&) {},
+       {},
+       "計測点 0" + tooFew + "取得する点が選ばれていません"},
+      {"a kind ticked", kExchange, u"", u"", tick({&ControlState::CheckBox5}), {}, "計測点 2"},
+      {"no exchange file",
+       std::nullopt,
+       u"",
+       u"",
+       tick({&ControlState::CheckBox5}),
+       {},
+       "計測点 0" + tooFew + "JWC_TEMP.TXT がありません"},
+      {"no points of the ticked kinds",
+       kExchange,
+       u"",
+       u"",
+       tick({&ControlState::CheckBox8}),
+       {},
+       "計測点 0" + tooFew + "選んだ種類の点がありません"},
+      {"both ends of one line",
+       oneLine,
+       u"",
+       u"",
+       tick({&ControlState::CheckBox5, &ControlState::CheckBox6}),
+       {},
+       "計測点 1" + tooFew + "点が１か所にしかありません"},
+      {"one point dropped by the user", kExchange, u"", u"", tick({&ControlState::CheckBox5}),
+       PreviewPoint{0, 0}, "計測点 1" + tooFew + "除外・最小寸法で点が足りません"},
+      {"indicated points, no kind ticked",
+       indicated,
+       u"1",
+       u"",
+       [](ControlState&) {},
+       {},
+       "計測点 2"},
+      {"no indicated points",
+       kExchange,
+       u"1",
+       u"",
+       tick({&ControlState::CheckBox5}),
+       {},
+       "計測点 0" + tooFew + "指示された点がありません"},
+      {"a direction that is none",
+       kExchange,
+       u"",
+       u"up",
+       tick({&ControlState::CheckBox5}),
+       {},
+       "計測点 0" + tooFew + "方向の指定が不正です"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Exchange());
+    if (c.exchange) WriteBytes(Exchange(), *c.exchange);
+    dialog = FakeDialog();
+    std::u16string line;
+    dialog.steps = {Change(c.change),
+                    [&](FakeDialog& d, DialogEvents& e) {
+                      if (c.drop) {
+                        EXPECT_TRUE(e.Shape(d.controls, ShapeEdit::Drop, *c.drop));
+                      }
+                      line = e.PointsLine(d.controls);
+                    },
+                    Cancel()};
+    TForm1 form(dialog, c.firstArg, dir.File(u"kz47"), c.directionArg);
+    form.Execute();
+    EXPECT_EQ(U8(line), c.line);
+  }
+
+  // It follows every change of one run, the user's shaping too, and the
+  // count is the one OK draws.
+  WriteBytes(Exchange(), kExchange);
+  dialog = FakeDialog();
+  std::vector<std::string> lines;
+  const auto record = [&](FakeDialog& d, DialogEvents& e) {
+    lines.push_back(U8(e.PointsLine(d.controls)));
+  };
+  dialog.steps = {record,
+                  Change(tick({&ControlState::CheckBox5})),
+                  record,
+                  [](FakeDialog& d, DialogEvents& e) {
+                    EXPECT_TRUE(e.Shape(d.controls, ShapeEdit::Drop, {5, 0}));
+                  },
+                  record,
+                  [](FakeDialog&, DialogEvents& e) { e.UndoLastShaping(); },
+                  record,
+                  [](FakeDialog& d, DialogEvents& e) {
+                    EXPECT_TRUE(e.Shape(d.controls, ShapeEdit::Drop, {0, 0}));
+                  },
+                  record,
+                  [](FakeDialog&, DialogEvents& e) { e.UndoShaping(); },
+                  record,
+                  Change([](ControlState& s) { s.CheckBox5 = false; }),
+                  record,
+                  Cancel()};
+  Execute();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "計測点 0" + tooFew + "取得する点が選ばれていません", "計測点 2",
+                       "計測点 1" + tooFew + "除外・最小寸法で点が足りません", "計測点 2",
+                       "計測点 1" + tooFew + "除外・最小寸法で点が足りません", "計測点 2",
+                       "計測点 0" + tooFew + "取得する点が選ばれていません"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,9 @@ void Type(TerminalUi& ui, std::u16string_view text) {
 
 TEST(TerminalUiTest, TabFollowsTheDialogOrder) {
   TerminalUi ui;
+  ControlState everyControlCounts;
+  everyControlCounts.CheckBox10 = true;
+  ui.SetControls(everyControlCounts);
   std::vector<ControlId> seen;
   for (int i = 0; i < kControlCount; ++i) {
     seen.push_back(*ui.Focused());
@@ -80,6 +85,135 @@ TEST(TerminalUiTest, TabFollowsTheDialogOrder) {
   ui.HandleKey(Press(KeyCode::BackTab));
   EXPECT_FALSE(ui.Focused().has_value());  // back to the Cancel button
   EXPECT_EQ(ui.HandleKey(Press(KeyCode::Enter)), UiAction::Cancel);
+}
+
+// The controls Tab visits from ComboBox1 round to it again.
+std::vector<ControlId> TabRound(TerminalUi& ui) {
+  ui.Focus(ControlId::ComboBox1);
+  std::vector<ControlId> seen;
+  do {
+    if (ui.Focused()) seen.push_back(*ui.Focused());
+    ui.HandleKey(Press(KeyCode::Tab));
+  } while (ui.Focused() != ControlId::ComboBox1 && seen.size() <= kControlCount);
+  return seen;
+}
+
+// The screen's text without attributes, one line each.
+std::u16string Visible(const std::string& line);
+
+// The screen's row that shows text, with its attributes.
+std::string RowWith(TerminalUi& ui, std::u16string_view text) {
+  for (const std::string& line : ui.Render(120, 45).lines) {
+    if (Visible(line).find(text) != std::u16string::npos) return line;
+  }
+  return {};
+}
+
+TEST(TerminalUiTest, ControlsThatDoNothingAreDimAndPassedOver) {
+  const auto without = [](std::initializer_list<ControlId> left) {
+    std::vector<ControlId> ids;
+    for (const ControlId id : TabOrder()) {
+      if (std::find(left.begin(), left.end(), id) == left.end()) ids.push_back(id);
+    }
+    return ids;
+  };
+  const struct {
+    const char* name;
+    const char* firstArg;
+    bool overall;  // CheckBox10
+    std::vector<ControlId> visited;
+  } cases[] = {
+      {"range selection, overall dimension off", "", false, without({ControlId::Edit9})},
+      {"range selection, overall dimension on", "0", true, without({})},
+      {"indicated points", "1", true,
+       without({ControlId::CheckBox5, ControlId::CheckBox6, ControlId::CheckBox7,
+                ControlId::CheckBox8, ControlId::CheckBox9})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalUi ui;
+    ui.SetMode(DialogModeFor(U16(c.firstArg), u""));
+    ControlState s;
+    s.CheckBox10 = c.overall;
+    s.CheckBox7 = true;  // kept as it is where it does nothing
+    ui.SetControls(s);
+    EXPECT_EQ(TabRound(ui), c.visited);
+    for (const ControlId id : {ControlId::CheckBox7, ControlId::Edit9}) {
+      const bool passedOver = std::find(c.visited.begin(), c.visited.end(), id) == c.visited.end();
+      SCOPED_TRACE(U8(Info(id).name));
+      EXPECT_EQ(RowWith(ui, Info(id).caption).find("\x1b[2m") != std::string::npos, passedOver);
+      // A check that fails may name it: the focus goes to the box that would
+      // bring it in, else it stays there and takes no key.
+      ui.Focus(id);
+      EXPECT_EQ(ui.Focused(), passedOver && id == ControlId::Edit9 ? ControlId::CheckBox10 : id);
+      const ControlState before = ui.Controls();
+      ui.HandleKey(Char(Info(id).kind == ControlKind::Check ? U' ' : U'5'));
+      EXPECT_EQ(ui.Controls() == before, passedOver);
+      EXPECT_EQ(ui.TakeBell(), passedOver);
+      ui.SetControls(s);
+    }
+    const bool frameDim = RowWith(ui, kGroupBox1Caption).find("\x1b[2m") != std::string::npos;
+    EXPECT_EQ(frameDim, std::string(c.firstArg) == "1");
+  }
+  // Ticking the overall dimension brings its gap into the Tab ring.
+  TerminalUi ui;
+  ui.Focus(ControlId::CheckBox10);
+  ui.HandleKey(Press(KeyCode::Tab));
+  EXPECT_EQ(ui.Focused(), ControlId::CheckBox11);
+  ui.HandleKey(Press(KeyCode::BackTab));
+  ui.HandleKey(Char(U' '));
+  ui.HandleKey(Press(KeyCode::Tab));
+  EXPECT_EQ(ui.Focused(), ControlId::Edit9);
+}
+
+TEST(TerminalUiTest, LabelsNameTheChainsDirection) {
+  const struct {
+    const char* name;
+    const char* directionArg;
+    const char* title;
+    const char* notice;
+    const char* gap;  // Edit4
+  } cases[] = {
+      {"horizontal", "", "kz47－一括水平寸法線の作図", "◇一括水平寸法線の設定は",
+       "寸法値と水平線との距離"},
+      {"vertical", "v", "kz47－一括垂直寸法線の作図", "◇一括垂直寸法線の設定は",
+       "寸法値と垂直線との距離"},
+      {"turned", "30", "kz47－一括寸法線の作図（30°）", "◇一括寸法線の設定は",
+       "寸法値と寸法線との距離"},
+      {"wrong direction", "x", "kz47－一括寸法線の作図（方向の指定が不正）", "◇一括寸法線の設定は",
+       "寸法値と寸法線との距離"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalUi ui;
+    ui.SetCaption(AppCaptionFor(U16(c.directionArg)));
+    ui.SetMode(DialogModeFor(u"", U16(c.directionArg)));
+    for (const bool narrow : {false, true}) {
+      // The notice beside the controls, and below them on a narrow screen.
+      std::u16string all;
+      for (const std::string& line : ui.Render(narrow ? 60 : 120, 60).lines) {
+        all += Visible(line) + u"\n";
+      }
+      EXPECT_EQ(all.find(U16(c.title)), 1u);
+      EXPECT_NE(all.find(U16(c.notice)), std::u16string::npos) << U8(all);
+      EXPECT_NE(all.find(U16(c.gap)), std::u16string::npos);
+    }
+  }
+}
+
+TEST(TerminalUiTest, PointsLineStandsWhereAMessageWould) {
+  TerminalUi ui;
+  ui.SetPointsLine(U16("計測点 0（２点以上必要）\n取得する点が選ばれていません"));
+  const auto footer = [&] {
+    const TerminalUi::Screen screen = ui.Render(80, 24);
+    return U8(Visible(screen.lines[screen.lines.size() - 3]));
+  };
+  EXPECT_EQ(footer(), "  計測点 0（２点以上必要）　取得する点が選ばれていません");
+  ui.ShowMessage(u"寸法値の文字種類を指定して下さい", MessageKind::Plain);
+  EXPECT_NE(footer().find("寸法値の文字種類を指定して下さい"), std::string::npos);
+  ui.HandleKey(Char(U' '));
+  ui.SetPointsLine(u"計測点 12");
+  EXPECT_EQ(footer(), "  計測点 12");
 }
 
 TEST(TerminalUiTest, ButtonsAndTheirKeys) {

@@ -40,8 +40,9 @@ std::u16string WindowText(HWND hwnd) {
   return std::u16string(text.begin(), text.end());
 }
 
-// This thread's top-level dialog windows captioned with the application title:
-// the settings dialog (it has the status line) and message boxes (they do not).
+// This thread's top-level dialog windows captioned with the application title
+// (for any direction): the settings dialog (it has the status line) and
+// message boxes (they do not).
 HWND FindOwnWindow(bool settingsDialog) {
   struct Search {
     bool settings;
@@ -53,7 +54,9 @@ HWND FindOwnWindow(bool settingsDialog) {
         auto* s = reinterpret_cast<Search*>(param);
         wchar_t cls[16] = {};
         ::GetClassNameW(hwnd, cls, 16);
-        if (std::wstring(cls) != L"#32770" || WindowText(hwnd) != kAppCaption) return TRUE;
+        if (std::wstring(cls) != L"#32770" || WindowText(hwnd).rfind(u"kz47－", 0) != 0) {
+          return TRUE;
+        }
         if ((::GetDlgItem(hwnd, kStatusId) != nullptr) != s->settings) return TRUE;
         s->found = hwnd;
         return FALSE;
@@ -151,10 +154,16 @@ class Recorder : public DialogEvents {
     events.push_back("Close");
     dialog_.EndRun();
   }
+  // Says which of two boxes are ticked, so that a test sees the line follow.
+  std::u16string PointsLine(const ControlState& s) override {
+    ++pointsLines;
+    return std::u16string(u"計測点 ") + (s.CheckBox5 ? u"5" : u"-") + (s.CheckBox10 ? u"10" : u"-");
+  }
 
   std::optional<WindowPlace> PreviewPlace() const override { return previewPlace; }
 
   std::vector<std::string> events;
+  int pointsLines = 0;
   std::function<void()> onShow;
   std::function<void()> onOk;
   std::optional<WindowPlace> previewPlace;
@@ -191,7 +200,7 @@ class Win32DialogTest : public ::testing::Test {
   // Shows a fresh dialog, runs the steps once it is up with the focus in it,
   // and returns when it has closed; false when no window could be made.
   bool Show(std::vector<Script::Step> steps) {
-    dialog = MakeWin32Dialog();
+    dialog = MakeWin32Dialog(mode);
     recorder = std::make_unique<Recorder>(*dialog);
     recorder->onShow = onShow;
     recorder->onOk = onOk;
@@ -220,6 +229,7 @@ class Win32DialogTest : public ::testing::Test {
     };
   }
 
+  DialogMode mode;
   std::unique_ptr<Dialog> dialog;
   std::unique_ptr<Recorder> recorder;
   std::function<void()> onShow;
@@ -450,10 +460,18 @@ void ExpectInsideAndApart(HWND dialog) {
       const Piece& a = pieces[i];
       const Piece& b = pieces[j];
       if (!Overlap(a.rect, b.rect)) continue;
-      const bool held = (IsFrame(a) && Contains(InsideOf(a), b.rect)) ||
-                        (IsFrame(b) && Contains(InsideOf(b), a.rect));
+      const bool aHolds = IsFrame(a) && Contains(InsideOf(a), b.rect);
+      const bool held = aHolds || (IsFrame(b) && Contains(InsideOf(b), a.rect));
       EXPECT_TRUE(held) << NameOf(a) << " at " << Describe(a.rect) << " and " << NameOf(b) << " at "
                         << Describe(b.rect) << " overlap";
+      // What a frame holds lies above it, or the frame hides it.
+      const Piece& inner = aHolds ? b : a;
+      const POINT centre{(inner.rect.left + inner.rect.right) / 2,
+                         (inner.rect.top + inner.rect.bottom) / 2};
+      if (held) {
+        EXPECT_EQ(::ChildWindowFromPointEx(dialog, centre, CWP_SKIPINVISIBLE), inner.hwnd)
+            << NameOf(inner) << " lies beneath its frame";
+      }
     }
   }
 }
@@ -486,6 +504,14 @@ std::optional<Room> RoomOf(const Piece& p) {
   Room room{{p.text}, 0, Width(client), Height(client)};
   if (IsClass(p, L"Static")) {
     if (p.style & SS_NOPREFIX) room.format = DT_NOPREFIX;
+    // A label of two lines (the points line) is read line by line.
+    room.texts.clear();
+    for (size_t at = 0;;) {
+      const size_t end = std::min(p.text.find(u'\n', at), p.text.size());
+      room.texts.push_back(p.text.substr(at, end - at));
+      if (end == p.text.size()) break;
+      at = end + 1;
+    }
   } else if (IsMarkButton(p)) {
     room.width -= ::GetSystemMetrics(SM_CXMENUCHECK) + 4;  // the mark and the gap after it
   } else if (IsPushButton(p)) {
@@ -502,7 +528,12 @@ std::optional<Room> RoomOf(const Piece& p) {
     RECT text{};
     ::SendMessageW(p.hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
     room = {{}, DT_NOPREFIX | DT_EXPANDTABS, Width(text), Height(text)};
-    for (const std::u16string_view line : kNoticeLines) room.texts.emplace_back(line);
+    for (size_t at = 0;;) {
+      const size_t end = std::min(p.text.find(u"\r\n", at), p.text.size());
+      room.texts.push_back(p.text.substr(at, end - at));
+      if (end == p.text.size()) break;
+      at = end + 2;
+    }
   } else {
     return std::nullopt;
   }
@@ -792,6 +823,7 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   ControlState radiosOnSecond;
   radiosOnSecond.RadioGroup2 = 1;
   radiosOnSecond.RadioGroup3 = 1;
+  radiosOnSecond.CheckBox10 = true;  // every control counts
   onShow = [&] { dialog->SetControls(radiosOnSecond); };
 
   std::vector<int> visited;
@@ -800,7 +832,7 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
     return true;
   };
   std::vector<Script::Step> steps = {record};
-  for (int i = 0; i < kControlCount + 2; ++i) {
+  for (int i = 0; i < kControlCount + 3; ++i) {
     steps.push_back([] {
       PostKey(VK_TAB);
       return true;
@@ -810,7 +842,8 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   steps.push_back(End());
   if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
 
-  // A radio group is one stop, its checked button; after the buttons, round again.
+  // A radio group is one stop, its checked button; after the buttons and the
+  // preview's, round again.
   std::vector<int> expected;
   for (const ControlId id : TabOrder()) {
     expected.push_back(Info(id).kind == ControlKind::Radio
@@ -819,8 +852,167 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   }
   expected.push_back(kOkId);
   expected.push_back(kCancelId);
+  expected.push_back(kPreviewId);
   expected.push_back(ControlWindowId(ControlId::ComboBox1));
   EXPECT_EQ(visited, expected);
+}
+
+// What does nothing is disabled with its labels and passed over by Tab; its
+// value stays as it was set.
+TEST_F(Win32DialogTest, ControlsThatDoNothingAreDisabled) {
+  const std::vector<ControlId> picks = {ControlId::CheckBox5, ControlId::CheckBox6,
+                                        ControlId::CheckBox7, ControlId::CheckBox8,
+                                        ControlId::CheckBox9};
+  const struct {
+    const char* name;
+    const char16_t* firstArg;
+    bool overall;  // CheckBox10
+    std::vector<ControlId> disabled;
+  } cases[] = {
+      {"range selection, overall dimension off", u"", false, {ControlId::Edit9}},
+      {"range selection, overall dimension on", u"0", true, {}},
+      {"indicated points", u"1", true, picks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mode = DialogModeFor(c.firstArg, u"");
+    ControlState s;
+    s.CheckBox10 = c.overall;
+    s.CheckBox7 = true;
+    s.Edit9 = u"12";
+    onShow = [&] { dialog->SetControls(s); };
+    std::vector<ControlId> disabled;
+    bool frameEnabled = false;
+    std::vector<std::u16string> disabledLabels;
+    std::vector<int> visited;
+    std::vector<Script::Step> steps = {[&] {
+      for (int n = 0; n < kControlCount; ++n) {
+        const auto id = static_cast<ControlId>(n);
+        if (!::IsWindowEnabled(Control(id))) disabled.push_back(id);
+      }
+      frameEnabled = ::IsWindowEnabled(Child(kGroupBox1Id)) != FALSE;
+      for (const Piece& p : PiecesOf(hwnd)) {
+        if (IsClass(p, L"Static") && !::IsWindowEnabled(p.hwnd)) disabledLabels.push_back(p.text);
+      }
+      dialog->FocusControl(ControlId::RadioGroup3);
+      return true;
+    }};
+    // From RadioGroup3 through the frame and the further options.
+    for (int i = 0; i < 10; ++i) {
+      steps.push_back([] {
+        PostKey(VK_TAB);
+        return true;
+      });
+      steps.push_back([&] {
+        visited.push_back(::GetDlgCtrlID(::GetFocus()));
+        return true;
+      });
+    }
+    steps.push_back(End());
+    if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(disabled, c.disabled);
+    EXPECT_EQ(frameEnabled, c.disabled != picks);
+    std::vector<std::u16string> labels;
+    if (c.disabled == std::vector<ControlId>{ControlId::Edit9}) {
+      labels = {std::u16string(Info(ControlId::Edit9).caption),
+                std::u16string(Info(ControlId::Edit9).unit)};
+    }
+    EXPECT_EQ(disabledLabels, labels);
+    for (const ControlId id : c.disabled) {
+      EXPECT_EQ(std::count(visited.begin(), visited.end(), ControlWindowId(id)), 0)
+          << U8(Info(id).name);
+    }
+    EXPECT_TRUE(dialog->GetControls() == s) << Describe(dialog->GetControls());
+  }
+}
+
+// The keyboard reaches the preview button after Cancel; pressed there, it
+// opens the preview and the focus stays on it, as on any button.
+TEST_F(Win32DialogTest, TabReachesThePreviewButtonAfterCancel) {
+  int tabbedTo = 0, pressedOn = 0;
+  bool opened = false;
+  const bool shown =
+      Show({[&] {
+              ::SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Child(kCancelId)), TRUE);
+              PostKey(VK_TAB);
+              return true;
+            },
+            [&] {
+              tabbedTo = ::GetDlgCtrlID(::GetFocus());
+              PostKey(VK_SPACE);
+              return true;
+            },
+            [&] {
+              const HWND preview = ::FindWindowW(
+                  std::wstring(previewwindow::kClassName.begin(), previewwindow::kClassName.end())
+                      .c_str(),
+                  nullptr);
+              if (!preview || !::IsWindowVisible(preview)) return false;
+              opened = true;
+              pressedOn = ::GetDlgCtrlID(::GetFocus());
+              return true;
+            },
+            End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+  EXPECT_EQ(tabbedTo, kPreviewId);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(pressedOn, kPreviewId);
+}
+
+// The dialog's own line says what the settings measure from the first
+// picture on and follows every change; the status line stays the run's.
+TEST_F(Win32DialogTest, PointsLineFollowsTheSettings) {
+  std::u16string first, ticked, set;
+  const bool shown = Show({[&] {
+                             first = WindowText(Child(kPointsLineId));
+                             ::PostMessageW(Control(ControlId::CheckBox5), BM_CLICK, 0, 0);
+                             return true;
+                           },
+                           [&] {
+                             ticked = WindowText(Child(kPointsLineId));
+                             if (ticked == first)
+                               return false;  // the line waits for a burst to end
+                             ControlState s = dialog->GetControls();
+                             s.CheckBox10 = true;
+                             dialog->SetControls(s);
+                             return true;
+                           },
+                           [&] {
+                             set = WindowText(Child(kPointsLineId));
+                             return set != ticked;
+                           },
+                           End()});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+  EXPECT_EQ(U8(first), "計測点 --");
+  EXPECT_EQ(U8(ticked), "計測点 5-");
+  EXPECT_EQ(U8(set), "計測点 510");
+  EXPECT_EQ(WindowText(Child(kStatusId)), u"");
+}
+
+// The labels that speak of the horizontal name the chain's direction; the
+// title does too.
+TEST_F(Win32DialogTest, LabelsNameTheChainsDirection) {
+  for (const char16_t* arg : {u"", u"v", u"30"}) {
+    SCOPED_TRACE(U8(arg));
+    mode = DialogModeFor(u"", arg);
+    std::u16string title, notice;
+    bool gapLabel = false;
+    const bool shown = Show({[&] {
+                               title = WindowText(hwnd);
+                               notice = WindowText(Child(kMemoId));
+                               const std::u16string gap = CaptionFor(ControlId::Edit4, arg);
+                               for (const Piece& p : PiecesOf(hwnd)) {
+                                 gapLabel = gapLabel || (IsClass(p, L"Static") && p.text == gap);
+                               }
+                               ExpectTextsFit(hwnd);
+                               return true;
+                             },
+                             End()});
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_EQ(title, AppCaptionFor(arg));
+    EXPECT_EQ(notice.substr(0, notice.find(u'\r')), NoticeLinesFor(arg)[0]);
+    EXPECT_TRUE(gapLabel);
+  }
 }
 
 TEST_F(Win32DialogTest, KeysAndTheCloseBoxReachTheEvents) {
@@ -857,15 +1049,18 @@ TEST_F(Win32DialogTest, KeysAndTheCloseBoxReachTheEvents) {
 TEST_F(Win32DialogTest, FocusControlMovesTheFocus) {
   ControlState s;
   s.RadioGroup1 = 1;
+  EXPECT_EQ(FocusableFor(ControlId::Edit9, s, mode), ControlId::CheckBox10);
   onShow = [&] { dialog->SetControls(s); };
   const bool shown = Show({[&] {
                              for (int n = 0; n < kControlCount; ++n) {
                                const auto id = static_cast<ControlId>(n);
                                SCOPED_TRACE(U8(Info(id).name));
                                dialog->FocusControl(id);
-                               const int expected = Info(id).kind == ControlKind::Radio
-                                                        ? RadioItemWindowId(id, *IndexField(s, id))
-                                                        : ControlWindowId(id);
+                               // One that does nothing: the box that brings it in.
+                               const ControlId to = FocusableFor(id, s, mode);
+                               const int expected = Info(to).kind == ControlKind::Radio
+                                                        ? RadioItemWindowId(to, *IndexField(s, to))
+                                                        : ControlWindowId(to);
                                EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), expected);
                              }
                              return true;
@@ -977,10 +1172,10 @@ class Win32RunTest : public ::testing::Test {
   }
 
   // Runs TForm1 with the Win32 dialog; false when no window could be made.
-  bool Run(std::vector<Script::Step> steps) {
+  bool Run(std::vector<Script::Step> steps, const std::u16string& firstArg = {}) {
     steps.insert(steps.begin(), [] { return SettingsWindow() != nullptr && ::GetFocus(); });
-    std::unique_ptr<Dialog> dialog = MakeWin32Dialog();
-    TForm1 form(*dialog, u"", folder.File(u"kz47.exe"));
+    std::unique_ptr<Dialog> dialog = MakeWin32Dialog(DialogModeFor(firstArg, u""));
+    TForm1 form(*dialog, firstArg, folder.File(u"kz47.exe"));
     Script script(std::move(steps));
     form.Execute();
     if (form.DatFile.empty()) return false;  // FormShow never came
@@ -1067,6 +1262,58 @@ TEST_F(Win32RunTest, KeyboardOnlyRunAsksThenDraws) {
   ASSERT_EQ(lines.size(), 27u);
   EXPECT_EQ(lines[testsupport::DatLine("ComboBox3")], "0") << "text kind";
   EXPECT_EQ(lines[testsupport::DatLine("CheckBox5")], "1") << "CheckBox5";
+}
+
+// The points line as a first run shows it, after the box that picks the
+// points is ticked, without an exchange file and in indicated-point mode:
+// each text whole in its place, before anyone presses OK.
+TEST_F(Win32RunTest, PointsLineTellsAFirstRunWhyNothingWouldBeDrawn) {
+  const auto line = [] { return U8(WindowText(::GetDlgItem(SettingsWindow(), kPointsLineId))); };
+  const std::string tooFew = "（２点以上必要）\n";
+  std::string first, ticked;
+  const bool shown =
+      Run({[&] {
+             first = line();
+             ExpectTextsFit(SettingsWindow());
+             ::PostMessageW(::GetDlgItem(SettingsWindow(), ControlWindowId(ControlId::CheckBox5)),
+                            BM_CLICK, 0, 0);
+             return true;
+           },
+           [&] {
+             ticked = line();
+             return ticked != first;
+           },
+           Press(VK_ESCAPE)});
+  if (!shown) GTEST_SKIP() << kNoWindow;
+  EXPECT_EQ(first, "計測点 0" + tooFew + "取得する点が選ばれていません");
+  EXPECT_EQ(ticked.rfind("計測点 ", 0), 0u) << ticked;
+  EXPECT_EQ(ticked.find("\n"), std::string::npos) << ticked;
+  EXPECT_GE(std::stoi(ticked.substr(std::string("計測点 ").size())), 2);
+
+  const struct {
+    const char* name;
+    std::optional<std::string> exchange;  // none: no exchange file
+    const char16_t* firstArg;
+    std::string line;
+  } cases[] = {
+      {"no exchange file", std::nullopt, u"", "計測点 0" + tooFew + "JWC_TEMP.TXT がありません"},
+      {"indicated points", "hp1 0 -10\r\nhp2 0 0\r\nhp3 5 0\r\nhp4 9 0\r\n", u"1", "計測点 3"},
+      {"no indicated points", sample, u"1", "計測点 0" + tooFew + "指示された点がありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder.path() / "JWC_TEMP.TXT");
+    if (c.exchange) WriteBytes(folder.path() / "JWC_TEMP.TXT", *c.exchange);
+    std::string shown;
+    ASSERT_TRUE(Run({[&] {
+                       shown = line();
+                       ExpectTextsFit(SettingsWindow());
+                       return true;
+                     },
+                     Press(VK_ESCAPE)},
+                    c.firstArg));
+    EXPECT_EQ(shown, c.line);
+  }
 }
 
 // ---- The preview window ------------------------------------------------------

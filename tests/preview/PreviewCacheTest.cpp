@@ -142,10 +142,21 @@ TEST(PreviewCacheTest, PicturesAfterAnySequenceOfChangesAreThoseBuiltFromNothing
     for (const auto& c : changes) {
       SCOPED_TRACE(c.name);
       c.change(request, last);
+      // The dialog's count of the points asks first, on every change, and
+      // keeps the stage that the picture then takes up.
+      const PreviewCounts counted =
+          cache.PointCounts(request.options, JG, request.firstArg, request.shaping);
       const PreviewPicture kept = Kept(cache, request, JG);
       const PreviewPicture fresh = Fresh(request, JG);
       EXPECT_TRUE(WholeList(kept) == WholeList(fresh));
       EXPECT_TRUE(kept.counts == fresh.counts);
+      if (request.failing.empty()) {
+        PreviewCounts points = fresh.counts;
+        points.spans = points.narrowSpans = points.rowsUsed = points.overlapping = 0;
+        points.offered = -1;
+        EXPECT_TRUE(counted == points) << MyFunc::Utf16ToUtf8(CountsLine(counted)) << " / "
+                                       << MyFunc::Utf16ToUtf8(CountsLine(points));
+      }
       EXPECT_EQ(kept.hasChain, fresh.hasChain);
       EXPECT_EQ(kept.message, fresh.message);
       EXPECT_EQ(kept.notice, fresh.notice);
