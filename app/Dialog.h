@@ -32,6 +32,9 @@ class DialogEvents {
   virtual bool Shape(const ControlState&, ShapeEdit, PreviewPoint) { return false; }
   // Takes back every change of this run's point set.
   virtual void UndoShaping() {}
+  // Takes back the last change of this run's point set alone (a drop, an add,
+  // or UndoShaping), leaving it exactly as it was before; nothing when none is left.
+  virtual void UndoLastShaping() {}
   // The preview window's size and place as last remembered; none: not known.
   virtual std::optional<WindowPlace> PreviewPlace() const { return std::nullopt; }
   // Remembers the preview window's size and place when it closes.

@@ -34,6 +34,14 @@ struct PreviewSource {
   std::function<bool(ShapeEdit, PreviewPoint)> shape;
   // Takes back every change of the point set.
   std::function<void()> undoShaping;
+  // Takes back the last change of the point set alone.
+  std::function<void()> undoLastShaping;
+  // Enter in the window: the dialog's OK.
+  std::function<void()> ok;
+  // Alt with a letter in the window: the dialog presses its button with that
+  // access key (OK, Cancel, or the one that opens and closes this window);
+  // false when none has it.
+  std::function<bool(char16_t)> accessKey;
   // The size and place to open with (none: beside the dialog).
   std::function<std::optional<WindowPlace>()> loadPlace;
   // Keeps them when the window closes.
@@ -42,7 +50,8 @@ struct PreviewSource {
 
 // Any member of source may be empty. A click on a measured point drops it, a
 // click on a dropped or offered point adds it; the keys below (and the context
-// menu) show the offered points and take every change back.
+// menu) show the offered points and take changes back. Esc closes the window
+// and gives the keyboard back to the dialog where it was.
 std::unique_ptr<PreviewWindow> MakePreviewWindow(PreviewSource source);
 
 // For code that drives the real window (tests, automation).
@@ -54,8 +63,11 @@ inline constexpr std::u16string_view kCaption = u"kz47 プレビュー";
 // the picture.
 inline constexpr int kCountsLineId = 1;
 // Keys of the window (virtual-key codes): show or hide the offered points,
-// take back every drop and add.
+// take back every drop and add, take back the last one (with Ctrl, or the
+// second key alone).
 inline constexpr unsigned kShowOfferedKey = 'O';
 inline constexpr unsigned kUndoShapingKey = 'U';
+inline constexpr unsigned kUndoLastShapingKey = 'Z';
+inline constexpr unsigned kUndoLastShapingKey2 = 0x08;  // Backspace
 
 }  // namespace previewwindow

@@ -2,6 +2,8 @@
 // cursor, pans by dragging and fits on a double click. It only reads the
 // picture it is given; nothing a run writes passes through here.
 #include <windows.h>
+// The headers below need windows.h first.
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "Decimate.h"
 #include "LineWrap.h"
 #include "MyFunc.h"
+#include "PreviewPlace.h"
 #include "PreviewWindow.h"
 
 namespace {
@@ -32,6 +35,7 @@ constexpr int kPickRadius = 7;    // design pixels around a point that a click o
 constexpr UINT kMenuOffered = 1;  // context menu items
 constexpr UINT kMenuUndo = 2;
 constexpr UINT kMenuFit = 3;
+constexpr UINT kMenuUndoLast = 4;
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kMessage = RGB(192, 0, 0);
@@ -92,8 +96,7 @@ class Win32PreviewWindow final : public PreviewWindow {
     }
     const HWND dialog = static_cast<HWND>(owner);
     RegisterClass();
-    RECT place = DefaultPlace(dialog);
-    LoadPlace(place);
+    const RECT place = PlaceBeside(dialog);
     hwnd_ = ::CreateWindowExW(0, W(kClassName).c_str(), W(kCaption).c_str(),
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top,
                               place.right - place.left, place.bottom - place.top, dialog, nullptr,
@@ -118,6 +121,8 @@ class Win32PreviewWindow final : public PreviewWindow {
  private:
   static void RegisterClass() {
     static const bool registered = [] {
+      INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+      ::InitCommonControlsEx(&icc);  // the tooltip of the counts line
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof wc;
       wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -218,10 +223,11 @@ class Win32PreviewWindow final : public PreviewWindow {
         if (!ClickAt(at)) FitAndShow();
         return 0;
       }
-      case WM_KEYDOWN:
-        if (wParam == kShowOfferedKey) ToggleOffered();
-        if (wParam == kUndoShapingKey) UndoShaping();
-        return 0;
+      case WM_KEYDOWN: OnKey(static_cast<UINT>(wParam)); return 0;
+      case WM_SYSCHAR:
+        // Alt with a letter: the dialog's buttons answer to their access keys here too.
+        if (source_.accessKey && source_.accessKey(static_cast<char16_t>(wParam))) return 0;
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
       case WM_CONTEXTMENU: ShowShapingMenu(lParam); return 0;
       case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -253,12 +259,38 @@ class Win32PreviewWindow final : public PreviewWindow {
     CopyFace(lf, L"Tahoma");
     font_ = ::CreateFontIndirectW(&lf);
     // Drawn here, so that it wraps instead of losing its end; its window text
-    // stays the whole line.
-    counts_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0, 0, 0, 0,
-                                hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCountsLineId)),
-                                ::GetModuleHandleW(nullptr), nullptr);
+    // stays the whole line. It takes the mouse for its tooltip.
+    counts_ =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, 0, 0,
+                          0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCountsLineId)),
+                          ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(counts_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    AddLegendTip(hwnd);
     LayoutCountsLine();
+  }
+
+  // What the counts that do not speak for themselves mean, shown over the counts line.
+  void AddLegendTip(HWND hwnd) {
+    const HWND tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+                                       ::GetModuleHandleW(nullptr), nullptr);
+    if (!tip) return;
+    std::wstring legend;
+    for (const std::u16string_view line : kCountsLegend) {
+      if (!legend.empty()) legend += L"\r\n";
+      legend += W(line);
+    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the control
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(counts_);
+    tool.lpszText = legend.data();
+    ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A width makes the tip take its line breaks.
+    ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, Scale(480));
+    ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
   }
 
   int Scale(int v) const { return ::MulDiv(v, dpi_, 96); }
@@ -273,14 +305,14 @@ class Win32PreviewWindow final : public PreviewWindow {
 
   // ---- The counts line -------------------------------------------------------
 
-  // The counts line (or a failing check's message) in lines that fit width.
+  // The counts line (or a failing check's message) in lines that fit width,
+  // broken between its items only.
   std::vector<std::u16string> CountsLines(int width) const {
-    const std::wstring text = W(countsText_);
-    if (text.empty() || !hwnd_) return {};
+    if (countsItems_.empty() || !hwnd_) return {};
     const HDC dc = ::GetDC(hwnd_);
     const HGDIOBJ old = ::SelectObject(dc, font_);
-    std::vector<std::u16string> lines =
-        WrapLine(countsText_, std::max(1, width), [dc](std::u16string_view piece) {
+    std::vector<std::u16string> lines = WrapItems(
+        countsItems_, kCountsSeparator, std::max(1, width), [dc](std::u16string_view piece) {
           const std::wstring w = W(piece);
           SIZE size{};
           ::GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
@@ -325,39 +357,51 @@ class Win32PreviewWindow final : public PreviewWindow {
 
   // ---- Place -----------------------------------------------------------------
 
-  RECT DefaultPlace(HWND dialog) const {
+  // The remembered place or one beside the dialog, wholly on the work area
+  // of the monitor it lies on.
+  RECT PlaceBeside(HWND dialog) const {
     RECT d{};
     ::GetWindowRect(dialog, &d);
     const HDC dc = ::GetDC(dialog);
     const int dpi = std::max(96, ::GetDeviceCaps(dc, LOGPIXELSY));
     ::ReleaseDC(dialog, dc);
-    const int w = ::MulDiv(kDefaultWidth, dpi, 96), h = ::MulDiv(kDefaultHeight, dpi, 96);
-    RECT work{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    // Right of the dialog when there is room, else left of it.
-    int left = d.right + 4;
-    int width = w;
-    if (left + w > work.right && d.left - 4 - w >= work.left) {
-      left = d.left - 4 - w;
-    } else if (left + w > work.right) {
-      // Narrower rather than off the screen, down to a usable size.
-      width = std::max(static_cast<int>(work.right - left), ::MulDiv(kMinimumSide * 2, dpi, 96));
+    PreviewPlaceRequest request;
+    request.dialog = {d.left, d.top, d.right, d.bottom};
+    request.width = ::MulDiv(kDefaultWidth, dpi, 96);
+    request.height = ::MulDiv(kDefaultHeight, dpi, 96);
+    request.gap = ::MulDiv(4, dpi, 96);
+    request.narrowest = ::MulDiv(kMinimumSide * 2, dpi, 96);
+    request.saved = LoadPlace();
+    // A remembered place on a monitor that is gone counts for nothing.
+    HMONITOR monitor = nullptr;
+    if (const std::optional<WindowPlace>& p = request.saved) {
+      const RECT r{p->left, p->top, p->left + p->width, p->top + p->height};
+      monitor = ::MonitorFromRect(&r, MONITOR_DEFAULTTONULL);
+      if (!monitor) request.saved.reset();
     }
-    return RECT{left, d.top, left + width, d.top + h};
+    if (!monitor) monitor = ::MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    RECT work{};
+    if (monitor && ::GetMonitorInfoW(monitor, &info)) {
+      work = info.rcWork;
+    } else {
+      ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    }
+    request.work = {work.left, work.top, work.right, work.bottom};
+    const WindowPlace p = PlacePreview(request);
+    return RECT{p.left, p.top, p.left + p.width, p.top + p.height};
   }
 
-  // The remembered place, when it is sane and on a screen.
-  void LoadPlace(RECT& place) const {
-    if (!source_.loadPlace) return;
+  // The remembered place, when its size is sane.
+  std::optional<WindowPlace> LoadPlace() const {
+    if (!source_.loadPlace) return std::nullopt;
     const std::optional<WindowPlace> p = source_.loadPlace();
-    if (!p) return;
-    if (p->width < kMinimumSide || p->height < kMinimumSide || p->width > 20000 ||
+    if (!p || p->width < kMinimumSide || p->height < kMinimumSide || p->width > 20000 ||
         p->height > 20000) {
-      return;
+      return std::nullopt;
     }
-    const RECT r{p->left, p->top, p->left + p->width, p->top + p->height};
-    if (!::MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
-    place = r;
+    return p;
   }
 
   void SavePlace(HWND hwnd) const {
@@ -375,15 +419,16 @@ class Win32PreviewWindow final : public PreviewWindow {
     picture_ = source_.picture ? source_.picture(showOffered_ ? PreviewShow::ChainAndOffered
                                                               : PreviewShow::Chain)
                                : PreviewPicture{};
-    std::u16string line;
+    countsItems_.clear();
     if (!picture_.message.empty()) {
-      line = picture_.message;
+      countsItems_.push_back(picture_.message);
     } else {
-      line = CountsLine(picture_.counts);
-      if (!picture_.notice.empty()) line = picture_.notice + u"　" + line;
+      if (!picture_.notice.empty()) countsItems_.push_back(picture_.notice);
+      for (std::u16string& item : CountsItems(picture_.counts)) {
+        countsItems_.push_back(std::move(item));
+      }
     }
-    countsText_ = line;
-    ::SetWindowTextW(counts_, W(line).c_str());
+    ::SetWindowTextW(counts_, W(JoinCountsItems(countsItems_)).c_str());
     LayoutCountsLine();
     ::InvalidateRect(counts_, nullptr, TRUE);
   }
@@ -467,6 +512,34 @@ class Win32PreviewWindow final : public PreviewWindow {
     Reshow();
   }
 
+  void UndoLastShaping() {
+    if (source_.undoLastShaping) source_.undoLastShaping();
+    Reshow();
+  }
+
+  void OnKey(UINT key) {
+    if (key == VK_ESCAPE) {
+      CloseToDialog();
+    } else if (key == VK_RETURN) {
+      if (source_.ok) source_.ok();
+    } else if (key == kShowOfferedKey) {
+      ToggleOffered();
+    } else if (key == kUndoShapingKey) {
+      UndoShaping();
+    } else if (key == kUndoLastShapingKey2 ||
+               (key == kUndoLastShapingKey && ::GetKeyState(VK_CONTROL) < 0)) {
+      UndoLastShaping();
+    }
+  }
+
+  // The dialog kept its focus while it was inactive and puts it back when it
+  // is active again.
+  void CloseToDialog() {
+    const HWND owner = ::GetWindow(hwnd_, GW_OWNER);
+    if (owner && ::GetActiveWindow() == hwnd_) ::SetActiveWindow(owner);
+    Close();
+  }
+
   void ShowShapingMenu(LPARAM lParam) {
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (at.x == -1 && at.y == -1) {  // from the keyboard: at the picture's corner
@@ -477,6 +550,8 @@ class Win32PreviewWindow final : public PreviewWindow {
     if (!menu) return;
     ::AppendMenuW(menu, MF_STRING | (showOffered_ ? MF_CHECKED : 0), kMenuOffered,
                   W(u"候補点を表示(&O)").c_str());
+    ::AppendMenuW(menu, MF_STRING, kMenuUndoLast,
+                  W(u"直前の除外・追加を元に戻す(&Z)\tCtrl+Z").c_str());
     ::AppendMenuW(menu, MF_STRING, kMenuUndo, W(u"除外・追加をすべて元に戻す(&U)").c_str());
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu, MF_STRING, kMenuFit, W(u"全体表示(&F)").c_str());
@@ -484,6 +559,7 @@ class Win32PreviewWindow final : public PreviewWindow {
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
     ::DestroyMenu(menu);
     if (chosen == kMenuOffered) ToggleOffered();
+    if (chosen == kMenuUndoLast) UndoLastShaping();
     if (chosen == kMenuUndo) UndoShaping();
     if (chosen == kMenuFit) FitAndShow();
   }
@@ -674,7 +750,7 @@ class Win32PreviewWindow final : public PreviewWindow {
   PreviewSource source_;
   HWND hwnd_ = nullptr;
   HWND counts_ = nullptr;
-  std::u16string countsText_;
+  std::vector<std::u16string> countsItems_;  // the counts line, where it may break
   int countsHeight_ = 0;
   HFONT font_ = nullptr;
   int dpi_ = 96;

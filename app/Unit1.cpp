@@ -157,14 +157,18 @@ PreviewPicture TForm1::Preview(const ControlState& controls, PreviewShow show) {
   if (!JG) return {};
   const std::optional<DimOptions> options = OptionsFor(controls);
   if (!options) return previewCache_.Selection(*JG, BadDirectionMessage(directionArg_));
-  return previewCache_.Build(*options, *JG, firstArg_, PointShaping, show);
+  return previewCache_.Build(*options, *JG, firstArg_, PointShaping.Current(), show);
 }
 
 bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) {
   if (!JG) return false;
   // The points come from the settings alone; a check that fails concerns the layout.
   const std::optional<DimOptions> options = OptionsFor(controls);
-  return options && ShapeAt(PointShaping, *options, *JG, firstArg_, edit, {at.x, at.y});
+  if (!options) return false;
+  Shaping next = PointShaping.Current();
+  if (!ShapeAt(next, *options, *JG, firstArg_, edit, {at.x, at.y})) return false;
+  PointShaping.Record(next);
+  return true;
 }
 
 void TForm1::RunGaibuProc() {
@@ -184,8 +188,8 @@ void TForm1::RunGaibuProc() {
     dialog_.ShowMessage(text + note, MessageKind::Question);
   };
   FailedSave failed;
-  engineResult_ =
-      ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui, PointShaping, &failed);
+  engineResult_ = ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui,
+                                 PointShaping.Current(), &failed);
   if (engineResult_ == EngineResult::SaveFailed) saveReport_.exchange = std::move(failed);
 }
 

@@ -87,7 +87,9 @@ class TForm1 : public DialogEvents {
   void Close() override;
   PreviewPicture Preview(const ControlState& controls, PreviewShow show) override;
   bool Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at) override;
-  void UndoShaping() override { PointShaping = {}; }
+  // Takes back every change as one step, which UndoLastShaping takes back in turn.
+  void UndoShaping() override { PointShaping.Record({}); }
+  void UndoLastShaping() override { PointShaping.Undo(); }
   std::optional<WindowPlace> PreviewPlace() const override { return iniExtras_.previewPlace; }
   void SavePreviewPlace(const WindowPlace& place) override;
 
@@ -131,8 +133,8 @@ class TForm1 : public DialogEvents {
   int32_t Fmx = kDefaultWindowPos;
   int32_t Fmy = kDefaultWindowPos;
   PointList Points;  // pnt / pnn, filled by the engine
-  // The user's changes to this run's point set; they end with the run.
-  Shaping PointShaping;
+  // The user's changes to this run's point set, step by step; they end with the run.
+  ShapingHistory PointShaping;
   std::unique_ptr<TJGdata> JG;
 
  private:

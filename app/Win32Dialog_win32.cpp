@@ -329,7 +329,7 @@ class Win32Dialog final : public Dialog {
         }
         if (code != BN_CLICKED || !events_ || ended_) return FALSE;
         if (id == kPreviewId) {
-          OpenPreview();
+          TogglePreview();
           return TRUE;
         }
         if (id == kOkId) {
@@ -496,6 +496,21 @@ class Win32Dialog final : public Dialog {
       source.undoShaping = [this] {
         if (events_ && !ended_) events_->UndoShaping();
       };
+      source.undoLastShaping = [this] {
+        if (events_ && !ended_) events_->UndoLastShaping();
+      };
+      source.ok = [this] { PressFromPreview(kOkId); };
+      source.accessKey = [this](char16_t letter) {
+        for (const auto& [id, caption] :
+             {std::pair{kOkId, kButton1Caption}, std::pair{kCancelId, kButton2Caption},
+              std::pair{kPreviewId, kPreviewCaption}}) {
+          if (SameLetter(letter, AccessLetter(caption))) {
+            PressFromPreview(id);
+            return true;
+          }
+        }
+        return false;
+      };
       source.loadPlace = [this] { return events_ ? events_->PreviewPlace() : std::nullopt; };
       source.savePlace = [this](const WindowPlace& place) {
         if (events_) events_->SavePreviewPlace(place);
@@ -505,6 +520,42 @@ class Win32Dialog final : public Dialog {
     preview_->Open(hwnd_);
     const HWND button = ::GetDlgItem(hwnd_, kPreviewId);
     if (::GetFocus() == button) ReturnFocusFromPreviewButton();
+  }
+
+  // The preview button, its access key and the preview's own Alt+P open and
+  // close the preview in turn.
+  void TogglePreview() {
+    if (!preview_ || !preview_->IsOpen()) {
+      OpenPreview();
+      return;
+    }
+    preview_->Close();
+    if (::GetFocus() == ::GetDlgItem(hwnd_, kPreviewId)) ReturnFocusFromPreviewButton();
+  }
+
+  // A button pressed from the preview's keys. The dialog becomes active first
+  // and puts the focus back where it was, so that a check that refuses OK
+  // shows its message and its control in front.
+  void PressFromPreview(int id) {
+    if (!hwnd_ || ended_) return;
+    ::SetActiveWindow(hwnd_);
+    const HWND button = ::GetDlgItem(hwnd_, id);
+    if (button && ::IsWindowEnabled(button)) {
+      ::SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+    }
+  }
+
+  // The letter after the '&' of a caption; 0 when it has none.
+  static char16_t AccessLetter(std::u16string_view caption) {
+    const size_t at = caption.find(u'&');
+    return at == std::u16string_view::npos || at + 1 >= caption.size() ? 0 : caption[at + 1];
+  }
+  static bool SameLetter(char16_t a, char16_t b) {
+    const auto lower = [](char16_t c) {
+      return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    };
+    return a != 0 && lower(a) == lower(b);
   }
 
   // Its access key and a click leave the focus on the preview button, which

@@ -267,43 +267,60 @@ class RowBoxes {
 class Placer {
  public:
   Placer(const ClearDrawn& drawn, const ClearMetrics& m)
-      : m_(m), step_(m.height + m.gap), obstacles_(drawn, m.touch) {}
+      : m_(m),
+        step_(m.height + m.gap),
+        obstacles_(drawn, m.touch),
+        walls_(drawn.walls),
+        wallsUp_(drawn.wallsUp) {}
 
-  // On the line: centred, else along the span, else lifted into the gap.
-  bool OnLine(const ClearText& t, ClearSpot& spot) {
+  // The lowest base at which the text can sit on the line: the gap when it
+  // is clear there, centred or moved along its span; else just above what is
+  // drawn under it centred, at most a text's height higher. None (+inf) when
+  // it needs a row.
+  double LowestOnLine(const ClearText& t) {
     const double centred = t.middle - t.width / 2;
-    const Band band{m_.gap, m_.gap + m_.height};
+    if (OnLineAt(t, m_.gap, nullptr, nullptr)) return m_.gap;
+    const double highest = m_.gap + m_.height;
+    double top = kNone;
+    obstacles_.ForEach(
+        centred, centred + t.width, m_.gap, highest + m_.height, [&](const Piece& b) {
+          double from = 0, to = 0;
+          if (Clip(b, false, centred + m_.touch, centred + t.width - m_.touch, from, to)) {
+            top = std::max(top, to);
+          }
+        });
+    const double base = std::max(top, m_.gap);
+    if (!(base <= highest)) return std::numeric_limits<double>::infinity();
+    return base;
+  }
+
+  // The line's values share one base; the rows above them rise with it.
+  void ShareBase(double base) { lift_ = base - m_.gap; }
+
+  // On the line at the shared base: centred, else along the span, at least
+  // the gap from the value placed before it (previous, if any).
+  bool OnLineAt(const ClearText& t, double base, const Band* previous, ClearSpot* spot) {
+    const double centred = t.middle - t.width / 2;
+    const Band band{base, base + m_.height};
     // A text that just fills its span may come out a hair wider in this frame.
     const double last = std::max(t.spanLow, t.spanHigh - t.width);
     double at = 0;
     spots_.Clear();
     BlockDrawn(t.spanLow, last, t.width, band);
-    if (spots_.Nearest(t.spanLow, last, centred, at)) {
-      spot = {at - t.middle, m_.gap, 0, 0, m_.plainGap && at == centred};
-      return true;
+    BlockWalls(t.width, band);
+    if (previous != nullptr)
+      spots_.Block(previous->low - t.width - m_.gap, previous->high + m_.gap);
+    if (!spots_.Nearest(t.spanLow, last, centred, at)) return false;
+    if (spot != nullptr) {
+      *spot = {at - t.middle, base, 0, 0, m_.plainGap && base == m_.gap && at == centred};
     }
-    // How high what is drawn under the centred text reaches.
-    double top = kNone;
-    obstacles_.ForEach(centred, centred + t.width, band.low, band.high, [&](const Piece& b) {
-      double from = 0, to = 0;
-      if (Clip(b, false, centred + m_.touch, centred + t.width - m_.touch, from, to)) {
-        top = std::max(top, to);
-      }
-    });
-    // The lifted text stays below where the first row's texts begin.
-    const double highest = 2 * m_.gap;
-    if (!(top <= highest)) return false;
-    const double base = std::min(top + m_.gap / 2, highest);
-    spots_.Clear();
-    BlockDrawn(centred, centred, t.width, {base, base + m_.height});
-    if (!spots_.Nearest(centred, centred, centred, at)) return false;
-    spot = {at - t.middle, base, 0, 0};
     return true;
   }
 
-  // In rows of one side: the texts of that side in order along u.
-  void InRows(const std::vector<ClearText>& texts, const std::vector<size_t>& order,
-              std::vector<ClearSpot>& out) {
+  // In rows of one side: the texts of that side in order along u. Returns
+  // those that no row of the side has room for, kept out by its walls.
+  std::vector<size_t> InRows(const std::vector<ClearText>& texts, const std::vector<size_t>& order,
+                             std::vector<ClearSpot>& out) {
     Side side{texts, order, {}, LeaderRows(order.size()), {}};
     for (const size_t i : order) side.middles.push_back(texts[i].middle);
     const auto n = static_cast<ptrdiff_t>(order.size());
@@ -331,6 +348,7 @@ class Placer {
       }
       if (!KeepPlain(side, begin, end, out)) redo.push_back({begin, end});
     }
+    std::vector<size_t> walledOut;
     for (const auto& [begin, end] : redo) {
       // Placed from both ends towards the middle, each box keeps clear of the
       // leaders still to come: its own is never crossed, and a box covers
@@ -341,10 +359,12 @@ class Placer {
         const ptrdiff_t t = fromLeft ? lo++ : hi--;
         const ptrdiff_t leftOpen = !fromLeft && lo <= hi ? hi : -1;
         const ptrdiff_t rightOpen = fromLeft && lo <= hi ? lo : next;
-        out[order[static_cast<size_t>(t)]] =
-            InRow(side, static_cast<size_t>(t), leftOpen, rightOpen);
+        const size_t i = order[static_cast<size_t>(t)];
+        if (!InRow(side, static_cast<size_t>(t), leftOpen, rightOpen, out[i]))
+          walledOut.push_back(i);
       }
     }
+    return walledOut;
   }
 
  private:
@@ -366,12 +386,13 @@ class Placer {
 
   Band BandOf(int32_t r, bool up) const {
     const double near = r * step_ + m_.gap, far = (r + 1) * step_;
-    return up ? Band{near, far} : Band{-far, -near};
+    return up ? Band{near + lift_, far + lift_} : Band{-far, -near};
   }
-  // The first row whose texts begin at least this far from the line.
-  int32_t RowClearing(double reach) const {
+  double LeaderOf(int32_t r, bool up) const { return up ? r * step_ + lift_ : -r * step_; }
+  // The first row of a side whose texts begin at least this far from the line.
+  int32_t RowClearing(double reach, bool up) const {
     if (!(step_ > 0)) return kMaxRows;
-    const double r = std::ceil((reach - m_.gap - m_.touch) / step_);
+    const double r = std::ceil((reach - m_.gap - (up ? lift_ : 0) - m_.touch) / step_);
     return r < 1 ? 1 : r > kMaxRows ? kMaxRows : static_cast<int32_t>(r);
   }
   // Room kept between a text and a leader not its own, at most half the way
@@ -457,6 +478,7 @@ class Placer {
       }
       spots_.Clear();
       BlockDrawn(a, a, t.width, BandOf(t.plainRow, t.up));
+      BlockWalls(t.width, BandOf(t.plainRow, t.up));
       double at = 0;
       if (!spots_.Nearest(a, a, a, at)) return false;
     }
@@ -466,15 +488,17 @@ class Placer {
       const double a = t.middle - t.width / 2;
       side.leaders.Set(static_cast<size_t>(k), r);
       side.boxes.Add(r, a, a + t.width);
+      // Rows that rose with the line's values are no longer the plain layout's.
       out[side.order[static_cast<size_t>(k)]] = {-t.width / 2, BandOf(r, t.up).low, r,
-                                                 t.up ? r * step_ : -r * step_, true};
+                                                 LeaderOf(r, t.up), !(t.up && lift_ > 0)};
     }
     return true;
   }
 
   // The lowest row with room for text k, given leaders not yet placed at
-  // leftOpen and rightOpen (-1: none) that its box must keep clear of.
-  ClearSpot InRow(Side& side, size_t k, ptrdiff_t leftOpen, ptrdiff_t rightOpen) {
+  // leftOpen and rightOpen (-1: none) that its box must keep clear of. False
+  // when the side's walls leave its box no place in any row.
+  bool InRow(Side& side, size_t k, ptrdiff_t leftOpen, ptrdiff_t rightOpen, ClearSpot& spot) {
     const ClearText& t = side.Text(static_cast<ptrdiff_t>(k));
     const double mu = t.middle, tw = t.width, G = m_.rowGap;
     double low = mu - tw, high = mu;  // left ends that keep the leader under the box
@@ -493,6 +517,10 @@ class Placer {
     int32_t r = side.leaders.Highest(covered.first, covered.second) + 1;
     const double want = mu - tw / 2;
     double at = std::clamp(want, low, high);
+    // The walls run through every row: rising never gets past them.
+    spots_.Clear();
+    BlockWalls(tw, BandOf(1, t.up));
+    if (!spots_.Nearest(low, high, want, at)) return false;
     const auto near = side.Between(low - G, high + tw + G);
     bool bounded = false;
     for (; r < kMaxRows; ++r) {
@@ -505,6 +533,7 @@ class Placer {
       };
       side.leaders.ForEachAbove(near.first, near.second, r, leader);
       const double reach = BlockDrawn(low, high, tw, BandOf(r, t.up));
+      BlockWalls(tw, BandOf(r, t.up));
       if (spots_.Nearest(low, high, want, at)) break;
       if (!bounded) {
         // No row below the leaders every place of the box covers has room.
@@ -513,19 +542,32 @@ class Placer {
       } else if (r > side.boxes.Used()) {
         // Above every row in use only what is drawn is in the way: skip to
         // the first row clear of the nearest of it.
-        r = std::max(r, RowClearing(reach) - 1);
+        r = std::max(r, RowClearing(reach, t.up) - 1);
       }
     }
     r = std::min(r, kMaxRows);
     side.boxes.Add(r, at, at + tw);
     side.leaders.Set(k, r);
     const Band band = BandOf(r, t.up);
-    return {at - mu, band.low, r, t.up ? r * step_ : -r * step_};
+    spot = {at - mu, band.low, r, LeaderOf(r, t.up)};
+    return true;
+  }
+
+  // Blocks left ends where a box in the band would come nearer than the gap
+  // to a wall of its side.
+  void BlockWalls(double width, Band band) {
+    if ((band.low >= 0) != wallsUp_) return;
+    for (const double u : walls_) {
+      spots_.Block(u - m_.gap - width + m_.touch, u + m_.gap - m_.touch);
+    }
   }
 
   ClearMetrics m_;
   double step_;
+  double lift_ = 0;  // of the line's values above the gap, and of the rows above them
   Obstacles obstacles_;
+  std::vector<double> walls_;
+  bool wallsUp_;
   Spots spots_;
 };
 
@@ -546,18 +588,53 @@ std::vector<ClearSpot> PlaceClear(const std::vector<ClearText>& texts, const Cle
     return out;
   }
   Placer placer(drawn, m);
-  std::vector<size_t> up, down;
+  // The values that fit their spans stay on the line at one height: the
+  // lowest at which every one of them that can stay there clears its marks.
+  std::vector<double> base(texts.size(), std::numeric_limits<double>::infinity());
+  double shared = m.gap;
   for (size_t i = 0; i < texts.size(); ++i) {
     const ClearText& t = texts[i];
     out[i] = {-t.width / 2, m.gap, 0, 0};
-    if (!Finite(t)) continue;
-    if (t.fits && placer.OnLine(t, out[i])) continue;
-    (t.up ? up : down).push_back(i);
+    if (!Finite(t) || !t.fits) continue;
+    base[i] = placer.LowestOnLine(t);
+    if (base[i] <= m.height + m.gap) shared = std::max(shared, base[i]);
   }
-  for (std::vector<size_t>* side : {&up, &down}) {
+  placer.ShareBase(shared);
+  std::vector<ClearText> sided = texts;
+  std::vector<size_t> up, down;
+  // Spans follow each other along the line, so the value placed last is the
+  // nearest one on that side.
+  Band previous;
+  bool placedBefore = false;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const ClearText& t = texts[i];
+    if (!Finite(t)) continue;
+    if (base[i] <= shared &&
+        placer.OnLineAt(t, shared, placedBefore ? &previous : nullptr, &out[i])) {
+      const double left = t.middle + out[i].u;
+      previous = {left, left + t.width};
+      placedBefore = true;
+      continue;
+    }
+    out[i] = {-t.width / 2, m.gap, 0, 0};
+    if (drawn.closed && t.up == drawn.wallsUp) {
+      sided[i].up = !t.up;
+      sided[i].plainRow = 0;  // not where the plain layout has it
+    }
+    (sided[i].up ? up : down).push_back(i);
+  }
+  // The side with walls first: what they keep out goes to the other side,
+  // which has none.
+  std::vector<size_t>& walled = drawn.wallsUp ? up : down;
+  std::vector<size_t>& open = drawn.wallsUp ? down : up;
+  for (std::vector<size_t>* side : {&walled, &open}) {
     std::stable_sort(side->begin(), side->end(),
-                     [&](size_t a, size_t b) { return texts[a].middle < texts[b].middle; });
-    placer.InRows(texts, *side, out);
+                     [&](size_t a, size_t b) { return sided[a].middle < sided[b].middle; });
+    for (const size_t i : placer.InRows(sided, *side, out)) {
+      sided[i].up = !sided[i].up;
+      sided[i].plainRow = 0;  // no longer where the plain layout has it
+      open.push_back(i);
+    }
   }
   return out;
 }

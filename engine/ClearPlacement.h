@@ -2,20 +2,24 @@
 // line or a marker. It works in the texts' own frame: u along the texts, v
 // across them (+v is up as the texts read), the dimension line at v = 0.
 //
-// A text that fits its span stays on the line: centred when that is clear,
-// else moved along inside its span, else lifted within the gap below the
-// first row. Any other text goes to a row above or below the line, on the
-// side the plain layout chooses, with a leader straight up or down from its
-// span's middle. Texts in rows fall into clusters, runs close enough that
-// their boxes may meet; a cluster the plain layout draws cleanly keeps its
-// places. The others are placed from both ends of the cluster towards its
-// middle, each in the lowest row with room, centred on its leader where it
-// can be and moved along otherwise, always keeping the leader under it. A box
-// never covers a leader still to be placed, so no leader has to cross a text
-// above it; a cluster of k texts on one side needs about k / 2 rows when its
-// texts are much wider than its spans (each text must stand above every
-// leader its box covers), where the plain layout stacks fewer rows and lets
-// leaders cross them.
+// What is drawn comes widened by the room a text keeps from it. A text that
+// fits its span stays on the line: centred when that is clear, else moved
+// along inside its span, the gap from the text before it; the line's texts
+// share one height, lifted (by at most a text's height) as far as the one
+// that needs it most, and the rows above the line rise with them. Any
+// other text goes to a row above or below the line, on the side the plain
+// layout chooses, with a leader straight up or down from its span's middle;
+// where that side is barred to it (see ClearDrawn), to the other side. Texts
+// in rows fall into clusters, runs close enough that their boxes may meet; a
+// cluster the plain layout draws cleanly keeps its places. The others are
+// placed from both ends of the cluster towards its middle, each in the
+// lowest row with room, centred on its leader where it can be and moved
+// along otherwise, always keeping the leader under it. A box never covers a
+// leader still to be placed, so no leader has to cross a text above it; a
+// cluster of k texts on one side needs about k / 2 rows when its texts are
+// much wider than its spans (each text must stand above every leader its box
+// covers), where the plain layout stacks fewer rows and lets leaders cross
+// them.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +35,13 @@ struct ClearPoint {
 struct ClearDrawn {
   std::vector<ClearPoint> points;
   std::vector<uint32_t> sizes;  // points of each piece, in order
+  // One side of the line (wallsUp: +v, else -v) may be barred to rows: by
+  // lines across every row of it, from the line outwards, at these u (the
+  // extension lines of a chain standing beyond), or whole (closed: a chain
+  // this one stands beyond lies there).
+  std::vector<double> walls;
+  bool wallsUp = true;
+  bool closed = false;
   void Add(const ClearPoint* p, size_t n) {
     points.insert(points.end(), p, p + n);
     sizes.push_back(static_cast<uint32_t>(n));

@@ -33,8 +33,24 @@ ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const Poi
   // into text by the number helpers, which count the non-finite ones.
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
-  QueueDimensionChain(prepared, JG, frame, points, ui, shapes, std::nullopt, painter);
-  QueueOverallDimension(prepared, JG, frame, points, shapes, painter);
+  const std::optional<OverallChain> overall = OverallChainOf(prepared, frame, points);
+  ChainReach reach;
+  ChainSurroundings around;
+  around.reach = &reach;
+  // With overlaps avoided the chain keeps clear of the overall's extension
+  // lines, and the overall's value of what the chain drew.
+  ChainShapes drawn;
+  ChainShapes* chainShapes = shapes;
+  if (overall) {
+    around.outerSide = overall->side;
+    around.outerPoints = &overall->points;
+    if (prepared.AvoidCollisions && chainShapes == nullptr) chainShapes = &drawn;
+  }
+  QueueDimensionChain(prepared, JG, frame, points, ui, chainShapes, std::nullopt, painter, &around);
+  if (overall) {
+    QueueOverallDimension(prepared, JG, *overall, frame.hy, reach,
+                          prepared.AvoidCollisions ? chainShapes : nullptr, shapes, painter);
+  }
   if (watch.Count() > 0) {
     JG.RewindWriter(mark);
     if (shapes != nullptr) *shapes = ChainShapes{};

@@ -109,9 +109,32 @@ class BarbTrig {
 // One end of a wide span: a line arrow's two barbs, or a point marker. The
 // sink takes Barb(at, end), Marker(at, scale, direction, code, narrow) and
 // Dot(at); narrow tells the mark of a point whose spans are all narrow.
+// The room a mark takes, in drawing units, in its own frame (+along out of
+// the span): along from low to high, across as far both ways.
+struct MarkRoom {
+  double low = 0, high = 0, across = 0;
+};
+
+// Triangles, arrowheads and a line arrow's barbs reach into the span from
+// their point; the other marks are centred on it.
+MarkRoom RoomOf(int32_t kind, double arrowLength, double arrowAngle, double unit) {
+  const MarkerExtent e = MarkerExtentOf(kind, arrowLength, arrowAngle);
+  const double along = e.along * unit, across = std::abs(e.across * unit);
+  if (kind == 0 || kind == 1 || kind == 6 || kind == 9 || kind == 11) {
+    return {std::min(-along, 0.0), std::max(-along, 0.0), across};
+  }
+  return {-std::abs(along), std::abs(along), across};
+}
+
+// The drawn size of a marker: the writer sends a scale of about 0 as 1.
+double MarkerUnit(double scale, double S) { return (jwwgaibu::NearZero(scale) ? 1 : scale) * S; }
+
 template <class Sink>
 void EndMark(Sink& sink, const DrawingOptions& o, double S, int32_t kind, Pt at, double dir,
              BarbTrig& trig) {
+  sink.Room(
+      at, dir,
+      RoomOf(kind, o.ArrowLength, o.ArrowAngle, kind == 0 ? S : MarkerUnit(o.MarkerScale, S)));
   if (kind == 0) {
     for (const double phi : {dir + 180 + o.ArrowAngle, dir + 180 - o.ArrowAngle}) {
       const double len = o.ArrowLength * S;
@@ -126,8 +149,10 @@ void EndMark(Sink& sink, const DrawingOptions& o, double S, int32_t kind, Pt at,
 }
 
 template <class Sink>
-void NarrowMark(Sink& sink, const DrawingOptions& o, double slashScale, Pt at, double dir) {
+void NarrowMark(Sink& sink, const DrawingOptions& o, double S, double slashScale, Pt at,
+                double dir) {
   if (o.NarrowMark == 0) {
+    sink.Room(at, dir, RoomOf(kSlashMarker, 0, 0, MarkerUnit(slashScale, S)));
     sink.Marker(at, slashScale, dir, kSlashMarker, true);
   } else {
     sink.Dot(at);
@@ -352,9 +377,10 @@ ChainPen QueueHeader(TJGdata& JG) {
 struct ChainFrame {
   const WorkFrame& work;
   MyFunc::Turn toDrawing, alongText, fromText;
-  Pt heightInText;  // the height point in the texts' own frame
-  Pt direction;     // base line vector of every text
-  Pt unit;          // the same, of length 1
+  Pt heightInText;    // the height point in the texts' own frame
+  Pt direction;       // base line vector of every text
+  Pt unit;            // the same, of length 1
+  double textUp = 1;  // +1 when the texts' up is the working frame's +y, else -1
   // The dimension line's height of another chain already queued at the same
   // points, which this one stands beyond; none for a chain of its own.
   std::optional<double> inner;
@@ -369,11 +395,15 @@ ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner) {
                {},
                {},
                {},
+               1,
                inner};
   const Pt h = Rot(f.hx, f.hy, c.toDrawing);
   c.heightInText = Rot(h.x, h.y, c.fromText);
   c.unit = {MyFunc::Cos(Rad(theta)), MyFunc::Sin(Rad(theta))};
   c.direction = {10 * c.unit.x, 10 * c.unit.y};
+  // The two frames differ by half a turn or none.
+  const Pt up = Rot(0, 1, c.alongText), workUp = Rot(0, 1, c.toDrawing);
+  c.textUp = up.x * workUp.x + up.y * workUp.y < 0 ? -1 : 1;
   return c;
 }
 
@@ -549,20 +579,21 @@ void ForEachEndMark(Sink& sink, const DrawingOptions& o, const ChainFrame& c,
     }
     const double a = MyFunc::AngleDeg(L2.x - L1.x, L2.y - L1.y);
     // A point next to a wide span has that span's marker already.
-    if (!(i > 0 && wide(i - 1))) NarrowMark(sink, o, marks.slashScale, L1, a);
-    if (i + 1 == spans.size()) NarrowMark(sink, o, marks.slashScale, L2, a);
+    if (!(i > 0 && wide(i - 1))) NarrowMark(sink, o, S, marks.slashScale, L1, a);
+    if (i + 1 == spans.size()) NarrowMark(sink, o, S, marks.slashScale, L2, a);
   }
 }
 
 // A marker as the host draws it: the writer sends a scale of about 0 as 1.
 ChainMarker MarkerAt(Pt at, double scale, double dir, int32_t code, double S) {
-  return {SP(at), (jwwgaibu::NearZero(scale) ? 1 : scale) * S, dir, code};
+  return {SP(at), MarkerUnit(scale, S), dir, code};
 }
 
 struct QueueSink {
   TJGdata& JG;
   ChainPainter* painter;
   double S;
+  void Room(Pt, double, const MarkRoom&) {}
   void Barb(Pt at, Pt end) {
     JG.S_Attr(kChainAttr);
     JG.S_Line(at.x, at.y, end.x, end.y);
@@ -583,6 +614,7 @@ struct QueueSink {
 struct ShapeSink {
   ChainShapes& out;
   double S;
+  void Room(Pt, double, const MarkRoom&) {}
   void Barb(Pt at, Pt end) { out.lines.push_back({ChainLineKind::Barb, SP(at), SP(end), -1}); }
   void Marker(Pt at, double scale, double dir, int32_t code, bool) {
     out.markers.push_back(MarkerAt(at, scale, dir, code, S));
@@ -591,37 +623,76 @@ struct ShapeSink {
 };
 
 // What texts must keep clear of, as pieces in the texts' frame with the
-// dimension line at height 0.
+// dimension line at height 0. A mark is the room it takes and a dot its
+// point, each widened by the margin a value keeps from them.
 class ClearSink {
  public:
-  ClearSink(ClearDrawn& out, const ChainFrame& c, double line) : out_(out), c_(c), line_(line) {}
+  ClearSink(ClearDrawn& out, const ChainFrame& c, double line, double margin)
+      : out_(out), c_(c), line_(line), margin_(margin) {}
   void Line(Pt a, Pt b) {
     const ClearPoint ends[2] = {InText(a), InText(b)};
     out_.Add(ends, 2);
   }
-  void Barb(Pt at, Pt end) { Line(at, end); }
-  void Marker(Pt at, double scale, double dir, int32_t code, bool) {
-    // Along a chain the same few marker angles come back.
+  // The room covers what the mark draws.
+  void Barb(Pt, Pt) {}
+  void Marker(Pt, double, double, int32_t, bool) {}
+  void Room(Pt at, double dir, const MarkRoom& room) {
+    // Along a chain the same few mark angles come back.
     if (!(turned_ && dir == angle_)) {
       turn_ = MyFunc::TurnDeg(dir);
       angle_ = dir;
       turned_ = true;
     }
-    points_.clear();
-    sizes_.clear();
-    MarkerPieces(MarkerAt(at, scale, dir, code, c_.work.S), turn_, points_, sizes_);
-    size_t first = 0;
-    for (const uint32_t n : sizes_) {
-      piece_.clear();
-      for (size_t i = first; i < first + n; ++i)
-        piece_.push_back(InText({points_[i].x, points_[i].y}));
-      out_.Add(piece_.data(), n);
-      first += n;
+    const double m = margin_;
+    const double a0 = room.low - m, a1 = room.high + m, c = room.across + m;
+    const double corners[4][2] = {{a0, -c}, {a1, -c}, {a1, c}, {a0, c}};
+    ClearPoint piece[4];
+    for (int k = 0; k < 4; ++k) {
+      Pt p;
+      turn_.Apply(p.x, p.y, corners[k][0], corners[k][1], 0, 0);
+      piece[k] = InText({at.x + p.x, at.y + p.y});
     }
+    out_.Add(piece, 4);
   }
   void Dot(Pt at) {
     const ClearPoint p = InText(at);
-    out_.Add(&p, 1);
+    if (!(margin_ > 0)) {
+      out_.Add(&p, 1);
+      return;
+    }
+    const double m = margin_;
+    const ClearPoint square[4] = {
+        {p.u - m, p.v - m}, {p.u + m, p.v - m}, {p.u + m, p.v + m}, {p.u - m, p.v + m}};
+    out_.Add(square, 4);
+  }
+  // What another chain drew: its values widened by the margin, its lines and
+  // its markers as drawn.
+  void Drawn(const ChainShapes& shapes) {
+    const double m = margin_;
+    for (const TextBox& t : shapes.texts) {
+      const double along[4] = {-m, t.width + m, t.width + m, -m};
+      const double up[4] = {-m, -m, t.height + m, t.height + m};
+      ClearPoint box[4];
+      for (int k = 0; k < 4; ++k) {
+        box[k] = InText({t.base.x + along[k] * t.dir.x - up[k] * t.dir.y,
+                         t.base.y + along[k] * t.dir.y + up[k] * t.dir.x});
+      }
+      out_.Add(box, 4);
+    }
+    for (const ChainLine& l : shapes.lines) Line({l.a.x, l.a.y}, {l.b.x, l.b.y});
+    for (const ChainMarker& mark : shapes.markers) {
+      points_.clear();
+      sizes_.clear();
+      MarkerPieces(mark, points_, sizes_);
+      size_t first = 0;
+      for (const uint32_t n : sizes_) {
+        piece_.clear();
+        for (size_t i = first; i < first + n; ++i)
+          piece_.push_back(InText({points_[i].x, points_[i].y}));
+        out_.Add(piece_.data(), n);
+        first += n;
+      }
+    }
   }
 
  private:
@@ -632,6 +703,7 @@ class ClearSink {
   ClearDrawn& out_;
   const ChainFrame& c_;
   double line_;
+  double margin_;
   MyFunc::Turn turn_;
   double angle_ = 0;
   bool turned_ = false;
@@ -666,15 +738,34 @@ void AddTextShapes(ChainShapes& out, const ChainFrame& c, const TextKindValues& 
 // Texts placed clear of the lines and marks, taken into the texts' frame.
 // Texts keep off the dimension line by the way they are placed.
 void PlaceTextsClear(ChainPlan& plan, const DrawingOptions& o, const ChainFrame& c,
-                     const TextKindValues& tk, const ChainMarks& marks) {
+                     const TextKindValues& tk, const ChainMarks& marks,
+                     const ChainSurroundings& around) {
   std::vector<ChainSpan>& spans = plan.spans;
   const double S = c.work.S;
+  const double gap = std::max(o.TextGap, 0.0);
   auto inText = [&c](double x, double y) { return Rot(x, y, c.fromText); };
   const SpanLine first = LineOf(spans.front(), c);
   ClearDrawn drawn;
-  ClearSink sink(drawn, c, inText(first.L1.x, first.L1.y).y);
+  ClearSink sink(drawn, c, inText(first.L1.x, first.L1.y).y, gap);
   ForEachExtensionLine(o, c, plan, [&sink](Pt a, Pt b) { sink.Line(a, b); });
   ForEachEndMark(sink, o, c, marks, spans);
+  if (around.outerPoints != nullptr && around.outerSide != 0) {
+    // The extension lines of the chain beyond run on from this one's at its
+    // ends, out past every row it can use on that side.
+    drawn.wallsUp = around.outerSide * c.textUp > 0;
+    for (int32_t i = 0; i < around.outerPoints->pnn; ++i) {
+      const T1pField& p = around.outerPoints->pnt[static_cast<size_t>(i)];
+      if (p.mode == 0) continue;
+      const Pt q = Rot(p.x, p.y, c.toDrawing);
+      drawn.walls.push_back(inText(q.x, q.y).x);
+    }
+  }
+  if (c.inner) {
+    // No row towards the chain this one stands beyond.
+    drawn.wallsUp = (*c.inner - c.work.hy) * c.textUp > 0;
+    drawn.closed = true;
+  }
+  if (around.drawn != nullptr) sink.Drawn(*around.drawn);
   std::vector<ClearText> texts;
   std::vector<size_t> spanOf;
   for (size_t i = 0; i < spans.size(); ++i) {
@@ -688,8 +779,11 @@ void PlaceTextsClear(ChainPlan& plan, const DrawingOptions& o, const ChainFrame&
     spanOf.push_back(i);
   }
   // A text drawn through its own line counts as one sitting on it.
-  const ClearMetrics m{tk.Ht * S, std::max(o.TextGap, 0.0), (tk.W + tk.D) * S,
-                       kTouchTolerance * std::abs(S) / 4, o.TextGap >= 0};
+  // Values side by side keep the gap too; where that is more than the plain
+  // layout keeps, none of its places can be kept.
+  const double rowGap = (tk.W + tk.D) * S;
+  const ClearMetrics m{tk.Ht * S, gap, std::max(rowGap, gap), kTouchTolerance * std::abs(S) / 4,
+                       o.TextGap >= 0 && rowGap >= gap};
   const std::vector<ClearSpot> spots = PlaceClear(texts, drawn, m);
   for (size_t k = 0; k < spots.size(); ++k) {
     ChainSpan& s = spans[spanOf[k]];
@@ -703,11 +797,62 @@ void PlaceTextsClear(ChainPlan& plan, const DrawingOptions& o, const ChainFrame&
   }
 }
 
+// Takes in what reaches from low to high across the line, in the texts'
+// frame (the line at 0).
+void Extend(ChainReach& r, const ChainFrame& c, double low, double high, bool row) {
+  for (const double v : {low, high}) {
+    const double y = c.textUp * v;
+    SideReach& side = y > 0 ? r.above : r.below;
+    const double far = std::abs(y);
+    side.all = std::max(side.all, far);
+    if (row) side.rows = std::max(side.rows, far);
+  }
+}
+
+// The widest room across of the chain's marks, on both sides.
+double MarksAcross(const DrawingOptions& o, double S, const ChainMarks& marks) {
+  double across = 0;
+  for (const int32_t kind : {o.StartMark, o.EndMark}) {
+    across = std::max(across, RoomOf(kind, o.ArrowLength, o.ArrowAngle,
+                                     kind == 0 ? S : MarkerUnit(o.MarkerScale, S))
+                                  .across);
+  }
+  if (o.NarrowMark == 0)
+    across = std::max(across, RoomOf(kSlashMarker, 0, 0, MarkerUnit(marks.slashScale, S)).across);
+  return across;
+}
+
+void AddMarkReach(ChainReach& r, const DrawingOptions& o, double S, const ChainMarks& marks) {
+  const double across = MarksAcross(o, S, marks);
+  r.above.all = std::max(r.above.all, across);
+  r.below.all = std::max(r.below.all, across);
+}
+
+void AddTextReach(ChainReach& r, const ChainFrame& c, const TextKindValues& tk, const ChainSpan& s,
+                  const SpanDrawing& d, double line) {
+  if (!s.hasText) return;
+  const double base = Rot(d.textBase.x, d.textBase.y, c.fromText).y - line;
+  const bool row = s.row >= 1;
+  Extend(r, c, base, base + tk.Ht * c.work.S, row);
+  if (d.leader) Extend(r, c, 0, Rot(d.leaderEnd.x, d.leaderEnd.y, c.fromText).y - line, row);
+}
+
 }  // namespace
+
+double OneSpanReach(const DrawingOptions& o, const TJGdata& JG, const WorkFrame& f, int32_t side) {
+  const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
+  const ChainFrame frame = MakeChainFrame(f, std::nullopt);
+  const double across = MarksAcross(o, f.S, MarksOf(o, f.S));
+  if (frame.textUp != side) return across;
+  // A value on the line may be lifted by up to its own height.
+  const double gap = std::max(o.TextGap, 0.0);
+  return std::max(across, gap + 2 * tk.Ht * f.S);
+}
 
 void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& f,
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes,
-                         std::optional<double> beyondHeight, ChainPainter* painter) {
+                         std::optional<double> beyondHeight, ChainPainter* painter,
+                         const ChainSurroundings* around) {
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
   ChainPlan plan = PlanSpans(o, points, tk, f.S);
   if (plan.spans.empty()) return;  // fewer than two measured points: no chain
@@ -715,7 +860,13 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
   const ChainFrame frame = MakeChainFrame(f, beyondHeight);
   // Far left of every text, so the first text always finds row 1 free.
   AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
-  if (o.AvoidCollisions) PlaceTextsClear(plan, o, frame, tk, marks);
+  const ChainSurroundings none;
+  const ChainSurroundings& near = around != nullptr ? *around : none;
+  if (o.AvoidCollisions) PlaceTextsClear(plan, o, frame, tk, marks, near);
+  ChainReach reach;
+  const SpanLine firstLine = LineOf(plan.spans.front(), frame);
+  const double line = Rot(firstLine.L1.x, firstLine.L1.y, frame.fromText).y;
+  if (near.reach != nullptr) AddMarkReach(reach, o, f.S, marks);
   if (shapes != nullptr) {
     *shapes = ChainShapes{};
     AddFixedShapes(*shapes, o, frame, marks, plan);
@@ -729,7 +880,9 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
     const SpanDrawing d = DrawSpan(o, frame, tk, s);
     QueueSpan(JG, o, frame, tk, s, plan.texts, d, painter);
     if (shapes != nullptr) AddTextShapes(*shapes, frame, tk, s, d);
+    if (near.reach != nullptr) AddTextReach(reach, frame, tk, s, d, line);
   }
+  if (near.reach != nullptr) *near.reach = reach;
   QueueSink sink{JG, painter, f.S};
   ForEachEndMark(sink, o, frame, marks, plan.spans);
   JG.S_Mjs(JG.CurMjs, JG.CurMjsW, JG.CurMjsH, JG.CurMjsD, JG.CurMjsC, 0);

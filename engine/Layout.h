@@ -74,6 +74,38 @@ class ChainPainter {
   ~ChainPainter() = default;
 };
 
+// How far a chain reaches from its dimension line on each side, in the
+// working frame's units (0 where it draws nothing): its values in rows and
+// their leaders; and everything it draws, its values on the line and its
+// marks' room included. Whatever stands beyond a chain stands beyond this.
+struct SideReach {
+  double rows = 0;
+  double all = 0;
+};
+struct ChainReach {
+  SideReach above, below;  // +y and -y of the working frame
+  const SideReach& On(int32_t side) const { return side > 0 ? above : below; }
+};
+
+// What a chain is laid out among, when its values are placed clear of
+// everything (AvoidCollisions); and what it tells of itself.
+struct ChainSurroundings {
+  // A chain to stand beyond this one on outerSide (+1: +y, -1: -y), at these
+  // points: its extension lines run on through this chain's rows there.
+  int32_t outerSide = 0;
+  const PointList* outerPoints = nullptr;
+  // What is drawn already (the chain this one stands beyond).
+  const ChainShapes* drawn = nullptr;
+  // Receives how far the chain reaches, placed clear or not.
+  ChainReach* reach = nullptr;
+};
+
+// How far at most a chain of one span that its value fits (the overall
+// dimension) reaches from its dimension line towards side (+1: +y, -1: -y of
+// the frame f), its value on the line, lifted or not, and its marks' room.
+double OneSpanReach(const DrawingOptions& prepared, const TJGdata& JG, const WorkFrame& f,
+                    int32_t side);
+
 // Queues the whole chain for the sorted, counted points (at least two
 // measured): header, extension lines, spans with texts and leaders, end
 // markers and the restore of the current text kind. Shows "処理中です" first.
@@ -82,8 +114,10 @@ class ChainPainter {
 // line is only what that chain's extension line at the point does not draw.
 // With AvoidCollisions the texts are placed clear of everything drawn (see
 // ClearPlacement.h). When shapes is given it receives what the chain draws;
-// a painter is told each item as it is queued.
+// a painter is told each item as it is queued; around, when given, is what
+// the chain is laid out among.
 void QueueDimensionChain(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes = nullptr,
                          std::optional<double> beyondHeight = std::nullopt,
-                         ChainPainter* painter = nullptr);
+                         ChainPainter* painter = nullptr,
+                         const ChainSurroundings* around = nullptr);

@@ -1,10 +1,12 @@
 #include "Overall.h"
 
+#include <algorithm>
+
 #include "Collisions.h"
 #include "Layout.h"
 #include "MyFunc.h"
 
-double OverallHeight(const PointList& points, double hy, double gap) {
+int32_t OverallSide(const PointList& points, double hy) {
   // +1 above the line, -1 below, 0 on it.
   const auto side = [hy](double y) {
     return y - hy > MyFunc::kTol ? 1 : hy - y > MyFunc::kTol ? -1 : 0;
@@ -22,7 +24,11 @@ double OverallHeight(const PointList& points, double hy, double gap) {
   }
   int from = balance > 0 ? 1 : balance < 0 ? -1 : first;
   if (from == 0) from = 1;
-  return from > 0 ? hy - gap : hy + gap;
+  return -from;
+}
+
+double OverallHeight(const PointList& points, double hy, double gap) {
+  return OverallSide(points, hy) < 0 ? hy - gap : hy + gap;
 }
 
 std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const WorkFrame& f,
@@ -30,7 +36,7 @@ std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const
   if (!prepared.OverallDimension || CountMeasured(points) < 3) return std::nullopt;
   OverallChain chain;
   chain.frame = f;
-  chain.frame.hy = OverallHeight(points, f.hy, prepared.OverallGap);
+  chain.side = OverallSide(points, f.hy);
   const T1pField* last = nullptr;
   for (int32_t i = 0; i < points.pnn; ++i) {
     const T1pField& p = points.pnt[static_cast<size_t>(i)];
@@ -42,12 +48,29 @@ std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const
   return chain;
 }
 
-void QueueOverallDimension(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
-                           const PointList& points, ChainShapes* shapes, ChainPainter* painter) {
-  const std::optional<OverallChain> overall = OverallChainOf(prepared, f, points);
-  if (!overall) return;
+double OverallDistance(const DrawingOptions& o, const TJGdata& JG, const WorkFrame& f, int32_t side,
+                       const ChainReach& chain) {
+  const SideReach& far = chain.On(side);
+  // No rows on that side: the gap alone, as it always stood.
+  double distance = far.rows > 0 ? far.rows + o.OverallGap : o.OverallGap;
+  if (o.AvoidCollisions) {
+    const double gap = std::max(o.TextGap, 0.0);
+    distance = std::max(distance, far.all + gap + OneSpanReach(o, JG, f, -side));
+  }
+  return distance;
+}
+
+void QueueOverallDimension(const DrawingOptions& prepared, TJGdata& JG, const OverallChain& overall,
+                           double chainHeight, const ChainReach& chain,
+                           const ChainShapes* chainDrawn, ChainShapes* shapes,
+                           ChainPainter* painter) {
+  WorkFrame frame = overall.frame;
+  const double distance = OverallDistance(prepared, JG, frame, overall.side, chain);
+  frame.hy = overall.side < 0 ? chainHeight - distance : chainHeight + distance;
+  ChainSurroundings around;
+  around.drawn = chainDrawn;
   ChainShapes own;
-  QueueDimensionChain(prepared, JG, overall->frame, overall->points, EngineUi{},
-                      shapes != nullptr ? &own : nullptr, f.hy, painter);
+  QueueDimensionChain(prepared, JG, frame, overall.points, EngineUi{},
+                      shapes != nullptr ? &own : nullptr, chainHeight, painter, &around);
   if (shapes != nullptr) AppendShapes(*shapes, own);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "MyFunc.h"
 #include "PointStage.h"
@@ -375,4 +376,53 @@ bool ShapeAt(Shaping& shaping, const DimOptions& options, const TJGdata& JG,
     report.points.insert(report.points.end(), offered.begin(), offered.end());
   }
   return EditShaping(shaping, report.points, edit, at, reach);
+}
+
+// after as before with some records taken out and some put at the end: the
+// records of before that after keeps are matched in order, the rest of after
+// is the end. This holds for any two lists, and for an edit it keeps no more
+// than the edit changed.
+ShapingHistory::ListChange ShapingHistory::Change(const std::vector<PointXY>& before,
+                                                  const std::vector<PointXY>& after) {
+  ListChange change;
+  size_t kept = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (kept < after.size() && before[i] == after[kept]) {
+      ++kept;
+    } else {
+      change.removed.emplace_back(i, before[i]);
+    }
+  }
+  change.appended = after.size() - kept;
+  return change;
+}
+
+void ShapingHistory::TakeBack(std::vector<PointXY>& records, const ListChange& change) {
+  records.resize(records.size() - change.appended);
+  // The records taken out go back to their indexes, the kept ones fill the rest in order.
+  const size_t whole = records.size() + change.removed.size();
+  std::vector<PointXY> restored(whole);
+  size_t from = 0, r = 0;
+  for (size_t i = 0; i < whole; ++i) {
+    if (r < change.removed.size() && change.removed[r].first == i) {
+      restored[i] = change.removed[r++].second;
+    } else {
+      restored[i] = records[from++];
+    }
+  }
+  records = std::move(restored);
+}
+
+void ShapingHistory::Record(const Shaping& next) {
+  if (next == current_) return;
+  steps_.push_back({Change(current_.drops, next.drops), Change(current_.adds, next.adds)});
+  current_ = next;
+}
+
+bool ShapingHistory::Undo() {
+  if (steps_.empty()) return false;
+  TakeBack(current_.drops, steps_.back().drops);
+  TakeBack(current_.adds, steps_.back().adds);
+  steps_.pop_back();
+  return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DimOptions.h"
@@ -24,6 +25,36 @@ struct Shaping {
 };
 
 enum class ShapeEdit { Drop, Add };
+
+// The shapings of one run in the order the user made them, so that the last
+// change can be taken back exactly. Each step keeps only what it changed (the
+// records it took out and where they stood, how many it put at the end), so a
+// long series of edits costs no more than the edits themselves.
+class ShapingHistory {
+ public:
+  const Shaping& Current() const { return current_; }
+  // Makes next the current shaping, as one step; none when nothing changes.
+  void Record(const Shaping& next);
+  // Takes back the last step: the shaping is exactly what it was before it.
+  // False when there is none.
+  bool Undo();
+  bool CanUndo() const { return !steps_.empty(); }
+
+ private:
+  struct ListChange {
+    std::vector<std::pair<size_t, PointXY>> removed;  // index before the step, record
+    size_t appended = 0;                              // records put at the end
+  };
+  struct Step {
+    ListChange drops;
+    ListChange adds;
+  };
+  static ListChange Change(const std::vector<PointXY>& before, const std::vector<PointXY>& after);
+  static void TakeBack(std::vector<PointXY>& records, const ListChange& change);
+
+  Shaping current_;
+  std::vector<Step> steps_;
+};
 
 // What the point stage made of a point the user can see or pick.
 enum class PointFate : uint8_t {

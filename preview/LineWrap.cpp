@@ -30,6 +30,40 @@ std::vector<std::u16string> WrapLine(std::u16string_view text, double maxWidth,
   return lines;
 }
 
+std::vector<std::u16string> WrapItems(const std::vector<std::u16string>& items,
+                                      std::u16string_view separator, double maxWidth,
+                                      const std::function<double(std::u16string_view)>& widthOf) {
+  std::vector<std::u16string> lines;
+  std::u16string line;  // the open line, without a separator at its end
+  bool open = false;
+  for (const std::u16string& item : items) {
+    if (open) {
+      std::u16string longer = line;
+      longer += separator;
+      longer += item;
+      if (widthOf(longer) <= maxWidth) {
+        line = std::move(longer);
+        continue;
+      }
+      line += separator;
+      lines.push_back(std::move(line));
+      open = false;
+    }
+    if (item.empty() || widthOf(item) <= maxWidth) {
+      line = item;
+    } else {
+      // Too wide for any line: its last piece may still take the next items.
+      std::vector<std::u16string> pieces = WrapLine(item, maxWidth, widthOf);
+      line = std::move(pieces.back());
+      pieces.pop_back();
+      lines.insert(lines.end(), pieces.begin(), pieces.end());
+    }
+    open = true;
+  }
+  if (open) lines.push_back(std::move(line));
+  return lines;
+}
+
 double EstimatedTextWidth(std::u16string_view text, double px) {
   return MyFunc::TextWidthUnits(text, px, 0);
 }

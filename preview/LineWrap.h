@@ -18,3 +18,11 @@ std::vector<std::u16string> WrapLine(std::u16string_view text, double maxWidth,
 // The width of a text in a font of size px where a full-width character is
 // px wide and a half-width one half as wide, as the host's fonts are.
 double EstimatedTextWidth(std::u16string_view text, double px);
+
+// items joined by separator, in lines of at most maxWidth: a line breaks only
+// between two items, the separator ending the line before the break, so that
+// no item is split; only an item wider than maxWidth on its own is broken, as
+// WrapLine breaks it. Joined again, the lines give the joined items back.
+std::vector<std::u16string> WrapItems(const std::vector<std::u16string>& items,
+                                      std::u16string_view separator, double maxWidth,
+                                      const std::function<double(std::u16string_view)>& widthOf);

@@ -398,25 +398,35 @@ std::u16string FontFace(std::u16string_view font) {
   return std::u16string(font.empty() ? u"ＭＳ ゴシック" : font);
 }
 
-std::u16string CountsLine(const PreviewCounts& c) {
+std::vector<std::u16string> CountsItems(const PreviewCounts& c) {
   using MyFunc::IntToText;
-  return u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）　計測点 " +
-         IntToText(c.measured) + u"　寸法 " + IntToText(c.spans) + u"（狭い " +
-         IntToText(c.narrowSpans) + u"）　段 " + IntToText(c.rowsUsed) + u"　重なり " +
-         IntToText(c.overlapping) + ShapingCounts(c);
+  std::vector<std::u16string> items = {
+      u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）",
+      u"計測点 " + IntToText(c.measured),
+      u"寸法 " + IntToText(c.spans) + u"（狭い " + IntToText(c.narrowSpans) + u"）",
+      u"段 " + IntToText(c.rowsUsed),
+      u"重なり " + IntToText(c.overlapping),
+  };
+  if (c.dropped + c.ruleDropped > 0) {
+    std::u16string dropped = u"除外 " + IntToText(c.dropped + c.ruleDropped);
+    if (c.ruleDropped > 0) dropped += u"（最小寸法 " + IntToText(c.ruleDropped) + u"）";
+    items.push_back(std::move(dropped));
+  }
+  if (c.added > 0) items.push_back(u"追加 " + IntToText(c.added));
+  if (c.offered >= 0) items.push_back(u"候補 " + IntToText(c.offered));
+  return items;
 }
 
-std::u16string ShapingCounts(const PreviewCounts& c) {
-  using MyFunc::IntToText;
-  std::u16string s;
-  if (c.dropped + c.ruleDropped > 0) {
-    s += u"　除外 " + IntToText(c.dropped + c.ruleDropped);
-    if (c.ruleDropped > 0) s += u"（最小寸法 " + IntToText(c.ruleDropped) + u"）";
+std::u16string JoinCountsItems(const std::vector<std::u16string>& items) {
+  std::u16string line;
+  for (const std::u16string& item : items) {
+    if (!line.empty()) line += kCountsSeparator;
+    line += item;
   }
-  if (c.added > 0) s += u"　追加 " + IntToText(c.added);
-  if (c.offered >= 0) s += u"　候補 " + IntToText(c.offered);
-  return s;
+  return line;
 }
+
+std::u16string CountsLine(const PreviewCounts& c) { return JoinCountsItems(CountsItems(c)); }
 
 uint32_t HostColour(int32_t colour) {
   // The host's nine line colours as they show on a white sheet.

@@ -195,11 +195,21 @@ DisplayList WholeList(const PreviewPicture& picture);
 // brackets it may carry ("<ＭＳ ゴシック>"), its default font when none is given.
 std::u16string FontFace(std::u16string_view font);
 
-// The counts as one line of the host's language.
+// The counts in the host's language, one item a count ("計測点 6", "寸法 5（狭い 1）");
+// the items that tell of the shaping of the point set come only when something
+// was dropped or added, or the offered points are shown.
+std::vector<std::u16string> CountsItems(const PreviewCounts& counts);
+// Between the items of the counts line; a line may break only there.
+inline constexpr std::u16string_view kCountsSeparator = u"　";
+// Items joined by kCountsSeparator.
+std::u16string JoinCountsItems(const std::vector<std::u16string>& items);
+// The counts as one line: CountsItems joined.
 std::u16string CountsLine(const PreviewCounts& counts);
-// The part of that line that tells of the shaping of the point set: empty
-// when nothing was dropped or added and the offered points are not shown.
-std::u16string ShapingCounts(const PreviewCounts& counts);
+// What the counts that do not speak for themselves mean, one line each.
+inline constexpr std::u16string_view kCountsLegend[] = {
+    u"段：寸法線に入りきらず、引出線の先に並べた寸法値の段の数",
+    u"重なり：ほかの文字・線・端部記号と重なる寸法値の数",
+};
 
 // The host's screen colour (0xRRGGBB) of a colour number on a white sheet.
 uint32_t HostColour(int32_t colour);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "Decimate.h"
 #include "LineWrap.h"
@@ -186,6 +187,11 @@ std::vector<std::u16string> CaptionLines(const std::u16string& text, double widt
                   [](std::u16string_view s) { return EstimatedTextWidth(s, kCaptionPx); });
 }
 
+std::vector<std::u16string> CaptionItems(const std::vector<std::u16string>& items, double width) {
+  return WrapItems(items, kCountsSeparator, width - kMargin,
+                   [](std::u16string_view s) { return EstimatedTextWidth(s, kCaptionPx); });
+}
+
 std::string Caption(double x, double y, const std::u16string& text, const char* colour) {
   return "<text class=\"caption\" x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-size=\"" +
          Num(kCaptionPx) + "\" font-family=\"" + kFontFallback + "\" fill=\"" + colour + "\">" +
@@ -210,8 +216,14 @@ std::string PreviewSvg(const PreviewPicture& pic, int maxSide) {
   const bool error = !pic.message.empty();
   const std::u16string& head = error ? pic.message : pic.notice;
   const std::vector<std::u16string> headLines = CaptionLines(head, width);
-  const std::vector<std::u16string> countLines =
-      error ? std::vector<std::u16string>{} : CaptionLines(CountsLine(pic.counts), width);
+  // The counts break only between their items, the legend only between its lines.
+  std::vector<std::u16string> countLines;
+  if (!error) {
+    countLines = CaptionItems(CountsItems(pic.counts), width);
+    const std::vector<std::u16string> legend = CaptionItems(
+        std::vector<std::u16string>(std::begin(kCountsLegend), std::end(kCountsLegend)), width);
+    countLines.insert(countLines.end(), legend.begin(), legend.end());
+  }
   const double top = headLines.empty() ? 0 : kCaptionGap + kCaptionLine * headLines.size();
   const double bottom = countLines.empty() ? 0 : kCaptionGap + kCaptionLine * countLines.size();
   const double height = top + dy * k + 2 * kMargin + bottom;

@@ -403,7 +403,8 @@ TEST_F(EndToEndTest, PreviewOfASelectionBeyondDoublesIsAMessage) {
 
 TEST_F(EndToEndTest, OverlapsAvoidedFromTheScript) {
   // The sample's two "910" sit in the barbs of their spans; with CheckBox11
-  // they are lifted clear, and only their two text lines change. The picture
+  // they are lifted clear of the barbs' room by the text gap, and the line's
+  // other values with them, to one height: only the five text lines change. The picture
   // follows and counts what overlaps; kz47.dat stays as it is, kz47.ini
   // remembers the option.
   const std::string picture = (io.path() / "preview.svg").string();
@@ -429,9 +430,14 @@ TEST_F(EndToEndTest, OverlapsAvoidedFromTheScript) {
   for (size_t i = 0; i < plain.size(); ++i) {
     if (clear[i] != plain[i]) changed.push_back(plain[i] + " -> " + clear[i]);
   }
+  // 3 sin 15 deg + 0.5 mm above the line at -1200, at 1:100.
+  const std::string lifted = " -1072.35428646924 10 0 \"";
   EXPECT_EQ(changed,
-            (std::vector<std::string>{"cs 3832.5 -1150 10 0 \"910 -> cs 3832.5 -1100 10 0 \"910",
-                                      "cs 4742.5 -1150 10 0 \"910 -> cs 4742.5 -1100 10 0 \"910"}));
+            (std::vector<std::string>{"cs 560 -1150 10 0 \"1820 -> cs 560" + lifted + "1820",
+                                      "cs 2380 -1150 10 0 \"1820 -> cs 2380" + lifted + "1820",
+                                      "cs 3832.5 -1150 10 0 \"910 -> cs 3832.5" + lifted + "910",
+                                      "cs 4742.5 -1150 10 0 \"910 -> cs 4742.5" + lifted + "910",
+                                      "cs 6020 -1150 10 0 \"1820 -> cs 6020" + lifted + "1820"}));
 }
 
 TEST_F(EndToEndTest, FirstRunStopsAtTheTextKind) {

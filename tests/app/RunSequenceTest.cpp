@@ -914,6 +914,7 @@ TEST_F(RunSequenceTest, ShapingReachesOkAndEndsWithTheRun) {
       EXPECT_EQ(U8(CountsLine(e.Preview(d.controls, PreviewShow::Chain).counts)), line);
     };
   };
+  const auto undoLast = [](FakeDialog&, DialogEvents& e) { e.UndoLastShaping(); };
   const std::string farEndInstead = std::string(kBom) +
                                     "cn0 2 2 0 1\r\n"
                                     "hp1 0 -10\r\n"
@@ -933,6 +934,18 @@ TEST_F(RunSequenceTest, ShapingReachesOkAndEndsWithTheRun) {
       {"undone",
        {pick, shape(ShapeEdit::Drop, {0, 0}, true),
         [](FakeDialog&, DialogEvents& e) { e.UndoShaping(); }, Ok()},
+       kExchange},
+      {"a step back brings back the add that a drop took back",
+       {pick, shape(ShapeEdit::Drop, {0, 0.5}, true), shape(ShapeEdit::Add, {0.2, 9.5}, true),
+        shape(ShapeEdit::Drop, {0, 10}, true), undoLast, Ok()},
+       farEndInstead},
+      {"a step back after undoing everything",
+       {pick, shape(ShapeEdit::Drop, {0, 0.5}, true), shape(ShapeEdit::Add, {0.2, 9.5}, true),
+        [](FakeDialog&, DialogEvents& e) { e.UndoShaping(); }, undoLast, Ok()},
+       farEndInstead},
+      {"steps back beyond the first change",
+       {pick, shape(ShapeEdit::Drop, {0, 0.5}, true), shape(ShapeEdit::Add, {0.2, 9.5}, true),
+        undoLast, undoLast, undoLast, Ok()},
        kExchange},
   };
   for (const auto& c : cases) {

@@ -2,12 +2,14 @@
 // window queries, one scripted step at a time.
 #include <windows.h>
 // The headers below need windows.h first.
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <imm.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -150,9 +152,12 @@ class Recorder : public DialogEvents {
     dialog_.EndRun();
   }
 
+  std::optional<WindowPlace> PreviewPlace() const override { return previewPlace; }
+
   std::vector<std::string> events;
   std::function<void()> onShow;
   std::function<void()> onOk;
+  std::optional<WindowPlace> previewPlace;
 
  private:
   Dialog& dialog_;
@@ -190,6 +195,7 @@ class Win32DialogTest : public ::testing::Test {
     recorder = std::make_unique<Recorder>(*dialog);
     recorder->onShow = onShow;
     recorder->onOk = onOk;
+    recorder->previewPlace = previewPlace;
     hwnd = nullptr;
     steps.insert(steps.begin(), [this] {
       hwnd = SettingsWindow();
@@ -218,6 +224,7 @@ class Win32DialogTest : public ::testing::Test {
   std::unique_ptr<Recorder> recorder;
   std::function<void()> onShow;
   std::function<void()> onOk;
+  std::optional<WindowPlace> previewPlace;
   HWND hwnd = nullptr;
 };
 
@@ -1075,6 +1082,32 @@ std::u16string CountsLineText() {
   return WindowText(::GetDlgItem(PreviewWindowHandle(), previewwindow::kCountsLineId));
 }
 
+RECT WindowRect(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return r;
+}
+
+// The work area of the monitor a window is on.
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
+}
+
+// The preview lies wholly on the dialog's work area, and beside the dialog
+// unless neither side had room for it.
+bool PlacedBeside(HWND dialog, HWND preview) {
+  const RECT d = WindowRect(dialog), p = WindowRect(preview), work = WorkAreaOf(dialog);
+  const bool onWork =
+      p.left >= work.left && p.top >= work.top && p.right <= work.right && p.bottom <= work.bottom;
+  const bool beside = p.left >= d.right || p.right <= d.left;
+  const LONG width = p.right - p.left;
+  const bool room = work.right - d.right > width || d.left - work.left > width;
+  return onWork && (beside || !room);
+}
+
 Script::Step Click(int id) {
   return [id] {
     ::PostMessageW(::GetDlgItem(SettingsWindow(), id), BM_CLICK, 0, 0);
@@ -1167,7 +1200,7 @@ void SaveScreenshot(HWND dialog, HWND preview, const std::filesystem::path& file
 TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   HWND preview = nullptr;
   std::u16string caption, before, after, narrowText;
-  bool beside = false, countsAtBottom = false, wrappedAtBottom = false;
+  bool placed = false, countsAtBottom = false, wrappedAtBottom = false;
   int oneLine = 0, wrapped = 0;
   // Alt+P, the button's access key.
   std::vector<Script::Step> steps = {[] {
@@ -1179,10 +1212,7 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
                                        if (!preview || CountsLineText().empty()) return false;
                                        caption = WindowText(preview);
                                        before = CountsLineText();
-                                       RECT d{}, p{};
-                                       ::GetWindowRect(SettingsWindow(), &d);
-                                       ::GetWindowRect(preview, &p);
-                                       beside = p.left >= d.right || p.right <= d.left;
+                                       placed = PlacedBeside(SettingsWindow(), preview);
                                        return true;
                                      }};
   for (auto& step : PickSampleChain()) steps.push_back(std::move(step));
@@ -1227,7 +1257,7 @@ TEST_F(Win32RunTest, PreviewOpensFollowsResizesAndClosesWithoutATrace) {
   if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
 
   EXPECT_EQ(caption, previewwindow::kCaption);
-  EXPECT_TRUE(beside);
+  EXPECT_TRUE(placed);
   EXPECT_EQ(before, u"寸法値の文字種類を指定して下さい");
   EXPECT_EQ(after, u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0　重なり 2");
   EXPECT_TRUE(countsAtBottom);
@@ -1561,6 +1591,274 @@ TEST_F(Win32RunTest, PreviewClicksShapeThePointSetThatOkDraws) {
   form.Execute();
   EXPECT_EQ(drawn, Exchange());
   EXPECT_EQ(settings, ReadBytes(Settings()));
+}
+
+// The preview's keys, with the keyboard in the preview: Esc and Alt+P close it
+// and the dialog has its focus back where it was, the caret too; Enter and
+// Alt+Y are OK, Alt+N is Cancel. Alt+P in the dialog closes it as it opened it.
+TEST_F(Win32DialogTest, PreviewKeysCloseItOrPressTheDialogsButtons) {
+  const auto key = [](UINT vk) { return [vk](HWND preview) { KeyIn(preview, vk); }; };
+  const auto alt = [](wchar_t letter) {
+    return [letter](HWND preview) {
+      ::SendMessageW(preview, WM_SYSCHAR, letter, static_cast<LPARAM>(0x20000001u));
+    };
+  };
+  const struct {
+    const char* name;
+    bool inPreview;  // the keyboard is in the preview, else still in the dialog
+    std::function<void(HWND)> press;
+    const char* event;  // the button the key pressed; none: the preview closes
+  } cases[] = {
+      {"Esc in the preview", true, key(VK_ESCAPE), nullptr},
+      {"Alt+P in the preview", true, alt(L'p'), nullptr},
+      {"Alt+P in the preview, shifted", true, alt(L'P'), nullptr},
+      {"Alt+P in the dialog", false, [](HWND) { PostAltKey(L'p'); }, nullptr},
+      {"Enter in the preview", true, key(VK_RETURN), "Button1Click"},
+      {"Alt+Y in the preview", true, alt(L'y'), "Button1Click"},
+      {"Alt+N in the preview", true, alt(L'n'), "Button2Click"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND preview = nullptr;
+    bool previewHadKeys = false, otherAltKeyKept = false, closed = false, dialogActive = false;
+    int focused = 0;
+    DWORD start = 0, end = 0;
+    std::vector<Script::Step> steps = {
+        [&] {
+          dialog->FocusControl(ControlId::Edit2);
+          ::SetWindowTextW(Control(ControlId::Edit2), L"abcd");
+          ::SendMessageW(Control(ControlId::Edit2), EM_SETSEL, 1, 3);
+          PostAltKey(L'p');
+          return true;
+        },
+        [&] {
+          preview = PreviewWindowHandle();
+          if (!preview) return false;
+          if (c.inPreview) {
+            ::SetActiveWindow(preview);
+            ::SetFocus(preview);
+            previewHadKeys = ::GetFocus() == preview;
+            // A letter that is no button's stays with the preview.
+            ::SendMessageW(preview, WM_SYSCHAR, L'q', static_cast<LPARAM>(0x20000001u));
+            otherAltKeyKept = PreviewWindowHandle() == preview && recorder->events.size() == 1;
+          }
+          c.press(preview);
+          return true;
+        }};
+    if (!c.event) {
+      steps.push_back([&] {
+        closed = !::IsWindow(preview);
+        dialogActive = ::GetActiveWindow() == hwnd;
+        focused = ::GetDlgCtrlID(::GetFocus());
+        ::SendMessageW(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return true;
+      });
+      steps.push_back(End());
+    }
+    if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
+    if (c.inPreview) {
+      EXPECT_TRUE(previewHadKeys);
+      EXPECT_TRUE(otherAltKeyKept);
+    }
+    if (c.event) {
+      EXPECT_EQ(Events(), (std::vector<std::string>{"FormShow", c.event}));
+      continue;
+    }
+    EXPECT_EQ(Events(), (std::vector<std::string>{"FormShow"}));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(dialogActive);
+    EXPECT_EQ(focused, ControlWindowId(ControlId::Edit2));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 3u);
+  }
+}
+
+// Wherever the dialog stands, the preview opens wholly on the work area of the
+// dialog's monitor, beside the dialog where there is room; a remembered place
+// is moved onto the work area, and one on no monitor is not used.
+TEST_F(Win32DialogTest, PreviewOpensWhollyOnTheWorkArea) {
+  // Places of the dialog and the remembered place, from the work area.
+  using Where = std::function<POINT(const RECT& work, const RECT& dialog)>;
+  using Saved = std::function<std::optional<WindowPlace>(const RECT& work)>;
+  const Saved none = [](const RECT&) { return std::nullopt; };
+  const struct {
+    const char* name;
+    Where dialogAt;
+    Saved saved;
+  } cases[] = {
+      {"dialog at the left edge",
+       [](const RECT& w, const RECT&) {
+         return POINT{w.left, w.top};
+       },
+       none},
+      {"dialog at the right edge",
+       [](const RECT& w, const RECT& d) {
+         return POINT{w.right - (d.right - d.left), w.top};
+       },
+       none},
+      {"dialog mostly off the right edge, low",
+       [](const RECT& w, const RECT&) {
+         return POINT{w.right - 100, w.bottom - 150};
+       },
+       none},
+      {"dialog partly off the left edge",
+       [](const RECT& w, const RECT& d) {
+         return POINT{w.left - (d.right - d.left) / 2, w.top};
+       },
+       none},
+      {"remembered place half off the screen",
+       [](const RECT& w, const RECT&) {
+         return POINT{w.left, w.top};
+       },
+       [](const RECT& w) {
+         return std::optional<WindowPlace>({w.right - 200, w.bottom - 100, 400, 300});
+       }},
+      {"remembered place on no monitor",
+       [](const RECT& w, const RECT&) {
+         return POINT{w.left, w.top};
+       },
+       [](const RECT&) {
+         return std::optional<WindowPlace>({-30000, -30000, 400, 300});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT work{}, place{}, dialogRect{};
+    bool placed = false;
+    previewPlace = std::nullopt;
+    onShow = [&] {
+      const RECT w = WorkAreaOf(SettingsWindow());
+      previewPlace = c.saved(w);
+      recorder->previewPlace = previewPlace;
+      const POINT at = c.dialogAt(w, WindowRect(SettingsWindow()));
+      dialog->SetPosition(at.x, at.y);
+    };
+    const bool shown = Show({[&] {
+                               ::PostMessageW(Child(kPreviewId), BM_CLICK, 0, 0);
+                               return true;
+                             },
+                             [&] {
+                               const HWND preview = PreviewWindowHandle();
+                               if (!preview) return false;
+                               work = WorkAreaOf(hwnd);
+                               place = WindowRect(preview);
+                               dialogRect = WindowRect(hwnd);
+                               placed = PlacedBeside(hwnd, preview);
+                               return true;
+                             },
+                             End()});
+    onShow = nullptr;
+    if (!shown) GTEST_SKIP() << kNoWindow;
+    EXPECT_TRUE(Contains(work, place))
+        << Describe(place) << " beyond the work area " << Describe(work);
+    if (previewPlace && previewPlace->left > -20000) {
+      // The remembered size, moved on.
+      EXPECT_EQ(place.right - place.left, previewPlace->width);
+      EXPECT_EQ(place.bottom - place.top, previewPlace->height);
+    } else {
+      EXPECT_TRUE(placed) << Describe(place) << " for the dialog at " << Describe(dialogRect)
+                          << " on " << Describe(work);
+    }
+  }
+}
+
+// Backspace and Ctrl+Z take back the last drop or add, one at a time; Z
+// alone does nothing.
+TEST_F(Win32RunTest, PreviewTakesBackTheLastChangeOnCtrlZAndBackspace) {
+  constexpr COLORREF kMeasured = RGB(255, 122, 0), kOffered = RGB(32, 96, 192);
+  std::vector<std::u16string> lines;
+  const auto ctrlZ = [](HWND preview) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE before = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    KeyIn(preview, previewwindow::kUndoLastShapingKey);
+    keys[VK_CONTROL] = before;
+    ::SetKeyboardState(keys);
+  };
+  std::vector<Script::Step> steps = {Click(kPreviewId)};
+  for (auto& step : PickSampleChain()) steps.push_back(std::move(step));
+  steps.push_back([&] {
+    const HWND preview = PreviewWindowHandle();
+    if (!preview || !CountsLineText().starts_with(u"取得点")) return false;
+    // Drop the second measured point, show the offered ones, add the furthest right.
+    const std::vector<POINT> measured = MarksIn(preview, kMeasured);
+    if (measured.size() < 2) return true;
+    ClickIn(preview, measured[1]);
+    KeyIn(preview, previewwindow::kShowOfferedKey);
+    const std::vector<POINT> offered = MarksIn(preview, kOffered);
+    if (offered.empty()) return true;
+    ClickIn(preview, *std::max_element(offered.begin(), offered.end(),
+                                       [](POINT a, POINT b) { return a.x < b.x; }));
+    lines.push_back(CountsLineText());
+    KeyIn(preview, previewwindow::kUndoLastShapingKey2);
+    lines.push_back(CountsLineText());
+    KeyIn(preview, previewwindow::kUndoLastShapingKey);  // without Ctrl
+    lines.push_back(CountsLineText());
+    ctrlZ(preview);
+    lines.push_back(CountsLineText());
+    ctrlZ(preview);  // nothing left to take back
+    lines.push_back(CountsLineText());
+    return true;
+  });
+  steps.push_back(Click(kCancelId));
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  const std::u16string six = u"取得点 8（重複 2）　計測点 6　寸法 5（狭い 0）　段 0　重なり 2";
+  const std::u16string five =
+      u"取得点 8（重複 2）　計測点 5　寸法 4（狭い 0）　段 0　重なり 2　除外 1";
+  EXPECT_EQ(lines, (std::vector<std::u16string>{
+                       six + u"　除外 1　追加 1　候補 6",  // dropped and added
+                       five + u"　候補 7",                 // Backspace: the add taken back
+                       five + u"　候補 7",                 // Z alone
+                       six + u"　候補 7",                  // Ctrl+Z: the drop taken back
+                       six + u"　候補 7",
+                   }));
+}
+
+// The counts line tells in a tooltip what its counts mean.
+TEST_F(Win32RunTest, PreviewCountsLineExplainsItsCounts) {
+  std::u16string tip;
+  std::vector<Script::Step> steps = {Click(kPreviewId)};
+  for (auto& step : PickSampleChain()) steps.push_back(std::move(step));
+  steps.push_back([&] {
+    const HWND preview = PreviewWindowHandle();
+    if (!preview || !CountsLineText().starts_with(u"取得点")) return false;
+    struct Found {
+      HWND owner;
+      HWND tip;
+    } found{preview, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM param) -> BOOL {
+          auto* f = reinterpret_cast<Found*>(param);
+          wchar_t cls[32] = {};
+          ::GetClassNameW(w, cls, 32);
+          if (::GetWindow(w, GW_OWNER) != f->owner || std::wstring(cls) != TOOLTIPS_CLASSW) {
+            return TRUE;
+          }
+          f->tip = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found.tip) {
+      wchar_t text[512] = {};
+      TTTOOLINFOW tool{};
+      tool.cbSize = TTTOOLINFOW_V2_SIZE;
+      tool.lpszText = text;
+      if (::SendMessageW(found.tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool))) {
+        tip.assign(text, text + std::wcslen(text));
+        EXPECT_EQ(reinterpret_cast<HWND>(tool.uId),
+                  ::GetDlgItem(preview, previewwindow::kCountsLineId));
+      }
+    }
+    return true;
+  });
+  steps.push_back(Click(kCancelId));
+  if (!Run(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  EXPECT_NE(tip.find(u"段："), std::u16string::npos) << U8(tip);
+  EXPECT_NE(tip.find(u"重なり："), std::u16string::npos) << U8(tip);
 }
 
 }  // namespace

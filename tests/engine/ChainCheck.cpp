@@ -35,7 +35,92 @@ int32_t RowsOf(const ChainShapes& shapes) {
   return rows;
 }
 
+// A rectangle: its centre, the unit vector of its first side, and its half
+// sides along that vector and across it.
+struct Rect {
+  ShapePoint c;
+  ShapePoint ax{1, 0};
+  double along = 0, across = 0;
+};
+
+Rect RectOf(ShapePoint from, ShapePoint dir, double low, double high, double half) {
+  const double len = std::hypot(dir.x, dir.y);
+  const ShapePoint u = len > 0 ? ShapePoint{dir.x / len, dir.y / len} : ShapePoint{1, 0};
+  const double mid = (low + high) / 2;
+  return {{from.x + mid * u.x, from.y + mid * u.y}, u, (high - low) / 2, half};
+}
+
+double Project(const Rect& r, ShapePoint axis, double& centre) {
+  centre = r.c.x * axis.x + r.c.y * axis.y;
+  const double a = r.ax.x * axis.x + r.ax.y * axis.y;
+  const double b = -r.ax.y * axis.x + r.ax.x * axis.y;
+  return r.along * std::abs(a) + r.across * std::abs(b);
+}
+
+// Deeper than tol on every side's axis of both.
+bool Overlap(const Rect& p, const Rect& q, double tol) {
+  for (const Rect* r : {&p, &q}) {
+    for (const ShapePoint axis : {r->ax, ShapePoint{-r->ax.y, r->ax.x}}) {
+      double cp = 0, cq = 0;
+      const double hp = Project(p, axis, cp), hq = Project(q, axis, cq);
+      if (!(std::min(cp + hp, cq + hq) - std::max(cp - hp, cq - hq) > tol)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+int32_t ClearanceFaults(const ChainShapes& shapes, double gap) {
+  const double tol = kTouchTolerance * std::abs(shapes.unit);
+  std::vector<Rect> texts, rooms;
+  for (const TextBox& t : shapes.texts) {
+    Rect r = RectOf(t.base, t.dir, 0, t.width, t.height / 2);
+    const ShapePoint up{-r.ax.y, r.ax.x};
+    r.c = {r.c.x + up.x * t.height / 2, r.c.y + up.y * t.height / 2};
+    texts.push_back(r);
+  }
+  // The marks' rooms, as the table of their sizes gives them.
+  const double h = kMarkerHalfWidth, d = std::sqrt(2.0) * kMarkerHalfWidth;
+  for (const ChainMarker& m : shapes.markers) {
+    const ShapePoint dir{std::cos(m.angleDeg * std::acos(-1.0) / 180),
+                         std::sin(m.angleDeg * std::acos(-1.0) / 180)};
+    const int32_t c = m.code;
+    if (c == 0) {
+      rooms.push_back(RectOf(m.at, {1, 0}, 0, 0, 0));
+    } else if (c == 1 || c == 6 || c == 9 || c == 11) {
+      rooms.push_back(RectOf(m.at, dir, -7.5 * m.unit, 0, h * m.unit));
+    } else if (c == 8 || c == 10) {
+      rooms.push_back(RectOf(m.at, dir, -d * m.unit, d * m.unit, d * m.unit));
+    } else {
+      rooms.push_back(RectOf(m.at, dir, -h * m.unit, h * m.unit, h * m.unit));
+    }
+  }
+  for (size_t i = 0; i + 1 < shapes.lines.size(); ++i) {
+    const ChainLine& p = shapes.lines[i];
+    const ChainLine& q = shapes.lines[i + 1];
+    if (p.kind != ChainLineKind::Barb || q.kind != ChainLineKind::Barb || p.a.x != q.a.x ||
+        p.a.y != q.a.y) {
+      continue;
+    }
+    const ShapePoint mid{(p.b.x + q.b.x) / 2 - p.a.x, (p.b.y + q.b.y) / 2 - p.a.y};
+    const double half = std::hypot(p.b.x - q.b.x, p.b.y - q.b.y) / 2;
+    rooms.push_back(RectOf(p.a, mid, 0, std::hypot(mid.x, mid.y), half));
+    ++i;
+  }
+  const auto widened = [gap](Rect r) {
+    r.along += gap;
+    r.across += gap;
+    return r;
+  };
+  int32_t faults = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Rect wide = widened(texts[i]);
+    for (const Rect& room : rooms) faults += Overlap(wide, room, tol);
+    for (size_t j = i + 1; j < texts.size(); ++j) faults += Overlap(wide, texts[j], tol);
+  }
+  return faults;
+}
 
 RandomChain MakeRandomChain(std::mt19937_64& random) {
   auto uniform = [&](double a, double b) {
@@ -142,6 +227,8 @@ ChainOutcome RunChain(TJGdata& JG, const DimOptions& options, const std::u16stri
   out.collidingTexts = CountCollidingTexts(shapes, found);
   out.countedTexts = CountCollidingTexts(shapes);
   out.rows = RowsOf(shapes);
+  if (shapes.texts.size() <= 2000)
+    out.clearanceFaults = ClearanceFaults(shapes, std::max(options.TextGap, 0.0) * shapes.unit);
   out.lines.assign(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
   return out;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Collisions.h"
 #include "DimOptions.h"
 #include "JwwGaibu.h"
 
@@ -29,8 +30,14 @@ struct ChainOutcome {
   int32_t collidingTexts = 0;
   int32_t countedTexts = 0;           // the same counted without the list of collisions
   int32_t rows = 0;                   // distinct leader lengths, as the preview counts rows
+  int32_t clearanceFaults = 0;        // see ClearanceFaults
   std::vector<std::u16string> lines;  // the queue
 };
+
+// Value texts that enter the room an end mark takes (turned with it; a line
+// arrow's is the rectangle around its barbs) or come nearer than gap to a
+// mark, a dot or another value: the pairs, found plainly.
+int32_t ClearanceFaults(const ChainShapes& shapes, double gap);
 
 // Reads input into a fresh model and queues the chain with options.
 ChainOutcome RunChain(const std::u16string& input, const DimOptions& options,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -42,16 +44,19 @@ TEST(ClearPlacementTest, TextThatFitsItsSpan) {
   };
   const Case cases[] = {
       {"nothing in the way: centred, as the plain layout", {}, {-30, 2, 0, 0, true}},
-      // Barbs rising to 3 reach into the centred text, which does not fit
-      // between them; they end below twice the gap, so it is lifted by half a gap above them.
-      {"low barbs at both ends: lifted",
+      // What is drawn comes widened by the room a value keeps from it: the
+      // text sits on what reaches under it, centred, at most its height higher.
+      {"low barbs at both ends: lifted onto them",
        {{{0, 0}, {25, 3}}, {{100, 0}, {75, 3}}},
-       {-30, 4, 0, 0, false}},
+       {-30, 3, 0, 0, false}},
       {"a tall marker at one end: moved along",
        {{{0, -8}, {30, -8}, {30, 8}, {0, 8}}},
        {-20, 2, 0, 0, false}},
-      {"tall markers at both ends: a row with a leader",
+      {"markers at both ends up to 8: lifted onto them",
        {{{0, -8}, {30, -8}, {30, 8}, {0, 8}}, {{70, -8}, {100, -8}, {100, 8}, {70, 8}}},
+       {-30, 8, 0, 0, false}},
+      {"markers at both ends higher than a text: a row with a leader",
+       {{{0, -13}, {30, -13}, {30, 13}, {0, 13}}, {{70, -13}, {100, -13}, {100, 13}, {70, 13}}},
        {-30, 14, 1, 12, false}},
   };
   for (const Case& c : cases) {
@@ -63,6 +68,86 @@ TEST(ClearPlacementTest, TextThatFitsItsSpan) {
     EXPECT_EQ(spots[0].row, c.want.row);
     EXPECT_DOUBLE_EQ(spots[0].leader, c.want.leader);
     EXPECT_EQ(spots[0].plain, c.want.plain);
+  }
+}
+
+TEST(ClearPlacementTest, TheLinesValuesShareOneHeight) {
+  // Three spans 0..100, 100..200, 200..210 above the line: the first value
+  // must be lifted onto barbs reaching 3, so the second, clear where it is,
+  // is lifted the same; the third needs a row, which rises with them.
+  const std::vector<ClearText> texts = {{50, 0, 100, 60, true, true, 0},
+                                        {150, 100, 200, 60, true, true, 0},
+                                        {205, 200, 210, 30, false, true, 1}};
+  const ClearDrawn drawn = Pieces({{{0, 0}, {25, 3}}, {{100, 0}, {75, 3}}});
+  const std::vector<ClearSpot> spots = PlaceClear(texts, drawn, kMetrics);
+  ASSERT_EQ(spots.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(spots[i].u, -30);
+    EXPECT_DOUBLE_EQ(spots[i].v, 3);
+    EXPECT_EQ(spots[i].row, 0);
+    EXPECT_FALSE(spots[i].plain);
+  }
+  EXPECT_EQ(spots[2].row, 1);
+  EXPECT_DOUBLE_EQ(spots[2].v, 15);  // 14, risen by the lift of 1
+  EXPECT_DOUBLE_EQ(spots[2].leader, 13);
+}
+
+TEST(ClearPlacementTest, ValuesOnTheLineKeepTheGapBetweenThem) {
+  // Two values that fill their spans 0..50 and 50..100 would meet at 50: the
+  // second moves the gap away, or goes to a row when its span has no room.
+  struct Case {
+    const char* name;
+    double secondWidth;
+    ClearSpot want;
+  };
+  const Case cases[] = {{"room to move along", 48, {-23, 2, 0, 0, false}},
+                        {"no room: a row", 50, {-25, 14, 1, 12, false}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ClearText> texts = {{25, 0, 50, 50, true, true, 0},
+                                          {75, 50, 100, c.secondWidth, true, true, 0}};
+    const std::vector<ClearSpot> spots = PlaceClear(texts, {}, kMetrics);
+    ASSERT_EQ(spots.size(), 2u);
+    EXPECT_DOUBLE_EQ(spots[0].u, -25);
+    EXPECT_TRUE(spots[0].plain);
+    EXPECT_NEAR(spots[1].u, c.want.u, 1e-9);
+    EXPECT_DOUBLE_EQ(spots[1].v, c.want.v);
+    EXPECT_EQ(spots[1].row, c.want.row);
+    EXPECT_DOUBLE_EQ(spots[1].leader, c.want.leader);
+  }
+}
+
+TEST(ClearPlacementTest, BarredSideSendsRowsToTheOther) {
+  // A text 60 wide over the span 40..60 needs a row above; the lines of a
+  // chain beyond run across every row at the span's ends, or a chain lies
+  // beyond that side. Rising never clears them: the box keeps the gap from
+  // them with its leader under it, or goes below the line.
+  struct Case {
+    const char* name;
+    std::vector<double> walls;
+    bool wallsUp, closed;
+    ClearSpot want;
+  };
+  const Case cases[] = {
+      {"a wall at the span's low end: moved along past it", {40}, true, false, {-8, 14, 1, 12}},
+      {"walls at both ends: below the line", {40, 60}, true, false, {-30, -24, 1, -12}},
+      {"walls on the other side: as the plain layout", {40, 60}, false, false, {-30, 14, 1, 12}},
+      {"a chain beyond the side: below the line", {}, true, true, {-30, -24, 1, -12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearDrawn drawn;
+    drawn.walls = c.walls;
+    drawn.wallsUp = c.wallsUp;
+    drawn.closed = c.closed;
+    const std::vector<ClearSpot> spots =
+        PlaceClear({{50, 40, 60, 60, false, true, 1}}, drawn, kMetrics);
+    ASSERT_EQ(spots.size(), 1u);
+    EXPECT_NEAR(spots[0].u, c.want.u, 1e-9);
+    EXPECT_DOUBLE_EQ(spots[0].v, c.want.v);
+    EXPECT_EQ(spots[0].row, c.want.row);
+    EXPECT_DOUBLE_EQ(spots[0].leader, c.want.leader);
   }
 }
 
@@ -110,8 +195,8 @@ ChainShapes ShapesOf(TJGdata& JG, const DimOptions& o, const std::u16string& fir
 }
 
 TEST(ClearLayoutTest, TheSampleKeepsItsValuesOnTheLine) {
-  // The two "910" are lifted clear of the barbs, still centred and in no row;
-  // the other values stay where the plain layout puts them.
+  // The two "910" must be lifted to keep the text gap from the barbs' room;
+  // every value on the line is lifted with them, all still centred, in no row.
   TJGdata JG;
   JG.OpenTempFile(testsupport::PathText(std::filesystem::path(KZ47_SAMPLES_DIR) / "JWC_TEMP.TXT"));
   JG.S_Init();
@@ -121,14 +206,16 @@ TEST(ClearLayoutTest, TheSampleKeepsItsValuesOnTheLine) {
   o.AvoidCollisions = true;
   const ChainShapes shapes = ShapesOf(JG, o);
   EXPECT_TRUE(FindCollisions(shapes).empty());
+  EXPECT_EQ(ClearanceFaults(shapes, 0.5 * 100), 0);
   const double plainX[] = {560, 2380, 3832.5, 4742.5, 6020};
   ASSERT_EQ(shapes.texts.size(), 5u);
+  // The line is at -1200; the barbs' room reaches 3 sin 15 deg mm across,
+  // and the gap of 0.5 mm comes on top, at 1:100.
+  const double base = -1200 + (3 * std::sin(15 * std::acos(-1.0) / 180) + 0.5) * 100;
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(shapes.texts[i].base.x, plainX[i], 1e-9);
-    // The line is at -1200; 0.5 mm above it at 1:100 is -1150.
-    const bool lifted = i == 2 || i == 3;
-    EXPECT_NEAR(shapes.texts[i].base.y, lifted ? -1100 : -1150, 1e-9);
+    EXPECT_NEAR(shapes.texts[i].base.y, base, 1e-6);
   }
   for (const ChainLine& l : shapes.lines) EXPECT_NE(l.kind, ChainLineKind::Leader);
 }
@@ -184,18 +271,22 @@ TEST(ClearLayoutTest, FixtureFilesDrawNoOverlap) {
   for (const std::filesystem::path& file : files) {
     for (const Setting& s : settings) {
       for (const std::u16string firstArg : {u"", u"1"}) {
-        SCOPED_TRACE(file.filename().string() + ": " + s.name +
-                     (firstArg.empty() ? "" : ", points"));
-        TJGdata JG;
-        JG.OpenTempFile(testsupport::PathText(file));
-        JG.S_Init();
-        DimOptions o;
-        o.TextKind = 0;
-        s.set(o);
-        o.AvoidCollisions = true;
-        const ChainOutcome out = RunChain(JG, o, firstArg);
-        if (!out.queued) continue;  // fewer than two points
-        EXPECT_EQ(out.collisions, 0);
+        for (const bool overall : {false, true}) {
+          SCOPED_TRACE(file.filename().string() + ": " + s.name +
+                       (firstArg.empty() ? "" : ", points") + (overall ? ", overall" : ""));
+          TJGdata JG;
+          JG.OpenTempFile(testsupport::PathText(file));
+          JG.S_Init();
+          DimOptions o;
+          o.TextKind = 0;
+          s.set(o);
+          o.AvoidCollisions = true;
+          o.OverallDimension = overall;
+          const ChainOutcome out = RunChain(JG, o, firstArg);
+          if (!out.queued) continue;  // fewer than two points
+          EXPECT_EQ(out.collisions, 0);
+          EXPECT_EQ(out.clearanceFaults, 0);
+        }
       }
     }
   }
@@ -236,7 +327,8 @@ TEST(ClearLayoutTest, RandomChainsDrawNoOverlap) {
     plainHit += plain.collisions > 0;
     plainRows += plain.rows;
     clearRows += clear.rows;
-    if (plain.collisions == 0 && c.options.TextGap >= 0) {
+    EXPECT_EQ(clear.clearanceFaults, 0) << "seed " << seed;
+    if (plain.collisions == 0 && plain.clearanceFaults == 0 && c.options.TextGap >= 0) {
       EXPECT_EQ(clear.lines, plain.lines) << "seed " << seed;
       ++unchanged;
     }
@@ -246,6 +338,67 @@ TEST(ClearLayoutTest, RandomChainsDrawNoOverlap) {
   EXPECT_GT(plainHit, chains / 2);
   EXPECT_GT(unchanged, 10);
   EXPECT_LE(clearRows, plainRows);
+}
+
+// With the overall dimension on as well, nothing of the chain and the overall
+// together overlaps, nor comes nearer than the text gap to a mark or a value:
+// the sample turned every 15 degrees, the fixtures and random chains with
+// overall gaps from well below a text's height to well above it.
+// KZ47_RANDOM_CHAINS sets how many random chains (20000 for the full round).
+TEST(ClearLayoutTest, WithTheOverallDimensionNothingOverlaps) {
+  const auto both = [](DimOptions& o, double gap) {
+    o.OverallDimension = true;
+    o.OverallGap = gap;
+    o.AvoidCollisions = true;
+  };
+  const std::filesystem::path sample = std::filesystem::path(KZ47_SAMPLES_DIR) / "JWC_TEMP.TXT";
+  for (int degrees = 0; degrees < 360; degrees += 15) {
+    for (const double gap : {10.0, 1.0}) {
+      SCOPED_TRACE("sample at " + std::to_string(degrees) + ", gap " + std::to_string(gap));
+      TJGdata JG;
+      JG.OpenTempFile(testsupport::PathText(sample));
+      JG.S_Init();
+      DimOptions o;
+      o.TextKind = 0;
+      o.PickNearEnds = o.PickFarEnds = true;
+      o.Direction = degrees;
+      both(o, gap);
+      const ChainOutcome out = RunChain(JG, o);
+      ASSERT_TRUE(out.queued);
+      EXPECT_EQ(out.collisions, 0);
+      EXPECT_EQ(out.clearanceFaults, 0);
+    }
+  }
+  for (const SelectionShape& shape : SelectionShapes()) {
+    SCOPED_TRACE(shape.name);
+    std::mt19937_64 random(7);
+    const std::u16string input = MyFunc::Utf8ToUtf16(shape.make(300, random));
+    DimOptions o;
+    shape.options(o);
+    both(o, 10);
+    const ChainOutcome out = RunChain(input, o);
+    ASSERT_TRUE(out.queued);
+    EXPECT_EQ(out.collisions, 0);
+    EXPECT_EQ(out.clearanceFaults, 0);
+  }
+  const char* wanted = std::getenv("KZ47_RANDOM_CHAINS");
+  const int count = wanted != nullptr ? std::atoi(wanted) : 1000;
+  const double gaps[] = {10, 3, 1, 0.2, 25};
+  int chains = 0, moved = 0;
+  for (int seed = 0; seed < count; ++seed) {
+    std::mt19937_64 random(static_cast<uint64_t>(seed) + 100000);
+    RandomChain c = MakeRandomChain(random);
+    both(c.options, gaps[seed % 5]);
+    const ChainOutcome out = RunChain(c.input, c.options);
+    if (!out.queued) continue;
+    ++chains;
+    EXPECT_EQ(out.collisions, 0) << "seed " << seed;
+    EXPECT_EQ(out.clearanceFaults, 0) << "seed " << seed;
+    if (out.collisions != 0 || out.clearanceFaults != 0) ++moved;
+  }
+  EXPECT_GT(chains, count * 8 / 10);
+  RecordProperty("chains", chains);
+  RecordProperty("faulty", moved);
 }
 
 }  // namespace

@@ -216,7 +216,8 @@ TEST(CollisionsTest, OverlappingTextsAreOnePairAndTwoTexts) {
 }
 
 // The overall dimension is drawn beside the chain, so its line, markers and
-// value are shapes of the run too: values stacked up to its line are counted.
+// value are shapes of the run too: its extension lines, which run on past
+// the chain's through the values stacked above the first span, are counted.
 TEST(CollisionsTest, TheOverallDimensionIsPartOfTheShapes) {
   const std::u16string input =
       u"hp1 0 10\npt 0 0\npt 1.5 0\npt 3 0\npt 7.5 0\npt 9 0\npt 30 0\npt 31.5 0\npt 50 0\n";
@@ -238,7 +239,12 @@ TEST(CollisionsTest, TheOverallDimensionIsPartOfTheShapes) {
   for (size_t i = 0; i < chain.lines.size(); ++i)
     EXPECT_EQ(both.lines[i].text, chain.lines[i].text);
   EXPECT_GT(both.lines.size(), chain.lines.size());
-  EXPECT_GT(CountCollidingTexts(both), CountCollidingTexts(chain));
+  bool overallLineHit = false;
+  for (const Collision& c : FindCollisions(both)) {
+    overallLineHit |= c.with == CollisionWith::Line && size_t(c.other) >= chain.lines.size() &&
+                      both.lines[size_t(c.other)].kind == ChainLineKind::Extension;
+  }
+  EXPECT_TRUE(overallLineHit);
 }
 
 // ---- Every pair, plainly ---------------------------------------------------

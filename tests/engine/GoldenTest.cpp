@@ -697,8 +697,10 @@ z3 pt 3000 1000 1 0 4)txt"},
 };
 // clang-format on
 
-// With overlaps avoided every case draws no value text over anything, and a
-// case the plain layout already draws cleanly is drawn exactly as before.
+// With overlaps avoided every case draws no value text over anything nor
+// nearer than the text gap to a mark or another value, and a case the plain
+// layout already draws so is drawn exactly as before. With the overall
+// dimension as well, nothing of the chain and the overall together does so.
 TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
   for (const GoldenCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -710,9 +712,14 @@ TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
     const ChainOutcome clear = RunChain(input, o, c.firstArg);
     EXPECT_EQ(clear.queued, plain.queued);
     EXPECT_EQ(clear.collisions, 0);
-    if (plain.collisions == 0 && o.TextGap >= 0) {
+    EXPECT_EQ(clear.clearanceFaults, 0);
+    if (plain.collisions == 0 && plain.clearanceFaults == 0 && o.TextGap >= 0) {
       EXPECT_EQ(clear.lines, plain.lines);
     }
+    o.OverallDimension = true;
+    const ChainOutcome both = RunChain(input, o, c.firstArg);
+    EXPECT_EQ(both.collisions, 0) << "with the overall dimension";
+    EXPECT_EQ(both.clearanceFaults, 0) << "with the overall dimension";
   }
 }
 

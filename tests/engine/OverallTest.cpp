@@ -12,6 +12,7 @@
 #include "Engine.h"
 #include "EngineRuns.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "Overall.h"
 #include "Points.h"
 #include "TestSupport.h"
@@ -216,9 +217,26 @@ void CheckOverall(const OverallCase& c, double direction, int away) {
   const Drawn chainDrawn = Read(chain.queue);
   const Drawn overall = Read(both.queue, &chainDrawn);
 
-  // Today's chain of the first and the last measured point, height moved.
+  // The chain of the first and the last measured point, its line moved the
+  // gap beyond the chain's furthest value in a row (or its leader) on that
+  // side, or the gap beyond the chain's line when it has none there.
   const WorkFrame& f = chain.frame;
-  const double movedHy = f.hy + away * on.OverallGap * f.S;
+  const double textHeight = 3 * f.S;  // text kind 1 as the model starts
+  const auto across = [&](Pt p) {     // distance towards the overall's side
+    double x = 0, y = 0;
+    MyFunc::RotateDeg(x, y, p.x, p.y, 0, 0, -f.Jikukaku);
+    return away * (y - f.hy);
+  };
+  double rows = 0;
+  for (const Drawn::Text& t : chainDrawn.texts) {
+    const double len = std::hypot(t.dir.x, t.dir.y);
+    const Pt top{t.at.x - t.dir.y / len * textHeight, t.at.y + t.dir.x / len * textHeight};
+    const double near = std::min(across(t.at), across(top)),
+                 far = std::max(across(t.at), across(top));
+    // A value on the line stands the text gap off it.
+    if (near > o.TextGap * f.S + 1e-7) rows = std::max(rows, far);
+  }
+  const double movedHy = f.hy + away * (on.OverallGap * f.S + rows);
   Pt h, first, last;
   ToDrawing(f, f.hx, movedHy, h.x, h.y);
   const T1pField* q0 = nullptr;

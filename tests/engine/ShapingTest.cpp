@@ -525,3 +525,86 @@ TEST(ShapingTest, PickedPlacesFindTheirPointsAgain) {
 }
 
 }  // namespace
+
+// A step back gives exactly the shaping before the step, the order of its
+// records included, whatever the step changed.
+TEST(ShapingHistoryTest, StepBackGivesTheShapingBeforeIt) {
+  const P a{1, 0}, b{2, 0}, c{3, 0}, d{4, 0};
+  const struct {
+    const char* name;
+    Shaping before;
+    Shaping after;
+  } cases[] = {
+      {"a record put at the end", ShapingOf({a}, {b}), ShapingOf({a, c}, {b})},
+      {"one taken from the middle", ShapingOf({a, b, c}, {d}), ShapingOf({a, c}, {d})},
+      {"one taken from each list, one put at the end", ShapingOf({a, b}, {c, d}),
+       ShapingOf({a}, {d, b})},
+      {"taken out and put at the end again", ShapingOf({a, b, c}, {}), ShapingOf({b, c, a}, {})},
+      {"repeated records", ShapingOf({a, a, b, a}, {}), ShapingOf({a, b, a, a}, {})},
+      {"all taken out", ShapingOf({a, b}, {c, d}), Shaping{}},
+      {"all replaced", ShapingOf({a, b}, {}), ShapingOf({d, c}, {b, a})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapingHistory h;
+    h.Record(c.before);
+    h.Record(c.after);
+    EXPECT_EQ(h.Current(), c.after);
+    ASSERT_TRUE(h.Undo());
+    EXPECT_EQ(h.Current(), c.before);
+    ASSERT_TRUE(h.Undo());
+    EXPECT_EQ(h.Current(), Shaping{});
+    EXPECT_FALSE(h.Undo());
+    EXPECT_EQ(h.Current(), Shaping{});
+  }
+  // A shaping that changes nothing is no step.
+  ShapingHistory h;
+  h.Record(ShapingOf({a}, {}));
+  h.Record(ShapingOf({a}, {}));
+  ASSERT_TRUE(h.Undo());
+  EXPECT_FALSE(h.CanUndo());
+}
+
+// Edits on a real run, taken back one at a time: each step back gives the
+// shaping the edit started from, also where an edit took back an earlier one,
+// and after every change was taken back at once.
+TEST(ShapingHistoryTest, EditsAreTakenBackOneAtATime) {
+  struct Edit {
+    ShapeEdit edit;
+    P at;
+  };
+  const auto drop = [](P at) { return Edit{ShapeEdit::Drop, at}; };
+  const auto add = [](P at) { return Edit{ShapeEdit::Add, at}; };
+  const struct {
+    const char* name;
+    std::vector<Edit> edits;
+  } cases[] = {
+      {"drops and adds", {drop({1820, 0}), add({9100, 0}), drop({3640, 0})}},
+      {"a drop that takes back the first of two adds",
+       {add({9100, 0}), add({1820, 3000}), drop({5460, 0}), drop({9100, 0})}},
+      {"an add that takes back the first of two drops",
+       {drop({1820, 0}), drop({3640, 0}), add({9100, 0}), add({1820, 0})}},
+  };
+  TJGdata JG;
+  Load(JG);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapingHistory h;
+    std::vector<Shaping> seen = {h.Current()};
+    for (const Edit& e : c.edits) {
+      Shaping next = h.Current();
+      ASSERT_TRUE(ShapeAt(next, NearEnds(), JG, u"", e.edit, {e.at.x, e.at.y}));
+      h.Record(next);
+      seen.push_back(next);
+    }
+    // Every change at once, then that step back.
+    h.Record({});
+    EXPECT_TRUE(h.Current().Empty());
+    ASSERT_TRUE(h.Undo());
+    for (size_t i = seen.size(); i-- > 0;) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(h.Current(), seen[i]);
+      EXPECT_EQ(h.Undo(), i > 0);
+    }
+  }
+}

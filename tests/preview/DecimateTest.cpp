@@ -261,4 +261,49 @@ TEST(LineWrapTest, LinesFitAndKeepEveryCharacter) {
   }
 }
 
+// The counts line breaks between its items only; an item is broken only when
+// it is wider than a line on its own.
+TEST(LineWrapTest, ItemsStayWhole) {
+  auto width = [](std::u16string_view s) { return static_cast<double>(s.size()); };
+  const std::vector<std::u16string> counts = {u"取得点 22（重複 0）", u"寸法 22（狭い 15）",
+                                              u"段 3", u"重なり 779427"};
+  const struct {
+    const char* name;
+    std::vector<std::u16string> items;
+    double max;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {"all on one line",
+       counts,
+       100,
+       {u"取得点 22（重複 0）　寸法 22（狭い 15）　段 3　重なり 779427"}},
+      // The plain break after the last space would split "寸法 22（狭い" from "15）".
+      {"an item that would not fit goes to the next line",
+       counts,
+       20,
+       {u"取得点 22（重複 0）　", u"寸法 22（狭い 15）　段 3　", u"重なり 779427"}},
+      {"exactly the width", {u"ab", u"cd"}, 5, {u"ab　cd"}},
+      {"one unit short", {u"ab", u"cd"}, 4, {u"ab　", u"cd"}},
+      {"an item wider than a line is broken, its end takes the next",
+       {u"abcdef", u"g", u"hi"},
+       4,
+       {u"abcd", u"ef　g　", u"hi"}},
+      {"one item a line",
+       counts,
+       12,
+       {u"取得点 22（重複 0）　", u"寸法 22（狭い 15）　", u"段 3　", u"重なり 779427"}},
+      {"empty items", {u"", u"a", u""}, 3, {u"　a　"}},
+      {"no items", {}, 10, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::u16string> lines = WrapItems(c.items, u"　", c.max, width);
+    EXPECT_EQ(lines, c.lines);
+    std::u16string joined, whole;
+    for (const std::u16string& l : lines) joined += l;
+    for (size_t i = 0; i < c.items.size(); ++i) whole += (i ? u"　" : u"") + c.items[i];
+    EXPECT_EQ(joined, whole);
+  }
+}
+
 }  // namespace

@@ -752,7 +752,7 @@ TEST(PreviewSvgTest, MessagesNoticesAndCountsKeepEveryWordAndTheirColours) {
   EXPECT_EQ(failingLines[0].second, "#c00000");
 
   // Too few points is a notice, not an error; a long counts line wraps and
-  // keeps every character.
+  // keeps every character, and the legend of the counts follows it.
   TJGdata one;
   one.ParseTempText(U16(kCases[8].input));
   one.S_Init();
@@ -761,7 +761,13 @@ TEST(PreviewSvgTest, MessagesNoticesAndCountsKeepEveryWordAndTheirColours) {
   const auto noticeLines = captions(PreviewSvg(notice, 300));
   ASSERT_GE(noticeLines.size(), 3u);
   for (const auto& line : noticeLines) EXPECT_NE(line.second, "#c00000") << line.first;
-  EXPECT_EQ(joined(noticeLines), U8(notice.notice) + U8(CountsLine(notice.counts)));
+  std::u16string legend;
+  for (const std::u16string_view line : kCountsLegend) {
+    if (!legend.empty()) legend += kCountsSeparator;
+    legend += line;
+  }
+  EXPECT_EQ(joined(noticeLines), U8(notice.notice) + U8(CountsLine(notice.counts)) + U8(legend));
+  EXPECT_NE(legend.find(u"段："), std::u16string::npos);
 }
 
 }  // namespace
