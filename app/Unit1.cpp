@@ -14,9 +14,36 @@ std::u16string ReadFailedMessage(const std::u16string& file, const std::u16strin
   return u"ファイルを読み込めませんでした。寸法線は作図されません。\n" + file + u"\n" + reason;
 }
 
-std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::u16string& reason) {
-  return u"設定ファイルを保存できませんでした。前回の設定はそのまま残ります。\n" + file + u"\n" +
-         reason;
+namespace {
+
+// Why every save goes through a new file beside its target: a file written in
+// place could be left half-written, and the host would run a partial command
+// list. A folder that takes no new file therefore saves nothing.
+std::u16string FolderNotWritableNote(const std::u16string& program, const std::u16string& folder) {
+  return program + u" のあるフォルダ（" + folder +
+         u"）に新しいファイルを作れません。ファイルは書きかけで残らないよう新しく作ったファイルと"
+         u"置き換えて保存するため、フォルダを書き込み可能にして下さい。";
+}
+
+}  // namespace
+
+std::u16string SavesFailedMessage(const SaveReport& report, const std::u16string& program,
+                                  const std::u16string& folder) {
+  std::u16string text =
+      !report.exchange ? u"設定ファイルを保存できませんでした。前回の設定はそのまま残ります。"
+      : report.settings.empty()
+          ? u"ファイルを保存できませんでした。寸法線は作図されません。"
+          : u"ファイルを保存できませんでした。寸法線は作図されず、前回の設定はそのまま残ります。";
+  bool temporaryRefused = false;
+  const auto add = [&](const FailedSave& failed) {
+    text += u"\n" + failed.file + u"\n" + failed.reason;
+    temporaryRefused = temporaryRefused || failed.step == MyFunc::SaveStep::CreateTemporary;
+  };
+  if (report.exchange) add(*report.exchange);
+  for (const FailedSave& failed : report.settings) add(failed);
+  if (temporaryRefused) text += u"\n" + FolderNotWritableNote(program, folder);
+  if (report.keptAside) text += u"\n\n" + *report.keptAside;
+  return text;
 }
 
 std::u16string SettingsBusyReason() { return u"別の kz47 が設定ファイルを使用中です。"; }
@@ -45,6 +72,7 @@ void TForm1::FormShow() {
   // the tool from its own folder.
   const std::u16string program = programPath_.empty() ? MyFunc::ProgramFilePath() : programPath_;
   ExePath = MyFunc::FolderOf(program);
+  programName_ = program.substr(ExePath.size());
   DatFile = MyFunc::ChangeExtension(program, u".dat");
   IniFile = MyFunc::ChangeExtension(program, u".ini");
   PreviewFile = MyFunc::ChangeExtension(program, u".preview");
@@ -105,6 +133,7 @@ void TForm1::FormClose() {
     RunGaibuProc();
     dialog_.GetPosition(Fmx, Fmy);
     SaveSettings();
+    ReportSaves();
   }
   previewCache_ = PreviewCache{};
   JG.reset();
@@ -200,11 +229,20 @@ void TForm1::RunGaibuProc() {
   ui.ShowMessage = [this, note](const std::u16string& text) {
     dialog_.ShowMessage(text + note, MessageKind::Question);
   };
-  ui.ShowError = [this](const std::u16string& text) {
-    dialog_.ShowMessage(text, MessageKind::Error);
-  };
-  engineResult_ =
-      ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui, PointShaping.Current());
+  FailedSave failed;
+  engineResult_ = ::RunGaibuProc(*options, *JG, firstArg_, ExePath, Points, ui,
+                                 PointShaping.Current(), &failed);
+  if (engineResult_ == EngineResult::SaveFailed) saveReport_.exchange = std::move(failed);
+}
+
+void TForm1::ReportSaves() {
+  if (!saveReport_.Failed() && !saveReport_.keptAside) return;
+  // The run's last step ("ファイル生成中です") would stand under the message
+  // as if the run were still going.
+  dialog_.SetStatus(u"");
+  dialog_.ShowMessage(saveReport_.Failed() ? SavesFailedMessage(saveReport_, programName_, ExePath)
+                                           : *saveReport_.keptAside,
+                      MessageKind::Error);
 }
 
 RunOutcome TForm1::Outcome() const {
@@ -230,14 +268,14 @@ void TForm1::OpenSettings() {
 void TForm1::SaveSettings() {
   // Two runs at once in one folder each save both files while the other
   // waits, so the pair on the disk always comes from one run. Where no lock
-  // can be had (a folder that takes no new file) the saves tell their own
+  // can be had (a folder that takes no new file) the saves meet their own
   // failure.
   MyFunc::FileLock lock;
   if (lock.Take(LockFile, kSettingsLockWaitMilliseconds) == MyFunc::FileLock::Result::Busy) {
     const std::u16string reason = SettingsBusyReason();
     DatSaveError = DatFile + u": " + reason;
     IniSaveError = IniFile + u": " + reason;
-    dialog_.ShowMessage(SettingsSaveFailedMessage(LockFile, reason), MessageKind::Error);
+    saveReport_.settings.push_back({LockFile, reason});
     return;
   }
   SaveDatFile();
@@ -262,11 +300,12 @@ namespace {
 // the old file stays.
 bool SaveSettingsLines(const std::u16string& file,
                        const std::function<std::vector<std::u16string>()>& make,
-                       std::u16string& reason) {
+                       FailedSave& failed) {
   try {
-    return MyFunc::SaveTextLines(file, make(), true, &reason);
+    return MyFunc::SaveTextLines(file, make(), true, &failed.reason, &failed.step);
   } catch (const std::bad_alloc&) {
-    reason = MyFunc::OutOfMemoryText();
+    failed.reason = MyFunc::OutOfMemoryText();
+    failed.step = MyFunc::SaveStep::Write;
     return false;
   }
 }
@@ -276,11 +315,11 @@ bool SaveSettingsLines(const std::u16string& file,
 void TForm1::SaveDatFile() {
   // The file is replaced only once the new one is whole: a failed save keeps
   // the last good settings for the next run, and the user is told.
-  std::u16string reason;
+  FailedSave failed{DatFile, {}};
   if (!SaveSettingsLines(
-          DatFile, [this] { return SettingsLines(Fmx, Fmy, dialog_.GetControls()); }, reason)) {
-    DatSaveError = DatFile + u": " + reason;
-    dialog_.ShowMessage(SettingsSaveFailedMessage(DatFile, reason), MessageKind::Error);
+          DatFile, [this] { return SettingsLines(Fmx, Fmy, dialog_.GetControls()); }, failed)) {
+    DatSaveError = DatFile + u": " + failed.reason;
+    saveReport_.settings.push_back(std::move(failed));
   }
 }
 
@@ -355,24 +394,24 @@ void TForm1::ReadIniFile() {
 }
 
 void TForm1::SaveIniFile() {
-  std::u16string reason;
+  FailedSave failed{IniFile, {}};
   std::optional<std::u16string> backup;
   bool saved = false;
   if (iniFound_ == IniFound::Unreadable) {
     // What cannot be read might be anything: it is never replaced.
-    reason = u"読み込めないファイルは上書きしません（" + iniReadError_ + u"）";
-  } else if (iniFound_ == IniFound::Foreign && !(backup = KeepAside(IniFile, reason))) {
+    failed.reason = u"読み込めないファイルは上書きしません（" + iniReadError_ + u"）";
+  } else if (iniFound_ == IniFound::Foreign && !(backup = KeepAside(IniFile, failed.reason))) {
     // Without its copy the file stays as it is, and so do these settings.
   } else {
     // A failed save keeps the file as it was.
     saved = SaveSettingsLines(
-        IniFile, [this] { return IniLines(dialog_.GetControls(), iniExtras_); }, reason);
+        IniFile, [this] { return IniLines(dialog_.GetControls(), iniExtras_); }, failed);
   }
   if (!saved) {
-    IniSaveError = IniFile + u": " + reason;
-    dialog_.ShowMessage(SettingsSaveFailedMessage(IniFile, reason), MessageKind::Error);
+    IniSaveError = IniFile + u": " + failed.reason;
+    saveReport_.settings.push_back(std::move(failed));
   } else if (backup) {
-    dialog_.ShowMessage(IniKeptAsideMessage(IniFile, *backup), MessageKind::Error);
+    saveReport_.keptAside = IniKeptAsideMessage(IniFile, *backup);
   }
 }
 

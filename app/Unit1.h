@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 #include "Dialog.h"
@@ -32,12 +33,30 @@ enum class RunOutcome {
   DrawnSettingsNotSaved,  // the chain was written, but a settings file could not be saved
 };
 
-// The messages of a run's own failures: what failed, the file, the system's reason.
+// The message of an exchange file that is there but could not be read: the
+// file, the system's reason.
 std::u16string ReadFailedMessage(const std::u16string& file, const std::u16string& reason);
-std::u16string SettingsSaveFailedMessage(const std::u16string& file, const std::u16string& reason);
 // After OK: the ini file was not this program's; it was copied to backup
 // before the new settings replaced it.
 std::u16string IniKeptAsideMessage(const std::u16string& file, const std::u16string& backup);
+
+// What the saves of a confirmed run came to. Whatever failed is told in one
+// message, at the end of the run.
+struct SaveReport {
+  std::optional<FailedSave> exchange;  // the exchange file's save, when it failed
+  // kz47.dat and kz47.ini, or their lock when another run held it.
+  std::vector<FailedSave> settings;
+  // IniKeptAsideMessage of an ini file copied aside before its save.
+  std::optional<std::u16string> keptAside;
+
+  bool Failed() const { return exchange || !settings.empty(); }
+};
+// The one message of a report with failures: what is lost (the drawing, the
+// settings), then each file and the system's reason. When a folder took no
+// temporary file, a line asks for the folder (that of program) to be made
+// writable; a copy kept aside is told last.
+std::u16string SavesFailedMessage(const SaveReport& report, const std::u16string& program,
+                                  const std::u16string& folder);
 // Why neither settings file was saved: another run held them all the wait long.
 std::u16string SettingsBusyReason();
 // How long a run waits for another one to finish with the settings files.
@@ -91,6 +110,8 @@ class TForm1 : public DialogEvents {
   // is not this program's is copied aside first, and the user told where.
   void OpenIniFile();
   void SaveIniFile();
+  // Tells what the saves came to, in one message (SaveReport).
+  void ReportSaves();
 
   RunOutcome Outcome() const;
   // Why the settings file could not be saved; empty when it was (or was not
@@ -131,6 +152,8 @@ class TForm1 : public DialogEvents {
   bool closed_ = false;
   bool exchangeMissing_ = false;
   std::optional<EngineResult> engineResult_;
+  SaveReport saveReport_;
+  std::u16string programName_;  // the program file's name, without its folder
   // What the ini file was found to be when it was read, which decides
   // how it may be saved.
   enum class IniFound { None, Ours, Foreign, Unreadable };

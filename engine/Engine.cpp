@@ -126,13 +126,9 @@ std::u16string BadDirectionMessage(std::u16string_view arg) {
          u"」が正しくないため作図できません。v（垂直）か角度（度）を指定して下さい。";
 }
 
-std::u16string SaveFailedMessage(const std::u16string& file, const std::u16string& reason) {
-  return u"ファイルを保存できませんでした。寸法線は作図されません。\n" + file + u"\n" + reason;
-}
-
 EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                           const std::u16string& exePath, PointList& points, const EngineUi& ui,
-                          const Shaping& shaping) {
+                          const Shaping& shaping, FailedSave* failed) {
   const std::u16string file = exePath + u"JWC_TEMP.TXT";
   // The save begins before the chain is queued, so that the lines of a huge
   // chain go to the file as they come; given up, it leaves the file as it was.
@@ -148,9 +144,10 @@ EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16
   }
   Status(ui, u"ファイル生成中です");
   std::u16string reason;
-  // A failed save leaves no file, so the host draws nothing; the user is told why.
-  if (!save.Finish(reason)) {
-    if (ui.ShowError) ui.ShowError(SaveFailedMessage(file, reason));
+  MyFunc::SaveStep step = MyFunc::SaveStep::Write;
+  // A failed save leaves no file of its making, so the host draws nothing.
+  if (!save.Finish(reason, &step)) {
+    if (failed != nullptr) *failed = FailedSave{file, reason, step};
     return EngineResult::SaveFailed;
   }
   return EngineResult::Written;

@@ -60,22 +60,27 @@ std::optional<double> DirectionFromArgument(std::u16string_view arg);
 // The message of a run whose direction argument is none of those: nothing is drawn.
 std::u16string BadDirectionMessage(std::u16string_view arg);
 
-// The failed save's message: the file, then the system's reason.
-std::u16string SaveFailedMessage(const std::u16string& file, const std::u16string& reason);
+// A file that could not be saved: the system's reason and the step that failed.
+struct FailedSave {
+  std::u16string file;
+  std::u16string reason;
+  MyFunc::SaveStep step = MyFunc::SaveStep::Write;
+};
 
 // What a confirmed run came to.
 enum class EngineResult {
   Written,       // the chain was saved into the exchange file
   TooFewPoints,  // the engine's message; nothing written
   NotFinite,     // the engine's message; nothing written
-  SaveFailed,    // the exchange file could not be written (and is gone)
+  SaveFailed,    // the exchange file could not be written: gone, or as the host wrote it
 };
 
 // One confirmed run: collect, sort, shape, lay out, queue, and save the queue
 // to exePath + "JWC_TEMP.TXT". With fewer than two measured points, or a
 // number that is not finite, it shows its message and returns without queuing
-// or saving anything. A failed save is shown through ShowError. points is
+// or saving anything. A failed save shows nothing: failed (when given)
+// receives it, for the caller to tell together with its own saves. points is
 // emptied first and keeps this run's points afterwards.
 EngineResult RunGaibuProc(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                           const std::u16string& exePath, PointList& points, const EngineUi& ui,
-                          const Shaping& shaping = {});
+                          const Shaping& shaping = {}, FailedSave* failed = nullptr);

@@ -26,9 +26,6 @@ struct EngineUi {
   std::function<void(const std::u16string&)> ShowStatus;
   // Shows the engine's one message (question icon, OK only) and waits.
   std::function<void(const std::u16string&)> ShowMessage;
-  // Tells of a failure the user must know about (a message box with an error
-  // icon on Windows, standard error on Linux).
-  std::function<void(const std::u16string&)> ShowError;
 };
 
 // Sets the status line when the front end has one.

@@ -472,7 +472,8 @@ class CommandFileSave {
   CommandFileSave(const CommandFileSave&) = delete;
   CommandFileSave& operator=(const CommandFileSave&) = delete;
 
-  bool Finish(std::u16string& reason);
+  // step, when given, receives the step a failed save stopped at.
+  bool Finish(std::u16string& reason, MyFunc::SaveStep* step = nullptr);
 
  private:
   class Stream;

@@ -546,7 +546,7 @@ class CommandFileSave::Stream {
 
   // Lines [Drained(), lines) with a count raised past the queue by hand
   // standing for empty lines, then the file replaced.
-  bool Finish(size_t lines, std::u16string& reason) {
+  bool Finish(size_t lines, std::u16string& reason, MyFunc::SaveStep& step) {
     queue_.DrainWhenFull(nullptr);
     // Unfinished, the save removes its temporary when the stream ends.
     if (queue_.DrainedLinesDropped() || lines < queue_.Drained()) {
@@ -562,7 +562,7 @@ class CommandFileSave::Stream {
     ok = ok && encoder_.Flush();
     if (outOfMemory_) return false;
     if (!ok) save_.Fail();
-    return save_.Finish(&reason);
+    return save_.Finish(&reason, &step);
   }
 
  private:
@@ -583,16 +583,18 @@ CommandFileSave::CommandFileSave(TJGdata& JG, const std::u16string& fn) : JG_(JG
 
 CommandFileSave::~CommandFileSave() = default;
 
-bool CommandFileSave::Finish(std::u16string& reason) {
+bool CommandFileSave::Finish(std::u16string& reason, MyFunc::SaveStep* step) {
   bool saved = false;
   reason.clear();
+  // Whatever fails before the temporary's own steps is a failure to make the bytes.
+  MyFunc::SaveStep failedStep = MyFunc::SaveStep::Write;
   try {
     if (JG_.t_MemN <= 0) {
       stream_.reset();  // its temporary goes
       // The host expects a command file; "hq" alone tells it there is nothing to do.
-      saved = MyFunc::SaveTextLines(fn_, {u"hq"}, JG_.MojiCode, &reason);
+      saved = MyFunc::SaveTextLines(fn_, {u"hq"}, JG_.MojiCode, &reason, &failedStep);
     } else if (stream_) {
-      saved = stream_->Finish(static_cast<size_t>(JG_.t_MemN), reason);
+      saved = stream_->Finish(static_cast<size_t>(JG_.t_MemN), reason, failedStep);
     }
   } catch (...) {
   }
@@ -602,6 +604,7 @@ bool CommandFileSave::Finish(std::u16string& reason) {
   if (!saved && MyFunc::FileExistsS(fn_)) MyFunc::DeleteFileS(fn_);
   // Out of memory while encoding leaves no word from the system.
   if (!saved && reason.empty()) reason = u"not enough memory";
+  if (!saved && step != nullptr) *step = failedStep;
   return saved;
 }
 

@@ -119,29 +119,30 @@ std::u16string OutOfMemoryText() {
   return platform::LastErrorText();
 }
 
-bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::u16string* reason) {
+bool SaveFileReplacing(const std::u16string& path, std::string_view bytes, std::u16string* reason,
+                       SaveStep* step) {
   return SaveFileReplacingPieces(
-      path, [bytes](const SavePut& put) { return put(bytes); }, reason);
+      path, [bytes](const SavePut& put) { return put(bytes); }, reason, step);
 }
 
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
-                             std::u16string* reason) {
+                             std::u16string* reason, SaveStep* step) {
   ReplacingSave save(path);
   const bool produced =
       save.Ok() && produce([&save](std::string_view piece) { return save.Put(piece); });
   if (!produced) save.Fail();
-  return save.Finish(reason);
+  return save.Finish(reason, step);
 }
 
 ReplacingSave::ReplacingSave(const std::u16string& path) : path_(path) {
   if (path.empty()) {
     ok_ = false;
+    failedStep_ = SaveStep::CreateTemporary;
     return;
   }
   RemoveStaleTemporaries(path);
   file_ = CreateTemporaryBeside(path, tempName_);
-  ok_ = file_ != platform::kNoFile;
-  if (!ok_) reason_ = platform::LastErrorText();
+  Step(file_ != platform::kNoFile, SaveStep::CreateTemporary);
 }
 
 ReplacingSave::~ReplacingSave() {
@@ -151,25 +152,26 @@ ReplacingSave::~ReplacingSave() {
 }
 
 bool ReplacingSave::Put(std::string_view piece) {
-  Step(ok_ && WriteAll(file_, piece, saveByteLimit.load(), written_));
+  Step(ok_ && WriteAll(file_, piece, saveByteLimit.load(), written_), SaveStep::Write);
   return ok_;
 }
 
-void ReplacingSave::Fail() { Step(false); }
+void ReplacingSave::Fail() { Step(false, SaveStep::Write); }
 
-bool ReplacingSave::Finish(std::u16string* reason) {
+bool ReplacingSave::Finish(std::u16string* reason, SaveStep* step) {
   if (finished_) return false;
   finished_ = true;
   if (file_ != platform::kNoFile) {
-    if (ok_) Step(platform::FlushToDisk(file_));
-    Step(platform::CloseFile(file_));
+    if (ok_) Step(platform::FlushToDisk(file_), SaveStep::Write);
+    Step(platform::CloseFile(file_), SaveStep::Write);
     file_ = platform::kNoFile;
-    if (ok_) Step(platform::RenameReplacing(tempName_, path_));
+    if (ok_) Step(platform::RenameReplacing(tempName_, path_), SaveStep::Replace);
   }
   // The target is only ever replaced whole, by the rename: until then it is
   // exactly as it was, and so it stays when anything fails.
   if (!ok_ && !tempName_.empty()) DeleteFileS(tempName_);
   if (reason != nullptr && !ok_ && !reason_.empty()) *reason = reason_;
+  if (step != nullptr && !ok_) *step = failedStep_;
   return ok_;
 }
 
@@ -214,8 +216,11 @@ CopyResult CopyToNewFile(const std::u16string& from, const std::u16string& to,
 }
 
 // The first step that fails says why, before any cleanup call overwrites it.
-void ReplacingSave::Step(bool done) {
-  if (!done && ok_) reason_ = platform::LastErrorText();
+void ReplacingSave::Step(bool done, SaveStep at) {
+  if (!done && ok_) {
+    reason_ = platform::LastErrorText();
+    failedStep_ = at;
+  }
   ok_ = ok_ && done;
 }
 

@@ -249,21 +249,28 @@ bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
 std::string EncodeAnsi(std::u16string_view text);
 std::u16string DecodeAnsi(std::string_view bytes);
 
+// The step at which a save through a temporary file failed.
+enum class SaveStep {
+  CreateTemporary,  // the folder took no new file: nothing was written anywhere
+  Write,            // writing the bytes (or making them) into the temporary
+  Replace,          // putting the temporary in the target's place
+};
+
 // Writes bytes to path through a temporary file in the same folder that is
 // renamed over path, so a crash or a full disk never leaves a half-written
 // file. On any failure the temporary file is removed, an existing path is
-// left exactly as it was and, when reason is given, it receives the system's
-// explanation. Stale temporaries of earlier saves to path whose process has
-// gone are removed first.
+// left exactly as it was and, when given, reason receives the system's
+// explanation and step the step that failed. Stale temporaries of earlier
+// saves to path whose process has gone are removed first.
 bool SaveFileReplacing(const std::u16string& path, std::string_view bytes,
-                       std::u16string* reason = nullptr);
+                       std::u16string* reason = nullptr, SaveStep* step = nullptr);
 // The same with the bytes handed over in pieces: produce passes each piece to
 // put in order (put returns false once writing has failed) and returns false
 // to give the save up; the target then stays as on a failed write.
 using SavePut = std::function<bool(std::string_view)>;
 using SaveProducer = std::function<bool(const SavePut& put)>;
 bool SaveFileReplacingPieces(const std::u16string& path, const SaveProducer& produce,
-                             std::u16string* reason = nullptr);
+                             std::u16string* reason = nullptr, SaveStep* step = nullptr);
 // The same save taken step by step, for bytes made over a long time: the
 // temporary file is created at once, Put appends to it (false once writing
 // has failed), Finish replaces path with it. Fail gives the save up; an object
@@ -279,11 +286,12 @@ class ReplacingSave {
   bool Put(std::string_view piece);
   void Fail();
   // True when path now holds exactly what was put; otherwise reason (when
-  // given) receives the system's explanation of the first failed step.
-  bool Finish(std::u16string* reason = nullptr);
+  // given) receives the system's explanation of the first failed step, and
+  // step (when given) that step.
+  bool Finish(std::u16string* reason = nullptr, SaveStep* step = nullptr);
 
  private:
-  void Step(bool done);
+  void Step(bool done, SaveStep at);
 
   std::u16string path_;
   std::u16string tempName_;
@@ -292,6 +300,7 @@ class ReplacingSave {
   bool ok_ = true;
   bool finished_ = false;
   std::u16string reason_;
+  SaveStep failedStep_ = SaveStep::Write;
 };
 
 // Copies the file from into a new file to, which must not exist yet: an
@@ -313,7 +322,7 @@ std::size_t SetSaveByteLimit(std::size_t bytes);
 // Joins lines with CR LF after each one and encodes them as UTF-8 with BOM
 // (utf8Bom) or ANSI, then saves with SaveFileReplacing.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom, std::u16string* reason = nullptr);
+                   bool utf8Bom, std::u16string* reason = nullptr, SaveStep* step = nullptr);
 
 // ---- A lock between processes (platform layer) ---------------------------
 

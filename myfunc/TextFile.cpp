@@ -220,7 +220,7 @@ bool ReadTextFilePieces(const std::u16string& path, TextEncoding& encoding,
 // neither the whole text nor all of its bytes are ever held at once. No
 // character spans a line break, so the bytes are those of the whole text.
 bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>& lines,
-                   bool utf8Bom, std::u16string* reason) {
+                   bool utf8Bom, std::u16string* reason, SaveStep* step) {
   constexpr std::size_t kPieceUnits = std::size_t{1} << 18;
   return SaveFileReplacingPieces(
       path,
@@ -246,7 +246,7 @@ bool SaveTextLines(const std::u16string& path, const std::vector<std::u16string>
         }
         return true;
       },
-      reason);
+      reason, step);
 }
 
 }  // namespace MyFunc

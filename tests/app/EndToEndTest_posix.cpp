@@ -1,5 +1,6 @@
 // The real program, scripted through its standard input, in a folder of its own.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -144,6 +145,36 @@ class EndToEndTest : public ::testing::Test {
     errors = SplitAt(text, "\n");
   }
 
+  // Runs the program as Run does, from another folder, as a user whom
+  // permission bits stop: this one, or for root the user nobody (65534).
+  // Returns its standard output lines and keeps its exit status and error
+  // lines; false for the status when no such user can be taken on.
+  std::vector<std::string> RunUnprivileged(const std::string& script, bool& ran) {
+    const auto in = io.path() / "script.txt";
+    const auto out = io.path() / "out.txt";
+    const auto err = io.path() / "err.txt";
+    WriteBytes(in, script);
+    const std::string program = Program().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(::open(in.c_str(), O_RDONLY), 0);
+      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
+                               ::setuid(65534) != 0 || ::setuid(0) == 0)) {
+        ::_exit(125);
+      }
+      if (::chdir("/") != 0) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int raw = 0;
+    ran = ::waitpid(child, &raw, 0) == child && WIFEXITED(raw) && WEXITSTATUS(raw) != 125;
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    errors = SplitAt(ReadBytes(err), "\n");
+    return SplitAt(ReadBytes(out), "\n");
+  }
+
   // Starts the program with the file script as its standard input and its
   // output thrown away; Finish waits for it and gives its exit status.
   pid_t Start(const std::filesystem::path& script) const {
@@ -177,6 +208,15 @@ constexpr int kDrawn = 0;
 constexpr int kNothingDrawn = 1;
 constexpr int kFailed = 2;
 constexpr int kDrawnSettingsNotSaved = 3;
+
+constexpr auto kAllReadWrite =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+    std::filesystem::perms::others_read | std::filesystem::perms::others_write;
+constexpr auto kAllReadExec =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+    std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+    std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
 
 // A sanitizer reserves far more address space than any limit a test sets.
 #if defined(__SANITIZE_ADDRESS__)
@@ -822,8 +862,9 @@ TEST_F(EndToEndTest, FailedSettingsSaveKeepsTheOldSettings) {
   EXPECT_EQ(ReadBytes(Settings()), settings);
   EXPECT_EQ(ReadBytes(Exchange()), sample);
   const std::string failed = "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。";
+  // Both files in one message.
   EXPECT_EQ(errors, (std::vector<std::string>{failed, Settings().string(), std::strerror(EFBIG),
-                                              failed, (folder.path() / "kz47.ini").string(),
+                                              (folder.path() / "kz47.ini").string(),
                                               std::strerror(EFBIG)}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),
@@ -1043,6 +1084,60 @@ TEST_F(EndToEndTest, ExchangeFileThatCannotBeReadIsAFailure) {
                                       Exchange().string(), "通常のファイルではありません"}));
   EXPECT_FALSE(std::filesystem::exists(Settings()));
   EXPECT_TRUE(std::filesystem::is_directory(Exchange()));
+}
+
+// A folder that takes no new file, the exchange and settings files in it
+// writable or not there: nothing is written in place (a file could be left
+// half-written), every file is named in one message with the system's reason,
+// and the message asks for the folder to be made writable.
+TEST_F(EndToEndTest, ReadOnlyFolderIsToldInOneMessage) {
+  const auto ini = folder.path() / "kz47.ini";
+  const std::string settings = SettingsBytes(FirstRunDatLines({{"Edit2", "before"}}));
+  const std::string options = SettingsBytes({"# kz47 ini 1", "CheckBox11=1"});
+  const struct {
+    const char* name;
+    bool settingsThere;  // both settings files, writable themselves
+  } cases[] = {{"first run", false}, {"settings files that could be written", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    std::filesystem::remove(Settings());
+    std::filesystem::remove(ini);
+    WriteBytes(Exchange(), sample);
+    if (c.settingsThere) {
+      WriteBytes(Settings(), settings);
+      WriteBytes(ini, options);
+    }
+    for (const auto& file : {Exchange(), Settings(), ini}) {
+      if (std::filesystem::exists(file)) std::filesystem::permissions(file, kAllReadWrite);
+    }
+    std::filesystem::permissions(folder.path(), kAllReadExec);
+    bool ran = false;
+    const std::vector<std::string> shown =
+        RunUnprivileged("set ComboBox3 0\nset CheckBox5 1\nset Edit2 after\ny\n", ran);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    if (!ran) GTEST_SKIP() << "no user whom the folder's permission bits stop";
+    EXPECT_EQ(shown, kEngineSteps);
+    EXPECT_EQ(status, kFailed);
+    EXPECT_EQ(
+        errors,
+        (std::vector<std::string>{
+            "ファイルを保存できませんでした。寸法線は作図されず、前回の設定はそのまま残ります。",
+            Exchange().string(), std::strerror(EACCES), Settings().string(), std::strerror(EACCES),
+            ini.string(), std::strerror(EACCES),
+            "kz47 のあるフォルダ（" + folder.path().string() +
+                "/）に新しいファイルを作れません。ファイルは書きかけで残らないよう新しく作った"
+                "ファイルと置き換えて保存するため、フォルダを書き込み可能にして下さい。"}));
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(std::filesystem::exists(Settings()), c.settingsThere);
+    if (c.settingsThere) {
+      EXPECT_EQ(ReadBytes(Settings()), settings);
+      EXPECT_EQ(ReadBytes(ini), options);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              c.settingsThere ? 4 : 2);  // nothing new, no temporary, no lock
+  }
 }
 
 // Unreadable by its permissions: only where they bind (not for root).

@@ -116,6 +116,13 @@ FakeDialog::Step Move(int32_t left, int32_t top) {
   };
 }
 
+// The first lines of the message of failed saves: what is lost.
+const std::string kDrawingLost = "ファイルを保存できませんでした。寸法線は作図されません。";
+const std::string kSettingsLost =
+    "設定ファイルを保存できませんでした。前回の設定はそのまま残ります。";
+const std::string kBothLost =
+    "ファイルを保存できませんでした。寸法線は作図されず、前回の設定はそのまま残ります。";
+
 // A settings file as the program writes it: BOM, each line ended by CR LF.
 std::string SettingsBytes(const std::vector<std::string>& lines) {
   std::string bytes = kBom;
@@ -422,22 +429,22 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
        {pick, Ok()},
        100,
        RunOutcome::Failed,
-       "error " + U8(SaveFailedMessage(dir.File(u"JWC_TEMP.TXT"), u"")),
+       "error " + kDrawingLost + "\n" + U8(dir.File(u"JWC_TEMP.TXT")) + "\n",
        false,
        true},
-      // Both saves fail; the settings' error is the last word.
+      // Every save fails; one message tells them all.
       {"nothing saved",
        {pick, Ok()},
        0,
        RunOutcome::Failed,
-       "error " + U8(SettingsSaveFailedMessage(dir.File(u"kz47.ini"), u"")),
+       "error " + kBothLost + "\n" + U8(dir.File(u"JWC_TEMP.TXT")) + "\n",
        false,
        false},
       {"settings not saved after the engine's message",
        {Change([](ControlState& s) { s.ComboBox3 = 0; }), Ok()},
        0,
        RunOutcome::Failed,
-       "error " + U8(SettingsSaveFailedMessage(dir.File(u"kz47.ini"), u"")),
+       "error " + kSettingsLost + "\n" + U8(dir.File(u"kz47.dat")) + "\n",
        true,
        false},
   };
@@ -522,11 +529,141 @@ TEST_F(RunSequenceTest, FailedSettingsSaveKeepsTheOldFile) {
     }
     ASSERT_FALSE(datSaveError.empty());
     // The user is told which file and why.
-    const std::string shown = "error " + U8(SettingsSaveFailedMessage(dir.File(u"kz47.dat"), u""));
+    const std::string shown = "error " + kSettingsLost + "\n" + U8(dir.File(u"kz47.dat")) + "\n";
     const auto told = std::find_if(dialog.log.begin(), dialog.log.end(), [&](const std::string& e) {
       return e.rfind(shown, 0) == 0 && e.size() > shown.size();
     });
     EXPECT_NE(told, dialog.log.end());
+  }
+}
+
+// However many saves of one OK fail, the user gets one message, after the
+// run's status text is cleared: what is lost, then every file and the
+// system's reason. A folder that takes no new file is named; a copy kept
+// aside is told in the same message.
+TEST_F(RunSequenceTest, FailedSavesOfOneOkAreToldInOneMessage) {
+  const auto pick = Change([](ControlState& s) {
+    s.ComboBox3 = 0;
+    s.CheckBox5 = true;
+  });
+  const std::filesystem::path gone = dir.path() / "gone";
+  const std::string keptAside =
+      "設定ファイルの形式が分からないため、元のファイルを別の名前で残して新しく保存しました。";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool lockHeld;  // by another run from the dialog's showing on
+    std::filesystem::path program;
+    std::size_t byteLimit;  // saves fail past this many bytes
+    RunOutcome outcome;
+    std::string head;
+    // Each file named, with its reason (empty: the system's words, whatever they are).
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    std::vector<std::string> tail;  // the lines after the files
+  };
+  const Case cases[] = {
+      {"the disk takes nothing",
+       [] {},
+       false,
+       dir.path() / "kz47",
+       0,
+       RunOutcome::Failed,
+       kBothLost,
+       {{Exchange(), ""}, {Settings(), ""}, {Ini(), ""}},
+       {}},
+      {"folders in both settings files' places, after the chain",
+       [&] {
+         std::filesystem::create_directory(Settings());
+         std::filesystem::create_directory(Ini());
+       },
+       false,
+       dir.path() / "kz47",
+       SIZE_MAX,
+       RunOutcome::DrawnSettingsNotSaved,
+       kSettingsLost,
+       {{Settings(), ""}, {Ini(), ""}},
+       {}},
+      {"the ini file copied aside, the .dat not saved",
+       [&] {
+         std::filesystem::create_directory(Settings());
+         WriteBytes(Ini(), "[other]\r\n");
+       },
+       false,
+       dir.path() / "kz47",
+       SIZE_MAX,
+       RunOutcome::DrawnSettingsNotSaved,
+       kSettingsLost,
+       {{Settings(), ""}},
+       {"", keptAside, U8(dir.File(u"kz47.ini")), U8(dir.File(u"kz47.ini.bak"))}},
+      // The command file is not written at all: the selection makes no chain.
+      {"a folder that takes no new file",
+       [] {},
+       false,
+       gone / "kz47",
+       SIZE_MAX,
+       RunOutcome::Failed,
+       kSettingsLost,
+       {{gone / "kz47.dat", ""}, {gone / "kz47.ini", ""}},
+       {"kz47 のあるフォルダ（" + U8(testsupport::PathText(gone / "")) +
+        "）に新しいファイルを作れません。ファイルは書きかけで残らないよう新しく作ったファイル"
+        "と置き換えて保存するため、フォルダを書き込み可能にして下さい。"}},
+      {"the settings held by another run, the command file not saved",
+       [] {},
+       true,
+       dir.path() / "kz47",
+       100,
+       RunOutcome::Failed,
+       kBothLost,
+       {{Exchange(), ""}, {dir.path() / "kz47.lock", "別の kz47 が設定ファイルを使用中です。"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"kz47.dat", "kz47.ini", "kz47.ini.bak"}) {
+      std::filesystem::remove_all(dir.path() / name);
+    }
+    WriteBytes(Exchange(), kExchange);
+    c.prepare();
+    MyFunc::FileLock lock;
+    dialog = FakeDialog();
+    dialog.steps = {pick, Ok()};
+    if (c.lockHeld) {
+      dialog.steps.insert(dialog.steps.begin(), [&](FakeDialog&, DialogEvents&) {
+        ASSERT_EQ(lock.Take(dir.File(u"kz47.lock"), 0), MyFunc::FileLock::Result::Locked);
+      });
+    }
+    const std::size_t oldLimit = MyFunc::SetSaveByteLimit(c.byteLimit);
+    TForm1 form(dialog, u"", testsupport::PathText(c.program));
+    form.Execute();
+    MyFunc::SetSaveByteLimit(oldLimit);
+    EXPECT_EQ(form.Outcome(), c.outcome);
+
+    std::vector<std::string> errors;
+    for (const std::string& entry : dialog.log) {
+      if (entry.rfind("error ", 0) == 0) errors.push_back(entry.substr(6));
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_GE(dialog.log.size(), 3u);
+    EXPECT_EQ(dialog.log.end()[-3], "status ");
+    EXPECT_EQ(dialog.log.end()[-2], "error " + errors[0]);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, at = 0; at != std::string::npos; start = at + 1) {
+      at = errors[0].find('\n', start);
+      lines.push_back(errors[0].substr(start, at == std::string::npos ? at : at - start));
+    }
+    ASSERT_EQ(lines.size(), 1 + 2 * c.files.size() + c.tail.size()) << errors[0];
+    EXPECT_EQ(lines[0], c.head);
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      EXPECT_EQ(lines[1 + 2 * i], U8(testsupport::PathText(c.files[i].first)));
+      const std::string& reason = lines[2 + 2 * i];
+      if (c.files[i].second.empty()) {
+        EXPECT_FALSE(reason.empty());
+      } else {
+        EXPECT_EQ(reason, c.files[i].second);
+      }
+    }
+    EXPECT_EQ(std::vector<std::string>(lines.end() - std::ptrdiff_t(c.tail.size()), lines.end()),
+              c.tail);
   }
 }
 

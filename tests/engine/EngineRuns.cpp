@@ -21,7 +21,6 @@ SavedRun RunOnFile(const std::string& input, const DimOptions& options,
   SavedRun run;
   EngineUi ui;
   ui.ShowMessage = [&](const std::u16string& text) { run.messages.push_back(text); };
-  ui.ShowError = ui.ShowMessage;
   PointList points;
   run.result = RunGaibuProc(options, JG, firstArg, testsupport::PathText(dir.path() / "exe" / ""),
                             points, ui);

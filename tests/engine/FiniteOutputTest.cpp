@@ -180,15 +180,15 @@ TEST(FiniteOutputTest, RefusedChainShowsOneMessageAndSavesNothing) {
   o.TextKind = 0;
   o.PickNearEnds = true;
   o.TextGap = 1e308;
-  std::vector<std::u16string> status, messages, errors;
+  std::vector<std::u16string> status, messages;
   EngineUi ui;
   ui.ShowStatus = [&](const std::u16string& s) { status.push_back(s); };
   ui.ShowMessage = [&](const std::u16string& s) { messages.push_back(s); };
-  ui.ShowError = [&](const std::u16string& s) { errors.push_back(s); };
   PointList points;
-  EXPECT_EQ(RunGaibuProc(o, JG, u"", exePath, points, ui), EngineResult::NotFinite);
+  FailedSave failed;
+  EXPECT_EQ(RunGaibuProc(o, JG, u"", exePath, points, ui, {}, &failed), EngineResult::NotFinite);
   EXPECT_EQ(messages, std::vector<std::u16string>{std::u16string(kNotFiniteMessage)});
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(failed.file.empty());
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(U8(status.back()), "処理中です");  // never got to saving
   // Neither a command file nor the temporary the save had begun with.

@@ -198,6 +198,45 @@ TEST_F(WriterSaveTest, FailedSaveLeavesNoCommandFileAndThrowsNothing) {
   }
 }
 
+// A failed save tells where it stopped, with a queue and with nothing queued
+// alike: a folder that took no temporary file is told apart from a write or a
+// replacement that failed.
+TEST_F(WriterSaveTest, FailedSaveTellsTheStepItStoppedAt) {
+  using MyFunc::SaveStep;
+  const struct {
+    const char* name;
+    bool queued;
+    std::size_t byteLimit;
+    const char* folderAtTarget;  // a folder made in the target's place
+    const char* target;
+    SaveStep step;
+  } rows[] = {
+      {"disk full", true, 0, nullptr, "JWC_TEMP.TXT", SaveStep::Write},
+      {"disk full, nothing queued", false, 0, nullptr, "JWC_TEMP.TXT", SaveStep::Write},
+      {"a folder in the file's place", true, SIZE_MAX, "JWC_TEMP.TXT", "JWC_TEMP.TXT",
+       SaveStep::Replace},
+      {"no folder for the temporary", true, SIZE_MAX, nullptr, "missing/JWC_TEMP.TXT",
+       SaveStep::CreateTemporary},
+      {"no folder for the temporary, nothing queued", false, SIZE_MAX, nullptr,
+       "missing/JWC_TEMP.TXT", SaveStep::CreateTemporary},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempDir d;
+    if (r.folderAtTarget != nullptr) fs::create_directory(d.path() / r.folderAtTarget);
+    TJGdata g;
+    g.S_Init();
+    if (r.queued) g.S_Line(0, 0, 100, 0);
+    ByteLimit limit(r.byteLimit);
+    std::u16string reason;
+    SaveStep step = r.step == SaveStep::Write ? SaveStep::Replace : SaveStep::Write;
+    EXPECT_FALSE(
+        CommandFileSave(g, testsupport::PathText(d.path() / r.target)).Finish(reason, &step));
+    EXPECT_EQ(step, r.step);
+    EXPECT_FALSE(reason.empty());
+  }
+}
+
 TEST_F(WriterSaveTest, ReadOnlyFolderLeavesNoTemporaryFile) {
   const fs::path target = dir.path() / "JWC_TEMP.TXT";
   WriteBytes(target, "old commands\r\n");

@@ -399,8 +399,10 @@ TEST_F(PlatformFileTest, SaveReplacesAnExistingFileWhole) {
 }
 
 // After a failed save neither a partial nor a temporary file is left, and an
-// old target is exactly as it was: only a complete file ever replaces it.
+// old target is exactly as it was: only a complete file ever replaces it. The
+// save tells the step it failed at.
 TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
+  using MyFunc::SaveStep;
   struct Case {
     const char* name;
     const char* target;
@@ -408,16 +410,21 @@ TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
     const char* folder;     // a folder made before the save
     const char* plainFile;  // a file that stays, made before the save
     std::size_t byteLimit;  // bytes the "disk" takes
+    SaveStep step;
   };
   constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
   const Case cases[] = {
-      {"disk full part-way, old target", "out.txt", true, nullptr, nullptr, 10},
-      {"disk full part-way, no old target", "out.txt", false, nullptr, nullptr, 10},
-      {"disk full at the first byte", "out.txt", true, nullptr, nullptr, 0},
-      {"disk full after a first large piece", "out.txt", true, nullptr, nullptr, (1 << 20) + 1},
-      {"target is a folder", "sub", false, "sub", nullptr, kNoLimit},
-      {"folder does not exist", "missing/out.txt", false, nullptr, nullptr, kNoLimit},
-      {"folder is a file", "plain/out.txt", false, nullptr, "plain", kNoLimit},
+      {"disk full part-way, old target", "out.txt", true, nullptr, nullptr, 10, SaveStep::Write},
+      {"disk full part-way, no old target", "out.txt", false, nullptr, nullptr, 10,
+       SaveStep::Write},
+      {"disk full at the first byte", "out.txt", true, nullptr, nullptr, 0, SaveStep::Write},
+      {"disk full after a first large piece", "out.txt", true, nullptr, nullptr, (1 << 20) + 1,
+       SaveStep::Write},
+      {"target is a folder", "sub", false, "sub", nullptr, kNoLimit, SaveStep::Replace},
+      {"folder does not exist", "missing/out.txt", false, nullptr, nullptr, kNoLimit,
+       SaveStep::CreateTemporary},
+      {"folder is a file", "plain/out.txt", false, nullptr, "plain", kNoLimit,
+       SaveStep::CreateTemporary},
   };
   const std::string content(3 << 20, 'z');
   for (const Case& c : cases) {
@@ -438,8 +445,11 @@ TEST_F(PlatformFileTest, FailedSaveLeavesNoFileBehind) {
     }
     MyFunc::SetSaveByteLimit(c.byteLimit);
     std::u16string reason;
-    EXPECT_FALSE(MyFunc::SaveFileReplacing(dir.File(testsupport::U16(c.target)), content, &reason));
+    SaveStep step = c.step == SaveStep::Write ? SaveStep::Replace : SaveStep::Write;
+    EXPECT_FALSE(
+        MyFunc::SaveFileReplacing(dir.File(testsupport::U16(c.target)), content, &reason, &step));
     MyFunc::SetSaveByteLimit(kNoLimit);
+    EXPECT_EQ(step, c.step);
     EXPECT_EQ(FileNames(dir.path()), before);
     if (c.oldTarget) {
       EXPECT_EQ(ReadBytes(dir.path() / c.target), "old content");
