@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -140,11 +142,28 @@ namespace {
 struct Piece {
   CollisionWith kind = CollisionWith::Line;
   int32_t index = 0;
-  uint32_t first = 0, count = 0;  // its points in Pieces::points
+  uint32_t first = 0, count = 0;  // a marker's points in Pieces::points
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
+ShapePoint Corner(const TextBox& t, double along, double across) {
+  return P(t.base.x + along * t.dir.x - across * t.dir.y,
+           t.base.y + along * t.dir.y + across * t.dir.x);
+}
+
+// A text's box, corner by corner.
+void BoxOf(const TextBox& t, ShapePoint* box) {
+  box[0] = Corner(t, 0, 0);
+  box[1] = Corner(t, t.width, 0);
+  box[2] = Corner(t, t.width, t.height);
+  box[3] = Corner(t, 0, t.height);
+}
+
+// The pieces of a chain's shapes. Only the markers' points are kept: a text's
+// box and a line's ends are read from the shapes when a piece is tested, so
+// that a huge chain's pieces take little more room than their ranges.
 struct Pieces {
+  const ChainShapes* shapes = nullptr;
   std::vector<ShapePoint> points;
   std::vector<Piece> list;
 
@@ -152,18 +171,35 @@ struct Pieces {
     Piece piece;
     piece.kind = kind;
     piece.index = index;
-    piece.first = static_cast<uint32_t>(points.size());
     piece.count = static_cast<uint32_t>(n);
+    if (kind == CollisionWith::Marker) {
+      piece.first = static_cast<uint32_t>(points.size());
+      points.insert(points.end(), p, p + n);
+    }
     piece.minX = piece.maxX = p[0].x;
     piece.minY = piece.maxY = p[0].y;
     for (size_t i = 0; i < n; ++i) {
-      points.push_back(p[i]);
       piece.minX = std::min(piece.minX, p[i].x);
       piece.maxX = std::max(piece.maxX, p[i].x);
       piece.minY = std::min(piece.minY, p[i].y);
       piece.maxY = std::max(piece.maxY, p[i].y);
     }
     list.push_back(piece);
+  }
+
+  // The piece's points: in room (which holds four) for a text or line.
+  const ShapePoint* PointsOf(const Piece& piece, ShapePoint* room) const {
+    switch (piece.kind) {
+      case CollisionWith::Text: BoxOf(shapes->texts[static_cast<size_t>(piece.index)], room); break;
+      case CollisionWith::Line: {
+        const ChainLine& l = shapes->lines[static_cast<size_t>(piece.index)];
+        room[0] = l.a;
+        room[1] = l.b;
+        break;
+      }
+      case CollisionWith::Marker: return &points[piece.first];
+    }
+    return room;
   }
 };
 
@@ -177,11 +213,6 @@ void AddMarker(Pieces& out, int32_t index, const ChainMarker& m, std::vector<Sha
     out.Add(CollisionWith::Marker, index, &points[first], n);
     first += n;
   }
-}
-
-ShapePoint Corner(const TextBox& t, double along, double across) {
-  return P(t.base.x + along * t.dir.x - across * t.dir.y,
-           t.base.y + along * t.dir.y + across * t.dir.x);
 }
 
 // The unit vector of (x, y); false when it has no length or no finite one.
@@ -211,7 +242,8 @@ void AxesOf(const Piece& piece, const Pieces& all, const ChainShapes& shapes,
     add(-d.y, d.x);
     return;
   }
-  const ShapePoint* p = &all.points[piece.first];
+  ShapePoint room[4];
+  const ShapePoint* p = all.PointsOf(piece, room);
   if (piece.count == 2) {
     add(p[1].x - p[0].x, p[1].y - p[0].y);
     add(p[0].y - p[1].y, p[1].x - p[0].x);
@@ -229,8 +261,10 @@ void AxesOf(const Piece& piece, const Pieces& all, const ChainShapes& shapes,
 void Project(const Piece& piece, const Pieces& all, ShapePoint axis, double& lo, double& hi) {
   lo = INFINITY;
   hi = -INFINITY;
+  ShapePoint room[4];
+  const ShapePoint* points = all.PointsOf(piece, room);
   for (uint32_t i = 0; i < piece.count; ++i) {
-    const ShapePoint& p = all.points[piece.first + i];
+    const ShapePoint& p = points[i];
     const double v = p.x * axis.x + p.y * axis.y;
     lo = std::min(lo, v);
     hi = std::max(hi, v);
@@ -255,14 +289,14 @@ bool Overlap(const Piece& a, const Piece& b, const Pieces& all, const ChainShape
 
 Pieces PiecesOf(const ChainShapes& shapes) {
   Pieces out;
-  // Most markers are a stroke or two; a circle takes more.
-  out.points.reserve(4 * shapes.texts.size() + 2 * shapes.lines.size() + 4 * shapes.markers.size());
-  out.list.reserve(shapes.texts.size() + shapes.lines.size() + 2 * shapes.markers.size());
+  out.shapes = &shapes;
+  // Most markers are a stroke or two, or a point; a circle takes more.
+  out.points.reserve(2 * shapes.markers.size());
+  out.list.reserve(shapes.texts.size() + shapes.lines.size() + shapes.markers.size());
   // Text i is piece i.
   for (size_t i = 0; i < shapes.texts.size(); ++i) {
-    const TextBox& t = shapes.texts[i];
-    const ShapePoint box[4] = {Corner(t, 0, 0), Corner(t, t.width, 0), Corner(t, t.width, t.height),
-                               Corner(t, 0, t.height)};
+    ShapePoint box[4];
+    BoxOf(shapes.texts[i], box);
     out.Add(CollisionWith::Text, static_cast<int32_t>(i), box, 4);
   }
   for (size_t i = 0; i < shapes.lines.size(); ++i) {
@@ -398,6 +432,44 @@ class ReachTree {
   std::vector<double> high_;
 };
 
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+// A number of a piece or slot with a key to order it by.
+struct KeyedIndex {
+  uint64_t key;
+  uint32_t index;
+};
+
+// The bits of a finite x turned so that they order as the values do, -0 as 0.
+uint64_t OrderKey(double x) {
+  if (x == 0) x = 0;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// Sorts by key, items of the same key kept in their order: a radix sort, a
+// byte a pass from the lowest, skipping the bytes every key shares. Millions
+// of pieces are sorted several times over, which a comparison sort makes
+// the slowest part of the search.
+void SortByKey(std::vector<KeyedIndex>& items) {
+  const size_t n = items.size();
+  std::array<std::array<size_t, 256>, 8> counts{};
+  for (const KeyedIndex& item : items) {
+    for (size_t b = 0; b < 8; ++b) ++counts[b][(item.key >> (8 * b)) & 0xFF];
+  }
+  std::vector<KeyedIndex> spare;
+  for (size_t b = 0; b < 8; ++b) {
+    std::array<size_t, 256>& start = counts[b];
+    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
+    size_t sum = 0;
+    for (size_t& c : start) sum += std::exchange(c, sum);
+    if (spare.empty()) spare.resize(n);
+    for (const KeyedIndex& item : items) spare[start[(item.key >> (8 * b)) & 0xFF]++] = item;
+    items.swap(spare);
+  }
+}
+
 // The live pieces swept along u of a frame. A piece is a slot, slots ordered
 // by their low w; a tree over the slots holds some of the pieces whose u
 // range the sweep is still inside, so that a piece finds those whose w range
@@ -409,58 +481,63 @@ class FrameSweep {
   bool Build(const Pieces& all, const std::vector<uint32_t>& alongX, const Frame& frame,
              double tol) {
     tol_ = tol;
-    const std::vector<uint32_t>& live = alongX;
-    const size_t n = live.size();
-    struct Range {
-      uint32_t piece;
-      double uLow, uHigh, wLow, wHigh;
-    };
-    std::vector<Range> ranges(n);
-    for (size_t k = 0; k < n; ++k) {
-      const Piece& p = all.list[live[k]];
-      Range& r = ranges[k];
-      r.piece = live[k];
+    const size_t n = alongX.size();
+    auto range = [&](const Piece& p, ShapePoint axis, bool across, double& lo, double& hi) {
       if (frame.world) {
-        r = {live[k], p.minX, p.maxX, p.minY, p.maxY};
-        continue;
+        lo = across ? p.minY : p.minX;
+        hi = across ? p.maxY : p.maxX;
+      } else {
+        Project(p, all, axis, lo, hi);
       }
-      Project(p, all, frame.u, r.uLow, r.uHigh);
-      Project(p, all, frame.w, r.wLow, r.wHigh);
-      if (!(std::isfinite(r.uLow) && std::isfinite(r.uHigh) && std::isfinite(r.wLow) &&
-            std::isfinite(r.wHigh))) {
-        return false;
+    };
+    // Slots by low w, pieces of the same low w by number.
+    std::vector<uint32_t> slotOf(all.list.size(), kNoSlot);
+    for (const uint32_t i : alongX) slotOf[i] = 0;
+    {
+      std::vector<KeyedIndex> keyed;
+      keyed.reserve(n);
+      for (uint32_t i = 0; i < all.list.size(); ++i) {
+        if (slotOf[i] == kNoSlot) continue;
+        double lo = 0, hi = 0;
+        range(all.list[i], frame.w, true, lo, hi);
+        if (!(std::isfinite(lo) && std::isfinite(hi))) return false;
+        keyed.push_back({OrderKey(lo), i});
       }
+      SortByKey(keyed);
+      piece_.resize(n);
+      for (size_t s = 0; s < n; ++s) piece_[s] = keyed[s].index;
     }
-    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) {
-      return a.wLow < b.wLow || (a.wLow == b.wLow && a.piece < b.piece);
-    });
-    piece_.resize(n);
     uLow_.resize(n);
     uHigh_.resize(n);
     wLow_.resize(n);
     wHigh_.resize(n);
-    for (size_t s = 0; s < n; ++s) {
-      piece_[s] = ranges[s].piece;
-      uLow_[s] = ranges[s].uLow;
-      uHigh_[s] = ranges[s].uHigh;
-      wLow_[s] = ranges[s].wLow;
-      wHigh_[s] = ranges[s].wHigh;
+    for (uint32_t s = 0; s < n; ++s) {
+      const Piece& p = all.list[piece_[s]];
+      range(p, frame.u, false, uLow_[s], uHigh_[s]);
+      range(p, frame.w, true, wLow_[s], wHigh_[s]);
+      if (!(std::isfinite(uLow_[s]) && std::isfinite(uHigh_[s]))) return false;
+      slotOf[piece_[s]] = s;
     }
-    byHigh_.resize(n);
-    for (uint32_t s = 0; s < n; ++s) byHigh_[s] = s;
-    byLow_ = byHigh_;
+    byLow_.resize(n);
     if (frame.world) {
       // Along x the order is PairRule's.
-      std::vector<uint32_t> slotOf(all.list.size());
-      for (uint32_t s = 0; s < n; ++s) slotOf[piece_[s]] = s;
       for (size_t k = 0; k < n; ++k) byLow_[k] = slotOf[alongX[k]];
     } else {
-      std::sort(byLow_.begin(), byLow_.end(), [&](uint32_t a, uint32_t b) {
-        return uLow_[a] < uLow_[b] || (uLow_[a] == uLow_[b] && piece_[a] < piece_[b]);
-      });
+      // By low u, pieces of the same low u by number.
+      std::vector<KeyedIndex> keyed;
+      keyed.reserve(n);
+      for (uint32_t i = 0; i < all.list.size(); ++i) {
+        if (slotOf[i] != kNoSlot) keyed.push_back({OrderKey(uLow_[slotOf[i]]), slotOf[i]});
+      }
+      SortByKey(keyed);
+      for (size_t k = 0; k < n; ++k) byLow_[k] = keyed[k].index;
     }
-    std::sort(byHigh_.begin(), byHigh_.end(),
-              [&](uint32_t a, uint32_t b) { return uHigh_[a] < uHigh_[b]; });
+    slotOf = {};
+    std::vector<KeyedIndex> keyed(n);
+    for (uint32_t s = 0; s < n; ++s) keyed[s] = {OrderKey(uHigh_[s]), s};
+    SortByKey(keyed);
+    byHigh_.resize(n);
+    for (size_t k = 0; k < n; ++k) byHigh_[k] = keyed[k].index;
     return true;
   }
 
@@ -527,9 +604,13 @@ template <class Check>
 void CheckInFrames(const ChainShapes& shapes, double tol, Check&& check) {
   const Pieces all = PiecesOf(shapes);
   std::vector<uint32_t> live = LivePieces(all);
-  std::sort(live.begin(), live.end(), [&](uint32_t a, uint32_t b) {
-    return all.list[a].minX < all.list[b].minX || (all.list[a].minX == all.list[b].minX && a < b);
-  });
+  {
+    // By low x, pieces of the same low x by number.
+    std::vector<KeyedIndex> keyed(live.size());
+    for (size_t k = 0; k < live.size(); ++k) keyed[k] = {OrderKey(all.list[live[k]].minX), live[k]};
+    SortByKey(keyed);
+    for (size_t k = 0; k < live.size(); ++k) live[k] = keyed[k].index;
+  }
   PairRule rule(shapes, all, live, tol);
   // Texts by the axes they share; a text with none, or along x, is swept along x.
   std::map<std::array<double, 4>, std::vector<uint32_t>> groups;
