@@ -576,16 +576,30 @@ class FrameSweep {
   // reach high enough are found by their highest w in the tree.
   template <class Visit>
   bool Near(const ReachTree& tree, size_t s, Visit&& visit) const {
-    const double top = wHigh_[s], bottom = wLow_[s], tol = tol_;
-    const size_t end =
-        static_cast<size_t>(std::partition_point(wLow_.begin(), wLow_.end(),
-                                                 [&](double low) { return top - low > tol; }) -
-                            wLow_.begin());
     return tree.Find(
-        end, [&](double high) { return high - bottom > tol; }, visit);
+        LowEnough(s), [&](double high) { return high - wLow_[s] > tol_; }, visit);
+  }
+  // The same for a tree whose leaves are some of the slots, leaf i holding
+  // slot slots[i] (ascending), so that the tree is only as big as they are.
+  template <class Visit>
+  bool Near(const ReachTree& tree, const std::vector<uint32_t>& slots, size_t s,
+            Visit&& visit) const {
+    const auto end = std::lower_bound(slots.begin(), slots.end(), LowEnough(s));
+    auto visitSlot = [&](size_t leaf) { return visit(slots[leaf]); };
+    return tree.Find(
+        static_cast<size_t>(end - slots.begin()),
+        [&](double high) { return high - wLow_[s] > tol_; }, visitSlot);
   }
 
  private:
+  // The slots that start low enough to meet slot s: [0, LowEnough(s)).
+  size_t LowEnough(size_t s) const {
+    const double top = wHigh_[s], tol = tol_;
+    return static_cast<size_t>(std::partition_point(wLow_.begin(), wLow_.end(),
+                                                    [&](double low) { return top - low > tol; }) -
+                               wLow_.begin());
+  }
+
   double tol_ = 0;
   std::vector<uint32_t> piece_;
   std::vector<double> uLow_, uHigh_, wLow_, wHigh_;
@@ -713,16 +727,26 @@ int32_t CountCollidingTexts(const ChainShapes& shapes) {
                 [&](const FrameSweep& sweep, PairRule& rule, const auto& mine) {
                   // The frame's texts not found yet, and every piece. A text found
                   // leaves the first tree, so each is found at most once there.
-                  ReachTree open(sweep.Size()), any(sweep.Size());
+                  // That tree holds only the frame's texts' slots.
+                  std::vector<uint32_t> texts;
+                  for (uint32_t s = 0; s < sweep.Size(); ++s) {
+                    if (mine(sweep.PieceOf(s))) texts.push_back(s);
+                  }
+                  auto leafOf = [&](size_t s) {
+                    const auto at = std::lower_bound(texts.begin(), texts.end(), s);
+                    return at != texts.end() && *at == s ? static_cast<size_t>(at - texts.begin())
+                                                         : kNoSlot;
+                  };
+                  ReachTree open(texts.size()), any(sweep.Size());
                   sweep.Run(
                       [&](size_t s) {
                         const uint32_t p = sweep.PieceOf(s);
-                        sweep.Near(open, s, [&](size_t q) {
+                        sweep.Near(open, texts, s, [&](size_t q) {
                           const uint32_t o = sweep.PieceOf(q);
                           if (rule.Collide(o, p)) {
                             mark(rule.PieceAt(o));
                             mark(rule.PieceAt(p));
-                            open.Clear(q);
+                            open.Clear(leafOf(q));
                           }
                           return false;
                         });
@@ -739,10 +763,10 @@ int32_t CountCollidingTexts(const ChainShapes& shapes) {
                       [&](size_t s) {
                         const uint32_t p = sweep.PieceOf(s);
                         any.Set(s, sweep.WHigh(s));
-                        if (mine(p) && !hit[p]) open.Set(s, sweep.WHigh(s));
+                        if (mine(p) && !hit[p]) open.Set(leafOf(s), sweep.WHigh(s));
                       },
                       [&](size_t s) {
-                        open.Clear(s);
+                        if (const size_t leaf = leafOf(s); leaf != kNoSlot) open.Clear(leaf);
                         any.Clear(s);
                       });
                 });
