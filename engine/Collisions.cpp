@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <queue>
 #include <utility>
 
 #include "MyFunc.h"
@@ -507,15 +508,26 @@ class FrameSweep {
       piece_.resize(n);
       for (size_t s = 0; s < n; ++s) piece_[s] = keyed[s].index;
     }
-    uLow_.resize(n);
-    uHigh_.resize(n);
+    // Along x and y the ranges are the pieces' own boxes, read where they are.
+    all_ = &all;
+    world_ = frame.world;
     wLow_.resize(n);
-    wHigh_.resize(n);
+    if (!world_) {
+      uLow_.resize(n);
+      uHigh_.resize(n);
+      wHigh_.resize(n);
+    }
     for (uint32_t s = 0; s < n; ++s) {
       const Piece& p = all.list[piece_[s]];
-      range(p, frame.u, false, uLow_[s], uHigh_[s]);
-      range(p, frame.w, true, wLow_[s], wHigh_[s]);
-      if (!(std::isfinite(uLow_[s]) && std::isfinite(uHigh_[s]))) return false;
+      double uLow = 0, uHigh = 0, wHigh = 0;
+      range(p, frame.u, false, uLow, uHigh);
+      range(p, frame.w, true, wLow_[s], wHigh);
+      if (!(std::isfinite(uLow) && std::isfinite(uHigh))) return false;
+      if (!world_) {
+        uLow_[s] = uLow;
+        uHigh_[s] = uHigh;
+        wHigh_[s] = wHigh;
+      }
       slotOf[piece_[s]] = s;
     }
     byLow_.resize(n);
@@ -527,23 +539,17 @@ class FrameSweep {
       std::vector<KeyedIndex> keyed;
       keyed.reserve(n);
       for (uint32_t i = 0; i < all.list.size(); ++i) {
-        if (slotOf[i] != kNoSlot) keyed.push_back({OrderKey(uLow_[slotOf[i]]), slotOf[i]});
+        if (slotOf[i] != kNoSlot) keyed.push_back({OrderKey(ULow(slotOf[i])), slotOf[i]});
       }
       SortByKey(keyed);
       for (size_t k = 0; k < n; ++k) byLow_[k] = keyed[k].index;
     }
-    slotOf = {};
-    std::vector<KeyedIndex> keyed(n);
-    for (uint32_t s = 0; s < n; ++s) keyed[s] = {OrderKey(uHigh_[s]), s};
-    SortByKey(keyed);
-    byHigh_.resize(n);
-    for (size_t k = 0; k < n; ++k) byHigh_[k] = keyed[k].index;
     return true;
   }
 
   size_t Size() const { return piece_.size(); }
   uint32_t PieceOf(size_t slot) const { return piece_[slot]; }
-  double WHigh(size_t slot) const { return wHigh_[slot]; }
+  double WHigh(size_t slot) const { return world_ ? all_->list[piece_[slot]].maxY : wHigh_[slot]; }
 
   // Takes the pieces by their low u: leave(slot) for each piece whose u
   // range the sweep has passed (one that entered), then arrive(slot), then
@@ -551,20 +557,18 @@ class FrameSweep {
   // only pieces that entered before it arrives and have not left.
   template <class Arrive, class Enter, class Leave>
   void Run(Arrive&& arrive, Enter&& enter, Leave&& leave) const {
-    const size_t n = Size();
-    enum : uint8_t { kToCome, kIn, kPassed };
-    std::vector<uint8_t> state(n, kToCome);
-    size_t passed = 0;
+    // The pieces in, by their high u: the low u only grows as the sweep
+    // goes, so a piece whose range it has passed stays passed, and one is
+    // passed by its own arrival exactly when its range is no wider than the
+    // tolerance.
+    using In = std::pair<double, uint32_t>;
+    std::priority_queue<In, std::vector<In>, std::greater<In>> in;
     for (const uint32_t s : byLow_) {
-      const double at = uLow_[s];
-      for (; passed < n && !(uHigh_[byHigh_[passed]] - at > tol_); ++passed) {
-        const uint32_t e = byHigh_[passed];
-        if (state[e] == kIn) leave(e);
-        state[e] = kPassed;
-      }
+      const double at = ULow(s);
+      for (; !in.empty() && !(in.top().first - at > tol_); in.pop()) leave(in.top().second);
       arrive(s);
-      if (state[s] == kToCome) {
-        state[s] = kIn;
+      if (UHigh(s) - at > tol_) {
+        in.push({UHigh(s), s});
         enter(s);
       }
     }
@@ -594,16 +598,21 @@ class FrameSweep {
  private:
   // The slots that start low enough to meet slot s: [0, LowEnough(s)).
   size_t LowEnough(size_t s) const {
-    const double top = wHigh_[s], tol = tol_;
+    const double top = WHigh(s), tol = tol_;
     return static_cast<size_t>(std::partition_point(wLow_.begin(), wLow_.end(),
                                                     [&](double low) { return top - low > tol; }) -
                                wLow_.begin());
   }
 
+  double ULow(size_t slot) const { return world_ ? all_->list[piece_[slot]].minX : uLow_[slot]; }
+  double UHigh(size_t slot) const { return world_ ? all_->list[piece_[slot]].maxX : uHigh_[slot]; }
+
   double tol_ = 0;
+  const Pieces* all_ = nullptr;
+  bool world_ = true;
   std::vector<uint32_t> piece_;
   std::vector<double> uLow_, uHigh_, wLow_, wHigh_;
-  std::vector<uint32_t> byLow_, byHigh_;
+  std::vector<uint32_t> byLow_;
 };
 
 // At most this many groups of texts along turned axes get a sweep of their
@@ -732,10 +741,10 @@ int32_t CountCollidingTexts(const ChainShapes& shapes) {
                   for (uint32_t s = 0; s < sweep.Size(); ++s) {
                     if (mine(sweep.PieceOf(s))) texts.push_back(s);
                   }
+                  // The leaf of a text's slot.
                   auto leafOf = [&](size_t s) {
-                    const auto at = std::lower_bound(texts.begin(), texts.end(), s);
-                    return at != texts.end() && *at == s ? static_cast<size_t>(at - texts.begin())
-                                                         : kNoSlot;
+                    return static_cast<size_t>(std::lower_bound(texts.begin(), texts.end(), s) -
+                                               texts.begin());
                   };
                   ReachTree open(texts.size()), any(sweep.Size());
                   sweep.Run(
@@ -766,7 +775,7 @@ int32_t CountCollidingTexts(const ChainShapes& shapes) {
                         if (mine(p) && !hit[p]) open.Set(leafOf(s), sweep.WHigh(s));
                       },
                       [&](size_t s) {
-                        if (const size_t leaf = leafOf(s); leaf != kNoSlot) open.Clear(leaf);
+                        if (mine(sweep.PieceOf(s))) open.Clear(leafOf(s));
                         any.Clear(s);
                       });
                 });
