@@ -144,6 +144,10 @@ struct Piece {
   CollisionWith kind = CollisionWith::Line;
   int32_t index = 0;
   uint32_t first = 0, count = 0;  // a marker's points in Pieces::points
+};
+
+// The range a piece's points take along x and y.
+struct Extent {
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
@@ -161,8 +165,9 @@ void BoxOf(const TextBox& t, ShapePoint* box) {
 }
 
 // The pieces of a chain's shapes. Only the markers' points are kept: a text's
-// box and a line's ends are read from the shapes when a piece is tested, so
-// that a huge chain's pieces take little more room than their ranges.
+// box and a line's ends, and every piece's extent, are worked out from the
+// shapes when a piece is tested, so that a huge chain's pieces take little
+// room beside its shapes.
 struct Pieces {
   const ChainShapes* shapes = nullptr;
   std::vector<ShapePoint> points;
@@ -177,15 +182,20 @@ struct Pieces {
       piece.first = static_cast<uint32_t>(points.size());
       points.insert(points.end(), p, p + n);
     }
-    piece.minX = piece.maxX = p[0].x;
-    piece.minY = piece.maxY = p[0].y;
-    for (size_t i = 0; i < n; ++i) {
-      piece.minX = std::min(piece.minX, p[i].x);
-      piece.maxX = std::max(piece.maxX, p[i].x);
-      piece.minY = std::min(piece.minY, p[i].y);
-      piece.maxY = std::max(piece.maxY, p[i].y);
-    }
     list.push_back(piece);
+  }
+
+  Extent ExtentOf(const Piece& piece) const {
+    ShapePoint room[4];
+    const ShapePoint* p = PointsOf(piece, room);
+    Extent e{p[0].x, p[0].x, p[0].y, p[0].y};
+    for (uint32_t i = 0; i < piece.count; ++i) {
+      e.minX = std::min(e.minX, p[i].x);
+      e.maxX = std::max(e.maxX, p[i].x);
+      e.minY = std::min(e.minY, p[i].y);
+      e.maxY = std::max(e.maxY, p[i].y);
+    }
+    return e;
   }
 
   // The piece's points: in room (which holds four) for a text or line.
@@ -319,8 +329,9 @@ std::vector<uint32_t> LivePieces(const Pieces& all) {
   live.reserve(all.list.size());
   for (uint32_t i = 0; i < all.list.size(); ++i) {
     const Piece& p = all.list[i];
-    if (std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) &&
-        std::isfinite(p.maxY)) {
+    const Extent e = all.ExtentOf(p);
+    if (std::isfinite(e.minX) && std::isfinite(e.maxX) && std::isfinite(e.minY) &&
+        std::isfinite(e.maxY)) {
       live.push_back(i);
     }
   }
@@ -350,13 +361,16 @@ class PairRule {
     if (rank_[a] > rank_[b]) std::swap(a, b);
     const Piece& first = all_.list[a];
     const Piece& second = all_.list[b];
-    if (!(first.maxX - second.minX > tol_)) return false;
+    const Extent firstAt = all_.ExtentOf(first), secondAt = all_.ExtentOf(second);
+    if (!(firstAt.maxX - secondAt.minX > tol_)) return false;
     // Of two texts the earlier one is tested as the text.
     const bool firstIsText = first.kind == CollisionWith::Text;
     const Piece& text = firstIsText ? first : second;
     const Piece& other = firstIsText ? second : first;
     if (text.kind != CollisionWith::Text) return false;
-    if (!(std::min(text.maxY - other.minY, other.maxY - text.minY) > tol_)) return false;
+    const Extent& textAt = firstIsText ? firstAt : secondAt;
+    const Extent& otherAt = firstIsText ? secondAt : firstAt;
+    if (!(std::min(textAt.maxY - otherAt.minY, otherAt.maxY - textAt.minY) > tol_)) return false;
     if (other.kind == CollisionWith::Text && other.index == text.index) return false;
     if (other.kind == CollisionWith::Line) {
       const ChainLine& l = shapes_.lines[static_cast<size_t>(other.index)];
@@ -485,8 +499,9 @@ class FrameSweep {
     const size_t n = alongX.size();
     auto range = [&](const Piece& p, ShapePoint axis, bool across, double& lo, double& hi) {
       if (frame.world) {
-        lo = across ? p.minY : p.minX;
-        hi = across ? p.maxY : p.maxX;
+        const Extent e = all.ExtentOf(p);
+        lo = across ? e.minY : e.minX;
+        hi = across ? e.maxY : e.maxX;
       } else {
         Project(p, all, axis, lo, hi);
       }
@@ -549,7 +564,7 @@ class FrameSweep {
 
   size_t Size() const { return piece_.size(); }
   uint32_t PieceOf(size_t slot) const { return piece_[slot]; }
-  double WHigh(size_t slot) const { return world_ ? all_->list[piece_[slot]].maxY : wHigh_[slot]; }
+  double WHigh(size_t slot) const { return world_ ? WorldExtent(slot).maxY : wHigh_[slot]; }
 
   // Takes the pieces by their low u: leave(slot) for each piece whose u
   // range the sweep has passed (one that entered), then arrive(slot), then
@@ -564,11 +579,12 @@ class FrameSweep {
     using In = std::pair<double, uint32_t>;
     std::priority_queue<In, std::vector<In>, std::greater<In>> in;
     for (const uint32_t s : byLow_) {
-      const double at = ULow(s);
+      double at = 0, high = 0;
+      URange(s, at, high);
       for (; !in.empty() && !(in.top().first - at > tol_); in.pop()) leave(in.top().second);
       arrive(s);
-      if (UHigh(s) - at > tol_) {
-        in.push({UHigh(s), s});
+      if (high - at > tol_) {
+        in.push({high, s});
         enter(s);
       }
     }
@@ -604,8 +620,18 @@ class FrameSweep {
                                wLow_.begin());
   }
 
-  double ULow(size_t slot) const { return world_ ? all_->list[piece_[slot]].minX : uLow_[slot]; }
-  double UHigh(size_t slot) const { return world_ ? all_->list[piece_[slot]].maxX : uHigh_[slot]; }
+  Extent WorldExtent(size_t slot) const { return all_->ExtentOf(all_->list[piece_[slot]]); }
+  double ULow(size_t slot) const { return world_ ? WorldExtent(slot).minX : uLow_[slot]; }
+  void URange(size_t slot, double& low, double& high) const {
+    if (world_) {
+      const Extent e = WorldExtent(slot);
+      low = e.minX;
+      high = e.maxX;
+      return;
+    }
+    low = uLow_[slot];
+    high = uHigh_[slot];
+  }
 
   double tol_ = 0;
   const Pieces* all_ = nullptr;
@@ -630,7 +656,8 @@ void CheckInFrames(const ChainShapes& shapes, double tol, Check&& check) {
   {
     // By low x, pieces of the same low x by number.
     std::vector<KeyedIndex> keyed(live.size());
-    for (size_t k = 0; k < live.size(); ++k) keyed[k] = {OrderKey(all.list[live[k]].minX), live[k]};
+    for (size_t k = 0; k < live.size(); ++k)
+      keyed[k] = {OrderKey(all.ExtentOf(all.list[live[k]]).minX), live[k]};
     SortByKey(keyed);
     for (size_t k = 0; k < live.size(); ++k) live[k] = keyed[k].index;
   }
