@@ -449,10 +449,15 @@ class ReachTree {
 
 constexpr uint32_t kNoSlot = UINT32_MAX;
 
-// A number of a piece or slot with a key to order it by.
+// A number of a piece or slot with a key to order it by, in 12 bytes: the
+// sort of millions of them holds two lists of them at once.
 struct KeyedIndex {
-  uint64_t key;
-  uint32_t index;
+  KeyedIndex() = default;
+  KeyedIndex(uint64_t key, uint32_t i)
+      : low(static_cast<uint32_t>(key)), high(static_cast<uint32_t>(key >> 32)), index(i) {}
+  uint32_t Byte(size_t b) const { return ((b < 4 ? low : high) >> (8 * (b % 4))) & 0xFF; }
+  uint32_t low = 0, high = 0;
+  uint32_t index = 0;
 };
 
 // The bits of a finite x turned so that they order as the values do, -0 as 0.
@@ -471,7 +476,7 @@ void SortByKey(std::vector<KeyedIndex>& items) {
   const size_t n = items.size();
   std::array<std::array<size_t, 256>, 8> counts{};
   for (const KeyedIndex& item : items) {
-    for (size_t b = 0; b < 8; ++b) ++counts[b][(item.key >> (8 * b)) & 0xFF];
+    for (size_t b = 0; b < 8; ++b) ++counts[b][item.Byte(b)];
   }
   std::vector<KeyedIndex> spare;
   for (size_t b = 0; b < 8; ++b) {
@@ -480,7 +485,7 @@ void SortByKey(std::vector<KeyedIndex>& items) {
     size_t sum = 0;
     for (size_t& c : start) sum += std::exchange(c, sum);
     if (spare.empty()) spare.resize(n);
-    for (const KeyedIndex& item : items) spare[start[(item.key >> (8 * b)) & 0xFF]++] = item;
+    for (const KeyedIndex& item : items) spare[start[item.Byte(b)]++] = item;
     items.swap(spare);
   }
 }
