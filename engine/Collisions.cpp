@@ -361,13 +361,13 @@ class PairRule {
     if (rank_[a] > rank_[b]) std::swap(a, b);
     const Piece& first = all_.list[a];
     const Piece& second = all_.list[b];
-    const Extent firstAt = all_.ExtentOf(first), secondAt = all_.ExtentOf(second);
-    if (!(firstAt.maxX - secondAt.minX > tol_)) return false;
     // Of two texts the earlier one is tested as the text.
     const bool firstIsText = first.kind == CollisionWith::Text;
     const Piece& text = firstIsText ? first : second;
     const Piece& other = firstIsText ? second : first;
     if (text.kind != CollisionWith::Text) return false;
+    const Extent firstAt = all_.ExtentOf(first), secondAt = all_.ExtentOf(second);
+    if (!(firstAt.maxX - secondAt.minX > tol_)) return false;
     const Extent& textAt = firstIsText ? firstAt : secondAt;
     const Extent& otherAt = firstIsText ? secondAt : firstAt;
     if (!(std::min(textAt.maxY - otherAt.minY, otherAt.maxY - textAt.minY) > tol_)) return false;
@@ -531,6 +531,7 @@ class FrameSweep {
     // Along x and y the ranges are the pieces' own boxes, read where they are.
     all_ = &all;
     world_ = frame.world;
+    extentSlot_ = SIZE_MAX;
     wLow_.resize(n);
     if (!world_) {
       uLow_.resize(n);
@@ -625,7 +626,15 @@ class FrameSweep {
                                wLow_.begin());
   }
 
-  Extent WorldExtent(size_t slot) const { return all_->ExtentOf(all_->list[piece_[slot]]); }
+  // A slot's extent is asked for several times as it arrives: the last one
+  // is kept.
+  Extent WorldExtent(size_t slot) const {
+    if (slot != extentSlot_) {
+      extent_ = all_->ExtentOf(all_->list[piece_[slot]]);
+      extentSlot_ = slot;
+    }
+    return extent_;
+  }
   double ULow(size_t slot) const { return world_ ? WorldExtent(slot).minX : uLow_[slot]; }
   void URange(size_t slot, double& low, double& high) const {
     if (world_) {
@@ -641,6 +650,8 @@ class FrameSweep {
   double tol_ = 0;
   const Pieces* all_ = nullptr;
   bool world_ = true;
+  mutable size_t extentSlot_ = SIZE_MAX;
+  mutable Extent extent_;
   std::vector<uint32_t> piece_;
   std::vector<double> uLow_, uHigh_, wLow_, wHigh_;
   std::vector<uint32_t> byLow_;
