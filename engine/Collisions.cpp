@@ -9,8 +9,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <numbers>
+#include <queue>
 #include <utility>
 
 #include "MyFunc.h"
@@ -140,11 +143,33 @@ namespace {
 struct Piece {
   CollisionWith kind = CollisionWith::Line;
   int32_t index = 0;
-  uint32_t first = 0, count = 0;  // its points in Pieces::points
+  uint32_t first = 0, count = 0;  // a marker's points in Pieces::points
+};
+
+// The range a piece's points take along x and y.
+struct Extent {
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
+ShapePoint Corner(const TextBox& t, double along, double across) {
+  return P(t.base.x + along * t.dir.x - across * t.dir.y,
+           t.base.y + along * t.dir.y + across * t.dir.x);
+}
+
+// A text's box, corner by corner.
+void BoxOf(const TextBox& t, ShapePoint* box) {
+  box[0] = Corner(t, 0, 0);
+  box[1] = Corner(t, t.width, 0);
+  box[2] = Corner(t, t.width, t.height);
+  box[3] = Corner(t, 0, t.height);
+}
+
+// The pieces of a chain's shapes. Only the markers' points are kept: a text's
+// box and a line's ends, and every piece's extent, are worked out from the
+// shapes when a piece is tested, so that a huge chain's pieces take little
+// room beside its shapes.
 struct Pieces {
+  const ChainShapes* shapes = nullptr;
   std::vector<ShapePoint> points;
   std::vector<Piece> list;
 
@@ -152,18 +177,40 @@ struct Pieces {
     Piece piece;
     piece.kind = kind;
     piece.index = index;
-    piece.first = static_cast<uint32_t>(points.size());
     piece.count = static_cast<uint32_t>(n);
-    piece.minX = piece.maxX = p[0].x;
-    piece.minY = piece.maxY = p[0].y;
-    for (size_t i = 0; i < n; ++i) {
-      points.push_back(p[i]);
-      piece.minX = std::min(piece.minX, p[i].x);
-      piece.maxX = std::max(piece.maxX, p[i].x);
-      piece.minY = std::min(piece.minY, p[i].y);
-      piece.maxY = std::max(piece.maxY, p[i].y);
+    if (kind == CollisionWith::Marker) {
+      piece.first = static_cast<uint32_t>(points.size());
+      points.insert(points.end(), p, p + n);
     }
     list.push_back(piece);
+  }
+
+  Extent ExtentOf(const Piece& piece) const {
+    ShapePoint room[4];
+    const ShapePoint* p = PointsOf(piece, room);
+    Extent e{p[0].x, p[0].x, p[0].y, p[0].y};
+    for (uint32_t i = 0; i < piece.count; ++i) {
+      e.minX = std::min(e.minX, p[i].x);
+      e.maxX = std::max(e.maxX, p[i].x);
+      e.minY = std::min(e.minY, p[i].y);
+      e.maxY = std::max(e.maxY, p[i].y);
+    }
+    return e;
+  }
+
+  // The piece's points: in room (which holds four) for a text or line.
+  const ShapePoint* PointsOf(const Piece& piece, ShapePoint* room) const {
+    switch (piece.kind) {
+      case CollisionWith::Text: BoxOf(shapes->texts[static_cast<size_t>(piece.index)], room); break;
+      case CollisionWith::Line: {
+        const ChainLine& l = shapes->lines[static_cast<size_t>(piece.index)];
+        room[0] = l.a;
+        room[1] = l.b;
+        break;
+      }
+      case CollisionWith::Marker: return &points[piece.first];
+    }
+    return room;
   }
 };
 
@@ -177,11 +224,6 @@ void AddMarker(Pieces& out, int32_t index, const ChainMarker& m, std::vector<Sha
     out.Add(CollisionWith::Marker, index, &points[first], n);
     first += n;
   }
-}
-
-ShapePoint Corner(const TextBox& t, double along, double across) {
-  return P(t.base.x + along * t.dir.x - across * t.dir.y,
-           t.base.y + along * t.dir.y + across * t.dir.x);
 }
 
 // The unit vector of (x, y); false when it has no length or no finite one.
@@ -211,7 +253,8 @@ void AxesOf(const Piece& piece, const Pieces& all, const ChainShapes& shapes,
     add(-d.y, d.x);
     return;
   }
-  const ShapePoint* p = &all.points[piece.first];
+  ShapePoint room[4];
+  const ShapePoint* p = all.PointsOf(piece, room);
   if (piece.count == 2) {
     add(p[1].x - p[0].x, p[1].y - p[0].y);
     add(p[0].y - p[1].y, p[1].x - p[0].x);
@@ -229,8 +272,10 @@ void AxesOf(const Piece& piece, const Pieces& all, const ChainShapes& shapes,
 void Project(const Piece& piece, const Pieces& all, ShapePoint axis, double& lo, double& hi) {
   lo = INFINITY;
   hi = -INFINITY;
+  ShapePoint room[4];
+  const ShapePoint* points = all.PointsOf(piece, room);
   for (uint32_t i = 0; i < piece.count; ++i) {
-    const ShapePoint& p = all.points[piece.first + i];
+    const ShapePoint& p = points[i];
     const double v = p.x * axis.x + p.y * axis.y;
     lo = std::min(lo, v);
     hi = std::max(hi, v);
@@ -255,14 +300,14 @@ bool Overlap(const Piece& a, const Piece& b, const Pieces& all, const ChainShape
 
 Pieces PiecesOf(const ChainShapes& shapes) {
   Pieces out;
-  // Most markers are a stroke or two; a circle takes more.
-  out.points.reserve(4 * shapes.texts.size() + 2 * shapes.lines.size() + 4 * shapes.markers.size());
-  out.list.reserve(shapes.texts.size() + shapes.lines.size() + 2 * shapes.markers.size());
+  out.shapes = &shapes;
+  // Most markers are a stroke or two, or a point; a circle takes more.
+  out.points.reserve(2 * shapes.markers.size());
+  out.list.reserve(shapes.texts.size() + shapes.lines.size() + shapes.markers.size());
   // Text i is piece i.
   for (size_t i = 0; i < shapes.texts.size(); ++i) {
-    const TextBox& t = shapes.texts[i];
-    const ShapePoint box[4] = {Corner(t, 0, 0), Corner(t, t.width, 0), Corner(t, t.width, t.height),
-                               Corner(t, 0, t.height)};
+    ShapePoint box[4];
+    BoxOf(shapes.texts[i], box);
     out.Add(CollisionWith::Text, static_cast<int32_t>(i), box, 4);
   }
   for (size_t i = 0; i < shapes.lines.size(); ++i) {
@@ -284,8 +329,9 @@ std::vector<uint32_t> LivePieces(const Pieces& all) {
   live.reserve(all.list.size());
   for (uint32_t i = 0; i < all.list.size(); ++i) {
     const Piece& p = all.list[i];
-    if (std::isfinite(p.minX) && std::isfinite(p.maxX) && std::isfinite(p.minY) &&
-        std::isfinite(p.maxY)) {
+    const Extent e = all.ExtentOf(p);
+    if (std::isfinite(e.minX) && std::isfinite(e.maxX) && std::isfinite(e.minY) &&
+        std::isfinite(e.maxY)) {
       live.push_back(i);
     }
   }
@@ -315,13 +361,16 @@ class PairRule {
     if (rank_[a] > rank_[b]) std::swap(a, b);
     const Piece& first = all_.list[a];
     const Piece& second = all_.list[b];
-    if (!(first.maxX - second.minX > tol_)) return false;
     // Of two texts the earlier one is tested as the text.
     const bool firstIsText = first.kind == CollisionWith::Text;
     const Piece& text = firstIsText ? first : second;
     const Piece& other = firstIsText ? second : first;
     if (text.kind != CollisionWith::Text) return false;
-    if (!(std::min(text.maxY - other.minY, other.maxY - text.minY) > tol_)) return false;
+    const Extent firstAt = all_.ExtentOf(first), secondAt = all_.ExtentOf(second);
+    if (!(firstAt.maxX - secondAt.minX > tol_)) return false;
+    const Extent& textAt = firstIsText ? firstAt : secondAt;
+    const Extent& otherAt = firstIsText ? secondAt : firstAt;
+    if (!(std::min(textAt.maxY - otherAt.minY, otherAt.maxY - textAt.minY) > tol_)) return false;
     if (other.kind == CollisionWith::Text && other.index == text.index) return false;
     if (other.kind == CollisionWith::Line) {
       const ChainLine& l = shapes_.lines[static_cast<size_t>(other.index)];
@@ -398,6 +447,49 @@ class ReachTree {
   std::vector<double> high_;
 };
 
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+// A number of a piece or slot with a key to order it by, in 12 bytes: the
+// sort of millions of them holds two lists of them at once.
+struct KeyedIndex {
+  KeyedIndex() = default;
+  KeyedIndex(uint64_t key, uint32_t i)
+      : low(static_cast<uint32_t>(key)), high(static_cast<uint32_t>(key >> 32)), index(i) {}
+  uint32_t Byte(size_t b) const { return ((b < 4 ? low : high) >> (8 * (b % 4))) & 0xFF; }
+  uint32_t low = 0, high = 0;
+  uint32_t index = 0;
+};
+
+// The bits of a finite x turned so that they order as the values do, -0 as 0.
+uint64_t OrderKey(double x) {
+  if (x == 0) x = 0;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits >> 63 != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// Sorts by key, items of the same key kept in their order: a radix sort, a
+// byte a pass from the lowest, skipping the bytes every key shares. Millions
+// of pieces are sorted several times over, which a comparison sort makes
+// the slowest part of the search.
+void SortByKey(std::vector<KeyedIndex>& items) {
+  const size_t n = items.size();
+  std::array<std::array<size_t, 256>, 8> counts{};
+  for (const KeyedIndex& item : items) {
+    for (size_t b = 0; b < 8; ++b) ++counts[b][item.Byte(b)];
+  }
+  std::vector<KeyedIndex> spare;
+  for (size_t b = 0; b < 8; ++b) {
+    std::array<size_t, 256>& start = counts[b];
+    if (std::find(start.begin(), start.end(), n) != start.end()) continue;
+    size_t sum = 0;
+    for (size_t& c : start) sum += std::exchange(c, sum);
+    if (spare.empty()) spare.resize(n);
+    for (const KeyedIndex& item : items) spare[start[item.Byte(b)]++] = item;
+    items.swap(spare);
+  }
+}
+
 // The live pieces swept along u of a frame. A piece is a slot, slots ordered
 // by their low w; a tree over the slots holds some of the pieces whose u
 // range the sweep is still inside, so that a piece finds those whose w range
@@ -409,64 +501,76 @@ class FrameSweep {
   bool Build(const Pieces& all, const std::vector<uint32_t>& alongX, const Frame& frame,
              double tol) {
     tol_ = tol;
-    const std::vector<uint32_t>& live = alongX;
-    const size_t n = live.size();
-    struct Range {
-      uint32_t piece;
-      double uLow, uHigh, wLow, wHigh;
-    };
-    std::vector<Range> ranges(n);
-    for (size_t k = 0; k < n; ++k) {
-      const Piece& p = all.list[live[k]];
-      Range& r = ranges[k];
-      r.piece = live[k];
+    const size_t n = alongX.size();
+    auto range = [&](const Piece& p, ShapePoint axis, bool across, double& lo, double& hi) {
       if (frame.world) {
-        r = {live[k], p.minX, p.maxX, p.minY, p.maxY};
-        continue;
+        const Extent e = all.ExtentOf(p);
+        lo = across ? e.minY : e.minX;
+        hi = across ? e.maxY : e.maxX;
+      } else {
+        Project(p, all, axis, lo, hi);
       }
-      Project(p, all, frame.u, r.uLow, r.uHigh);
-      Project(p, all, frame.w, r.wLow, r.wHigh);
-      if (!(std::isfinite(r.uLow) && std::isfinite(r.uHigh) && std::isfinite(r.wLow) &&
-            std::isfinite(r.wHigh))) {
-        return false;
+    };
+    // Slots by low w, pieces of the same low w by number.
+    std::vector<uint32_t> slotOf(all.list.size(), kNoSlot);
+    for (const uint32_t i : alongX) slotOf[i] = 0;
+    {
+      std::vector<KeyedIndex> keyed;
+      keyed.reserve(n);
+      for (uint32_t i = 0; i < all.list.size(); ++i) {
+        if (slotOf[i] == kNoSlot) continue;
+        double lo = 0, hi = 0;
+        range(all.list[i], frame.w, true, lo, hi);
+        if (!(std::isfinite(lo) && std::isfinite(hi))) return false;
+        keyed.push_back({OrderKey(lo), i});
       }
+      SortByKey(keyed);
+      piece_.resize(n);
+      for (size_t s = 0; s < n; ++s) piece_[s] = keyed[s].index;
     }
-    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) {
-      return a.wLow < b.wLow || (a.wLow == b.wLow && a.piece < b.piece);
-    });
-    piece_.resize(n);
-    uLow_.resize(n);
-    uHigh_.resize(n);
+    // Along x and y the ranges are the pieces' own boxes, read where they are.
+    all_ = &all;
+    world_ = frame.world;
+    extentSlot_ = SIZE_MAX;
     wLow_.resize(n);
-    wHigh_.resize(n);
-    for (size_t s = 0; s < n; ++s) {
-      piece_[s] = ranges[s].piece;
-      uLow_[s] = ranges[s].uLow;
-      uHigh_[s] = ranges[s].uHigh;
-      wLow_[s] = ranges[s].wLow;
-      wHigh_[s] = ranges[s].wHigh;
+    if (!world_) {
+      uLow_.resize(n);
+      uHigh_.resize(n);
+      wHigh_.resize(n);
     }
-    byHigh_.resize(n);
-    for (uint32_t s = 0; s < n; ++s) byHigh_[s] = s;
-    byLow_ = byHigh_;
+    for (uint32_t s = 0; s < n; ++s) {
+      const Piece& p = all.list[piece_[s]];
+      double uLow = 0, uHigh = 0, wHigh = 0;
+      range(p, frame.u, false, uLow, uHigh);
+      range(p, frame.w, true, wLow_[s], wHigh);
+      if (!(std::isfinite(uLow) && std::isfinite(uHigh))) return false;
+      if (!world_) {
+        uLow_[s] = uLow;
+        uHigh_[s] = uHigh;
+        wHigh_[s] = wHigh;
+      }
+      slotOf[piece_[s]] = s;
+    }
+    byLow_.resize(n);
     if (frame.world) {
       // Along x the order is PairRule's.
-      std::vector<uint32_t> slotOf(all.list.size());
-      for (uint32_t s = 0; s < n; ++s) slotOf[piece_[s]] = s;
       for (size_t k = 0; k < n; ++k) byLow_[k] = slotOf[alongX[k]];
     } else {
-      std::sort(byLow_.begin(), byLow_.end(), [&](uint32_t a, uint32_t b) {
-        return uLow_[a] < uLow_[b] || (uLow_[a] == uLow_[b] && piece_[a] < piece_[b]);
-      });
+      // By low u, pieces of the same low u by number.
+      std::vector<KeyedIndex> keyed;
+      keyed.reserve(n);
+      for (uint32_t i = 0; i < all.list.size(); ++i) {
+        if (slotOf[i] != kNoSlot) keyed.push_back({OrderKey(ULow(slotOf[i])), slotOf[i]});
+      }
+      SortByKey(keyed);
+      for (size_t k = 0; k < n; ++k) byLow_[k] = keyed[k].index;
     }
-    std::sort(byHigh_.begin(), byHigh_.end(),
-              [&](uint32_t a, uint32_t b) { return uHigh_[a] < uHigh_[b]; });
     return true;
   }
 
   size_t Size() const { return piece_.size(); }
   uint32_t PieceOf(size_t slot) const { return piece_[slot]; }
-  double WHigh(size_t slot) const { return wHigh_[slot]; }
+  double WHigh(size_t slot) const { return world_ ? WorldExtent(slot).maxY : wHigh_[slot]; }
 
   // Takes the pieces by their low u: leave(slot) for each piece whose u
   // range the sweep has passed (one that entered), then arrive(slot), then
@@ -474,20 +578,19 @@ class FrameSweep {
   // only pieces that entered before it arrives and have not left.
   template <class Arrive, class Enter, class Leave>
   void Run(Arrive&& arrive, Enter&& enter, Leave&& leave) const {
-    const size_t n = Size();
-    enum : uint8_t { kToCome, kIn, kPassed };
-    std::vector<uint8_t> state(n, kToCome);
-    size_t passed = 0;
+    // The pieces in, by their high u: the low u only grows as the sweep
+    // goes, so a piece whose range it has passed stays passed, and one is
+    // passed by its own arrival exactly when its range is no wider than the
+    // tolerance.
+    using In = std::pair<double, uint32_t>;
+    std::priority_queue<In, std::vector<In>, std::greater<In>> in;
     for (const uint32_t s : byLow_) {
-      const double at = uLow_[s];
-      for (; passed < n && !(uHigh_[byHigh_[passed]] - at > tol_); ++passed) {
-        const uint32_t e = byHigh_[passed];
-        if (state[e] == kIn) leave(e);
-        state[e] = kPassed;
-      }
+      double at = 0, high = 0;
+      URange(s, at, high);
+      for (; !in.empty() && !(in.top().first - at > tol_); in.pop()) leave(in.top().second);
       arrive(s);
-      if (state[s] == kToCome) {
-        state[s] = kIn;
+      if (high - at > tol_) {
+        in.push({high, s});
         enter(s);
       }
     }
@@ -499,20 +602,59 @@ class FrameSweep {
   // reach high enough are found by their highest w in the tree.
   template <class Visit>
   bool Near(const ReachTree& tree, size_t s, Visit&& visit) const {
-    const double top = wHigh_[s], bottom = wLow_[s], tol = tol_;
-    const size_t end =
-        static_cast<size_t>(std::partition_point(wLow_.begin(), wLow_.end(),
-                                                 [&](double low) { return top - low > tol; }) -
-                            wLow_.begin());
     return tree.Find(
-        end, [&](double high) { return high - bottom > tol; }, visit);
+        LowEnough(s), [&](double high) { return high - wLow_[s] > tol_; }, visit);
+  }
+  // The same for a tree whose leaves are some of the slots, leaf i holding
+  // slot slots[i] (ascending), so that the tree is only as big as they are.
+  template <class Visit>
+  bool Near(const ReachTree& tree, const std::vector<uint32_t>& slots, size_t s,
+            Visit&& visit) const {
+    const auto end = std::lower_bound(slots.begin(), slots.end(), LowEnough(s));
+    auto visitSlot = [&](size_t leaf) { return visit(slots[leaf]); };
+    return tree.Find(
+        static_cast<size_t>(end - slots.begin()),
+        [&](double high) { return high - wLow_[s] > tol_; }, visitSlot);
   }
 
  private:
+  // The slots that start low enough to meet slot s: [0, LowEnough(s)).
+  size_t LowEnough(size_t s) const {
+    const double top = WHigh(s), tol = tol_;
+    return static_cast<size_t>(std::partition_point(wLow_.begin(), wLow_.end(),
+                                                    [&](double low) { return top - low > tol; }) -
+                               wLow_.begin());
+  }
+
+  // A slot's extent is asked for several times as it arrives: the last one
+  // is kept.
+  Extent WorldExtent(size_t slot) const {
+    if (slot != extentSlot_) {
+      extent_ = all_->ExtentOf(all_->list[piece_[slot]]);
+      extentSlot_ = slot;
+    }
+    return extent_;
+  }
+  double ULow(size_t slot) const { return world_ ? WorldExtent(slot).minX : uLow_[slot]; }
+  void URange(size_t slot, double& low, double& high) const {
+    if (world_) {
+      const Extent e = WorldExtent(slot);
+      low = e.minX;
+      high = e.maxX;
+      return;
+    }
+    low = uLow_[slot];
+    high = uHigh_[slot];
+  }
+
   double tol_ = 0;
+  const Pieces* all_ = nullptr;
+  bool world_ = true;
+  mutable size_t extentSlot_ = SIZE_MAX;
+  mutable Extent extent_;
   std::vector<uint32_t> piece_;
   std::vector<double> uLow_, uHigh_, wLow_, wHigh_;
-  std::vector<uint32_t> byLow_, byHigh_;
+  std::vector<uint32_t> byLow_;
 };
 
 // At most this many groups of texts along turned axes get a sweep of their
@@ -527,9 +669,14 @@ template <class Check>
 void CheckInFrames(const ChainShapes& shapes, double tol, Check&& check) {
   const Pieces all = PiecesOf(shapes);
   std::vector<uint32_t> live = LivePieces(all);
-  std::sort(live.begin(), live.end(), [&](uint32_t a, uint32_t b) {
-    return all.list[a].minX < all.list[b].minX || (all.list[a].minX == all.list[b].minX && a < b);
-  });
+  {
+    // By low x, pieces of the same low x by number.
+    std::vector<KeyedIndex> keyed(live.size());
+    for (size_t k = 0; k < live.size(); ++k)
+      keyed[k] = {OrderKey(all.ExtentOf(all.list[live[k]]).minX), live[k]};
+    SortByKey(keyed);
+    for (size_t k = 0; k < live.size(); ++k) live[k] = keyed[k].index;
+  }
   PairRule rule(shapes, all, live, tol);
   // Texts by the axes they share; a text with none, or along x, is swept along x.
   std::map<std::array<double, 4>, std::vector<uint32_t>> groups;
@@ -632,16 +779,26 @@ int32_t CountCollidingTexts(const ChainShapes& shapes) {
                 [&](const FrameSweep& sweep, PairRule& rule, const auto& mine) {
                   // The frame's texts not found yet, and every piece. A text found
                   // leaves the first tree, so each is found at most once there.
-                  ReachTree open(sweep.Size()), any(sweep.Size());
+                  // That tree holds only the frame's texts' slots.
+                  std::vector<uint32_t> texts;
+                  for (uint32_t s = 0; s < sweep.Size(); ++s) {
+                    if (mine(sweep.PieceOf(s))) texts.push_back(s);
+                  }
+                  // The leaf of a text's slot.
+                  auto leafOf = [&](size_t s) {
+                    return static_cast<size_t>(std::lower_bound(texts.begin(), texts.end(), s) -
+                                               texts.begin());
+                  };
+                  ReachTree open(texts.size()), any(sweep.Size());
                   sweep.Run(
                       [&](size_t s) {
                         const uint32_t p = sweep.PieceOf(s);
-                        sweep.Near(open, s, [&](size_t q) {
+                        sweep.Near(open, texts, s, [&](size_t q) {
                           const uint32_t o = sweep.PieceOf(q);
                           if (rule.Collide(o, p)) {
                             mark(rule.PieceAt(o));
                             mark(rule.PieceAt(p));
-                            open.Clear(q);
+                            open.Clear(leafOf(q));
                           }
                           return false;
                         });
@@ -658,10 +815,10 @@ int32_t CountCollidingTexts(const ChainShapes& shapes) {
                       [&](size_t s) {
                         const uint32_t p = sweep.PieceOf(s);
                         any.Set(s, sweep.WHigh(s));
-                        if (mine(p) && !hit[p]) open.Set(s, sweep.WHigh(s));
+                        if (mine(p) && !hit[p]) open.Set(leafOf(s), sweep.WHigh(s));
                       },
                       [&](size_t s) {
-                        open.Clear(s);
+                        if (mine(sweep.PieceOf(s))) open.Clear(leafOf(s));
                         any.Clear(s);
                       });
                 });

@@ -716,6 +716,12 @@ class ClearSink {
 void AddFixedShapes(ChainShapes& out, const DrawingOptions& o, const ChainFrame& c,
                     const ChainMarks& marks, const ChainPlan& plan) {
   out.unit = c.work.S;
+  // Room for every item at once, and for an overall dimension's few appended
+  // after them: a huge chain's lists are never moved as they grow.
+  const size_t spans = plan.spans.size() + 1;  // the overall dimension spans once
+  out.lines.reserve(kChainLinesPerSpan * spans + 2);
+  out.texts.reserve(spans);
+  out.markers.reserve(kChainMarksPerSpan * spans + 2);
   ForEachExtensionLine(o, c, plan, [&out](Pt a, Pt b) {
     out.lines.push_back({ChainLineKind::Extension, SP(a), SP(b), -1});
   });
@@ -874,7 +880,7 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
 
   Status(ui, u"処理中です");
   const ChainPen pen = QueueHeader(JG);
-  if (painter != nullptr) painter->Begin(pen, beyondHeight.has_value());
+  if (painter != nullptr) painter->Begin(pen, beyondHeight.has_value(), plan.spans.size());
   QueueExtensionLines(JG, o, frame, plan, painter);
   for (const ChainSpan& s : plan.spans) {
     const SpanDrawing d = DrawSpan(o, frame, tk, s);

@@ -2,6 +2,7 @@
 // queued for them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,13 +55,22 @@ struct ChainText {
   int32_t row = 0;  // 0: by the dimension line; r >= 1: in row r, with a leader
 };
 
+// The most items a span of a chain draws: its dimension line, a leader, the
+// extension line at its first point and two barbs at each end; a marker or
+// dot at each end.
+inline constexpr size_t kChainLinesPerSpan = 7;
+inline constexpr size_t kChainMarksPerSpan = 2;
+
 // Told what a chain queues, item by item in the order queued, each with the
 // part it plays: what a picture of the run shows. The items are as the
 // layout hands them to the writer, which still drops lines of no length.
 class ChainPainter {
  public:
-  // A chain begins; beyond: it stands beyond another one (the overall dimension).
-  virtual void Begin(const ChainPen& pen, bool beyond) = 0;
+  // A chain of spans spans begins (a painter may make room for its items:
+  // at most kChainLinesPerSpan lines and kChainMarksPerSpan marks a span, one
+  // more of each for its last point, and one text a span); beyond: it stands
+  // beyond another one (the overall dimension).
+  virtual void Begin(const ChainPen& pen, bool beyond, size_t spans) = 0;
   // An extension line, a span's dimension line, a leader or an arrow's barb.
   virtual void Line(ChainLineKind kind, ShapePoint a, ShapePoint b) = 0;
   virtual void Text(const ChainText& text) = 0;

@@ -164,9 +164,16 @@ class ListPainter final : public ChainPainter {
  public:
   explicit ListPainter(DisplayList& out) : out_(out) {}
 
-  void Begin(const ChainPen& pen, bool beyond) override {
+  void Begin(const ChainPen& pen, bool beyond, size_t spans) override {
     pen_ = pen;
     beyond_ = beyond;
+    // Room for the chain and an overall dimension after it, made once: a huge
+    // chain's lists are never moved as they grow.
+    room_ = spans + 1;
+    MakeRoom(out_.segments, kChainLinesPerSpan * room_ + 2);
+    MakeRoom(out_.texts, room_);
+    MakeRoom(out_.markers, kChainMarksPerSpan * room_ + 2);
+    MakeRoom(out_.dots, kChainMarksPerSpan * room_ + 2);
   }
   void Line(ChainLineKind kind, ShapePoint a, ShapePoint b) override {
     if (jwwgaibu::Coincide(a.x, a.y, b.x, b.y)) return;
@@ -179,6 +186,10 @@ class ListPainter final : public ChainPainter {
   void Dimension(ShapePoint a, ShapePoint b, const ChainText& t) override {
     CountRow(t);
     if (jwwgaibu::Coincide(a.x, a.y, b.x, b.y) || NoDirection(t)) return;
+    if (dimensionLines_.empty()) {
+      MakeRoom(dimensionLines_, room_);
+      MakeRoom(dimensionTexts_, room_);
+    }
     dimensionLines_.push_back({PreviewRole::DimensionLine, pen_.lineColour, P(a), P(b)});
     Take(t, dimensionTexts_);
   }
@@ -199,6 +210,13 @@ class ListPainter final : public ChainPainter {
   int32_t Rows() const { return rows_; }
 
  private:
+  // Room for more items after those list holds.
+  template <class T>
+  static void MakeRoom(std::vector<T>& list, size_t more) {
+    if (list.capacity() - list.size() >= more) return;
+    list.reserve(list.size() + more);
+    MyFunc::ExpectLargeFill(list.data(), list.capacity() * sizeof(T));
+  }
   static bool NoDirection(const ChainText& t) {
     return jwwgaibu::NearZero(t.direction.x) && jwwgaibu::NearZero(t.direction.y);
   }
@@ -233,6 +251,7 @@ class ListPainter final : public ChainPainter {
   DisplayList& out_;
   ChainPen pen_;
   bool beyond_ = false;
+  size_t room_ = 0;
   std::vector<PreviewSegment> dimensionLines_;
   std::vector<PreviewText> dimensionTexts_;
   std::vector<bool> rowTaken_;
@@ -320,11 +339,13 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
 
   // The chain is queued as a confirmed run queues it, for the same check that
   // every number written is finite; its lines are let go as they come. The
-  // picture is what the layout tells of each item queued.
+  // picture is what the layout tells of each item queued, after the points.
+  DisplayList& chain = pic.chain;
+  AddPointDots(report, JG.CurCol, chain);
+  const size_t pointDots = chain.dots.size();
   ChainResult result;
   ChainShapes shapes;
-  DisplayList drawn;
-  ListPainter painter(drawn);
+  ListPainter painter(chain);
   {
     WriteStateAside aside(JG);
     JG.t_Mem.DrainWhenFull([](std::string_view, bool) { return true; });
@@ -334,7 +355,13 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   PreviewCounts& c = pic.counts;
   CountPoints(report, points, c);
-  AddPointDots(report, JG.CurCol, pic.chain);
+  if (result != ChainResult::Queued) {
+    // Nothing of a chain that is not drawn is shown, its points are.
+    std::vector<PreviewDot> dots(chain.dots.begin(),
+                                 chain.dots.begin() + static_cast<std::ptrdiff_t>(pointDots));
+    chain = DisplayList{};
+    chain.dots = std::move(dots);
+  }
   if (result == ChainResult::TooFewPoints) {
     pic.notice = std::u16string(kTooFewPointsMessage);
     return pic;
@@ -352,11 +379,6 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   c.overlapping = CountCollidingTexts(shapes);
   shapes = ChainShapes{};
   painter.Finish();
-  DisplayList& to = pic.chain;
-  Append(to.segments, std::move(drawn.segments));
-  Append(to.texts, std::move(drawn.texts));
-  Append(to.markers, std::move(drawn.markers));
-  Append(to.dots, std::move(drawn.dots));
   return pic;
 }
 

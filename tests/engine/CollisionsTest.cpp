@@ -431,6 +431,22 @@ ChainShapes AllOverAll(int n, double step) {
   return s;
 }
 
+// Pieces that all start at x 0 or -0, which order alike: texts (some of no
+// width), lines across them and along them, points and markers, so that the
+// search meets ties of every kind and pieces no wider than a point.
+ChainShapes StartingAtZero() {
+  ChainShapes s;
+  for (int i = 0; i < 60; ++i) {
+    const double zero = i % 2 == 0 ? 0.0 : -0.0;
+    const double y = 0.5 * i;
+    s.texts.push_back({{zero, y}, {1, 0}, i % 3 == 0 ? 0.0 : 4.0, 1});
+    s.lines.push_back({ChainLineKind::Extension, {zero, y - 1}, {zero, y + 1}, -1});
+    s.lines.push_back({ChainLineKind::Dimension, {-zero, y + 0.25}, {3, y + 0.25}, -1});
+    s.markers.push_back({{zero, y + 0.5}, 1, 90.0 * i, i % 12});
+  }
+  return s;
+}
+
 TEST(CollisionsTest, TheSearchFindsWhatEveryPairShows) {
   struct Case {
     std::string name;
@@ -449,6 +465,7 @@ TEST(CollisionsTest, TheSearchFindsWhatEveryPairShows) {
   }
   cases.push_back({"every text over every other", AllOverAll(150, 0.1)});
   cases.push_back({"texts just touching, end to end", AllOverAll(150, 50)});
+  cases.push_back({"every piece starting at 0 or -0", StartingAtZero()});
   for (uint64_t seed = 0; seed < 4; ++seed) {
     cases.push_back({"strewn shapes, seed " + std::to_string(seed), Strewn(seed)});
   }
