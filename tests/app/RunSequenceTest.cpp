@@ -974,8 +974,9 @@ TEST_F(RunSequenceTest, ShapingReachesOkAndEndsWithTheRun) {
 TEST_F(RunSequenceTest, PointsLineSaysWhatTheSettingsMeasureAndWhyTooFew) {
   const std::string oneLine = std::string(kBom) + "hp1 0 -10\r\n0 0 0 10\r\n";
   const std::string indicated = std::string(kBom) + "hp1 0 -10\r\nhp2 0 0\r\nhp3 5 0\r\n";
-  const auto tick = [](std::initializer_list<bool ControlState::*> boxes) {
-    return [boxes](ControlState& s) {
+  // The boxes are copied: an initializer list's items end with the expression that made it.
+  const auto tick = [](std::initializer_list<bool ControlState::*> list) {
+    return [boxes = std::vector<bool ControlState::*>(list)](ControlState& s) {
       for (bool ControlState::*box : boxes) s.*box = true;
     };
   };
