@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "MyFunc.h"
 
@@ -485,7 +489,8 @@ bool TakesOver(double bx, double by, double x, double y) {
 // it strictly and its next entry is simply the one with the least y, wherever
 // it stands. In any other group (a chain longer than 1e-10, equal or NaN y,
 // infinite x) the outcome depends on where the entries stand, so there the
-// steps are taken literally, comparing only the group's own entries.
+// steps are taken as the sort takes them, comparing only the group's own
+// entries (LiteralGroup).
 struct XGroup {
   size_t first = 0;  // members are byX[first .. first + count)
   size_t count = 0;
@@ -629,6 +634,235 @@ bool SortAllPlain(PointList& points, size_t n) {
   return true;
 }
 
+// Slots of a fixed count, some flagged: the first flagged slot at or after a
+// given one in a few word scans (a bit per slot, and above each level a bit
+// per word that is not empty).
+class FlagSet {
+ public:
+  static constexpr size_t kNone = SIZE_MAX;
+  explicit FlagSet(size_t n) {
+    size_t words = n;
+    do {
+      words = (words + 63) / 64;
+      levels_.emplace_back(words, 0);
+    } while (words > 1);
+  }
+  void Set(size_t i, bool on) {
+    for (std::vector<uint64_t>& level : levels_) {
+      uint64_t& w = level[i / 64];
+      const bool wasEmpty = w == 0;
+      const uint64_t bit = uint64_t{1} << (i % 64);
+      w = on ? w | bit : w & ~bit;
+      if (wasEmpty == (w == 0)) return;  // the levels above stay as they are
+      on = w != 0;
+      i /= 64;
+    }
+  }
+  size_t Next(size_t i) const {
+    size_t level = 0;
+    for (;; ++level, i = i / 64 + 1) {
+      if (level == levels_.size() || i / 64 >= levels_[level].size()) return kNone;
+      const uint64_t w = levels_[level][i / 64] & (~uint64_t{0} << (i % 64));
+      if (w != 0) {
+        i = i / 64 * 64 + static_cast<size_t>(std::countr_zero(w));
+        break;
+      }
+    }
+    while (level > 0) {
+      --level;
+      i = i * 64 + static_cast<size_t>(std::countr_zero(levels_[level][i]));
+    }
+    return i;
+  }
+
+ private:
+  std::vector<std::vector<uint64_t>> levels_;
+};
+
+// The least x and the least y (a NaN y counts as +infinity, which takes over
+// from nothing either) of the entries under a node; an empty slot is all
+// +infinity and never takes over.
+struct Least {
+  double x = std::numeric_limits<double>::infinity();
+  double y = std::numeric_limits<double>::infinity();
+};
+
+// Whether some entry under a node with these least values may take over from
+// (bx, by); on a single entry exactly TakesOver. An entry takes over when
+// bx - x (rounded) exceeds 1e-10, or when |bx - x| <= 1e-10 and y < by.
+// Rounding keeps the order of differences, so the least x gives the largest
+// bx - x, which decides the first case for the whole node, and the least
+// x - bx, a bound the second case needs; the least y bounds the rest.
+bool MayTakeOver(const Least& l, double bx, double by) {
+  return bx - l.x > kTol || (l.y < by && l.x - bx <= kTol);
+}
+
+// The least values over slots, for the first slot from a given one whose
+// entry takes over from a point. A node is entered only when MayTakeOver
+// holds for it, and that holds for every node above an entry that takes over.
+class SlotTree {
+ public:
+  explicit SlotTree(size_t n) {
+    while (size_ < n) size_ *= 2;
+    nodes_.assign(2 * size_, Least{});
+  }
+  void Set(size_t s, double x, double y) {
+    size_t i = size_ + s;
+    nodes_[i] = {x, std::isnan(y) ? std::numeric_limits<double>::infinity() : y};
+    for (i /= 2; i > 0; i /= 2) {
+      const Least& a = nodes_[2 * i];
+      const Least& b = nodes_[2 * i + 1];
+      nodes_[i] = {std::min(a.x, b.x), std::min(a.y, b.y)};
+    }
+  }
+  void Clear(size_t s) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Set(s, inf, inf);
+  }
+  // The first slot from `from` on whose entry takes over from (bx, by); kNone
+  // for none, kGaveUp when more than `budget` nodes would have to be looked at.
+  static constexpr size_t kGaveUp = SIZE_MAX - 1;
+  size_t FirstTaker(size_t from, double bx, double by, size_t& budget) const {
+    return Find(1, 0, size_, from, bx, by, budget);
+  }
+
+ private:
+  size_t Find(size_t node, size_t lo, size_t hi, size_t from, double bx, double by,
+              size_t& budget) const {
+    if (hi <= from || !MayTakeOver(nodes_[node], bx, by)) return FlagSet::kNone;
+    if (budget == 0) return kGaveUp;
+    --budget;
+    if (hi - lo == 1) return lo;
+    const size_t mid = lo + (hi - lo) / 2;
+    const size_t left = Find(2 * node, lo, mid, from, bx, by, budget);
+    return left != FlagSet::kNone ? left : Find(2 * node + 1, mid, hi, from, bx, by, budget);
+  }
+  size_t size_ = 1;
+  std::vector<Least> nodes_;
+};
+
+// The steps of a group that is not plain, taken as the selection sort takes
+// them but without looking at every entry. The group's entries stand in
+// slots, in the order of their positions; a slot only ever loses its entry
+// or receives the one from the front. A step's running minimum enters the
+// group at its first slot and then runs through the slots in order, taken
+// over by an entry exactly when TakesOver says so. Where each entry takes
+// over from the one in the slot before it (a link), the minimum, once on the
+// first of them, runs to the last: the flagged slots are those whose link
+// does not hold (and the last slot). So a step follows links to the first
+// flagged slot q, where the minimum is q's entry; asks the tree for the first
+// later slot whose entry takes over from it; and goes on from there, or ends
+// at q when there is none. Every entry between is one the literal scan looks
+// at and passes over, so the step ends where the literal scan ends.
+class LiteralGroup {
+ public:
+  // entries: the group's entries in the order of their positions.
+  LiteralGroup(const std::vector<Coords>& c, std::vector<int32_t> entries)
+      : c_(c),
+        entry_(std::move(entries)),
+        next_(entry_.size()),
+        prev_(entry_.size()),
+        broken_(entry_.size()),
+        tree_(entry_.size()) {
+    const size_t m = entry_.size();
+    for (size_t s = 0; s < m; ++s) {
+      next_[s] = s + 1 < m ? s + 1 : FlagSet::kNone;
+      prev_[s] = s > 0 ? s - 1 : FlagSet::kNone;
+      tree_.Set(s, At(s).x, At(s).y);
+    }
+    for (size_t s = 0; s < m; ++s) Relink(s);
+  }
+  // The slot the running minimum of the step ends on.
+  size_t Choose() {
+    if (plainSteps_ > 0) {
+      --plainSteps_;
+      return Scan();
+    }
+    const size_t found = Follow();
+    if (found != SlotTree::kGaveUp) {
+      backOff_ = std::max<size_t>(1, backOff_ / 2);
+      return found;
+    }
+    // The minimum changes too often for the links and the tree to save
+    // anything: scan plainly for a while, longer each time this happens.
+    plainSteps_ = backOff_;
+    backOff_ = std::min<size_t>(2 * backOff_, size_t{1} << 20);
+    return Scan();
+  }
+  int32_t Entry(size_t slot) const { return entry_[slot]; }
+  // The step placed the entry of `slot`. When the entry at the front was the
+  // group's (in its first slot), it moved into `slot`; otherwise `slot` now
+  // holds an entry of another group.
+  void Placed(size_t slot, bool frontInGroup) {
+    if (!frontInGroup) {
+      Remove(slot);
+      return;
+    }
+    const size_t front = first_;
+    if (slot == front) {
+      Remove(front);
+      return;
+    }
+    entry_[slot] = entry_[front];
+    tree_.Set(slot, At(slot).x, At(slot).y);
+    Remove(front);
+    // The chosen entry's link never held (else the minimum would have gone
+    // on); the front's may, which lets later steps follow it.
+    Relink(slot);
+    if (prev_[slot] != FlagSet::kNone) Relink(prev_[slot]);
+  }
+
+ private:
+  const Coords& At(size_t s) const { return c_[static_cast<size_t>(entry_[s])]; }
+  // Along the links and through the tree, looking at no more tree nodes than
+  // a plain scan looks at entries; kGaveUp when that is not enough.
+  size_t Follow() const {
+    size_t budget = live_ + 64;
+    size_t p = first_;
+    for (;;) {
+      const size_t q = broken_.Next(p);  // the last slot is always flagged
+      const size_t t = tree_.FirstTaker(q + 1, At(q).x, At(q).y, budget);
+      if (t == FlagSet::kNone) return q;
+      if (t == SlotTree::kGaveUp) return t;
+      p = t;
+    }
+  }
+  // The literal scan over the slots that hold an entry.
+  size_t Scan() const {
+    size_t best = first_;
+    for (size_t s = next_[first_]; s != FlagSet::kNone; s = next_[s]) {
+      if (TakesOver(At(best).x, At(best).y, At(s).x, At(s).y)) best = s;
+    }
+    return best;
+  }
+  void Relink(size_t s) {
+    const size_t n = next_[s];
+    broken_.Set(s, n == FlagSet::kNone || !TakesOver(At(s).x, At(s).y, At(n).x, At(n).y));
+  }
+  void Remove(size_t s) {
+    const size_t p = prev_[s], n = next_[s];
+    if (p != FlagSet::kNone) {
+      next_[p] = n;
+    } else {
+      first_ = n;
+    }
+    if (n != FlagSet::kNone) prev_[n] = p;
+    --live_;
+    broken_.Set(s, false);
+    tree_.Clear(s);
+    if (p != FlagSet::kNone) Relink(p);
+  }
+
+  const std::vector<Coords>& c_;
+  std::vector<int32_t> entry_;
+  std::vector<size_t> next_, prev_;  // neighbouring slots that still hold an entry
+  size_t first_ = 0;
+  size_t live_ = entry_.size();  // slots that hold an entry
+  size_t plainSteps_ = 0, backOff_ = 1;
+  FlagSet broken_;
+  SlotTree tree_;
+};
+
 }  // namespace
 
 // The selection sort, step for step: at step i the running minimum always ends
@@ -651,42 +885,30 @@ void SortPoints(PointList& points) {
   }
   std::vector<int32_t> at(n), where(n);  // entry at a position, position of an entry
   for (size_t i = 0; i < n; ++i) at[i] = where[i] = static_cast<int32_t>(i);
-  size_t g = 0, taken = 0;    // current group, entries of it placed
-  std::vector<int32_t> live;  // a literal group's entries still to place, by position
-  bool liveFilled = false;
+  size_t g = 0, taken = 0;  // current group, entries of it placed
+  std::optional<LiteralGroup> literal;
   for (size_t i = 0; i + 1 < n; ++i) {
     const int32_t front = at[i];
     if (groupOf[static_cast<size_t>(front)] < 0) continue;
     while (taken == groups[g].count) {
       ++g;
       taken = 0;
-      liveFilled = false;
+      literal.reset();
     }
     int32_t chosen = 0;
     if (groups[g].plain) {
       chosen = byX[groups[g].first + taken];
     } else {
-      if (!liveFilled) {
+      if (!literal) {
         const auto begin = byX.begin() + static_cast<std::ptrdiff_t>(groups[g].first);
-        live.assign(begin, begin + static_cast<std::ptrdiff_t>(groups[g].count));
+        std::vector<int32_t> live(begin, begin + static_cast<std::ptrdiff_t>(groups[g].count));
         std::sort(live.begin(), live.end(),
                   [&](int32_t a, int32_t b) { return where[a] < where[b]; });
-        liveFilled = true;
+        literal.emplace(c, std::move(live));
       }
-      size_t best = 0;
-      for (size_t k = 1; k < live.size(); ++k) {
-        const Coords& b = c[static_cast<size_t>(live[best])];
-        const Coords& e = c[static_cast<size_t>(live[k])];
-        if (TakesOver(b.x, b.y, e.x, e.y)) best = k;
-      }
-      chosen = live[best];
-      if (front != chosen && groupOf[static_cast<size_t>(front)] == static_cast<int32_t>(g)) {
-        // The entry at i (the group's first by position) moves to where the chosen stood.
-        live[best] = front;
-        live.erase(live.begin());
-      } else {
-        live.erase(live.begin() + static_cast<std::ptrdiff_t>(best));
-      }
+      const size_t slot = literal->Choose();
+      chosen = literal->Entry(slot);
+      literal->Placed(slot, groupOf[static_cast<size_t>(front)] == static_cast<int32_t>(g));
     }
     ++taken;
     if (chosen != front) {
