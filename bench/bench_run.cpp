@@ -413,7 +413,7 @@ int RunPreviewCases(const char* self, int maxEntities, const std::filesystem::pa
 
 int main(int argc, char** argv) {
   if (argc == 7 && std::string(argv[1]) == "--case") {
-    const BenchRun& run = Runs()[static_cast<size_t>(std::atoi(argv[2]))];
+    const BenchRun run = Runs()[static_cast<size_t>(std::atoi(argv[2]))];
     return RunCase(Shapes()[run.shape], run.direction, MyFunc::Utf8ToUtf16(argv[3]),
                    MyFunc::Utf8ToUtf16(argv[4]), std::string(argv[5]) == "1", argv[6]);
   }
