@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -863,6 +864,188 @@ class LiteralGroup {
   SlotTree tree_;
 };
 
+// A group whose y values are distinct numbers and whose x values, finite,
+// never fall as y falls (the near ends of a vertical run of upright lines,
+// say). Rank the entries by falling y, so that x never falls with the rank.
+// For two entries whose x lie within 1e-10 (near), the one of higher rank has
+// the lower y and takes over; for two that are not near, x decides, and the
+// lower x has the lower rank. So whether one entry takes over from another is
+// a question of their ranks alone: s takes over from r exactly when s > r and
+// near, or s < r and not near. The entries near r are the ranks lo[r]..hi[r]
+// (rounding keeps the order of differences).
+//
+// Scanning one entry s turns a running minimum of rank r into s when s takes
+// over from r, and leaves it otherwise: as a map of ranks, constant s on
+// lo[s]..s and above hi[s], the identity elsewhere. Scanning slots one after
+// another composes their maps, and a composition of maps that are constant or
+// the identity on each of a few stretches of ranks is again such a map. A tree
+// over the slots keeps each node's composed map; a step evaluates the maps of
+// the nodes that cover the slots after the first, in order, starting from the
+// first slot's rank: exactly the literal scan. A slot that changes rebuilds
+// the maps above it.
+class RankGroup {
+ public:
+  // Empty when the group is not of this kind. entries: in slot order.
+  static std::optional<RankGroup> Make(const std::vector<Coords>& c,
+                                       const std::vector<int32_t>& entries) {
+    const size_t m = entries.size();
+    const auto at = [&](int32_t slot) -> const Coords& {
+      return c[static_cast<size_t>(entries[static_cast<size_t>(slot)])];
+    };
+    std::vector<int32_t> slotOf(m);  // by rank
+    for (size_t s = 0; s < m; ++s) {
+      const Coords& p = at(static_cast<int32_t>(s));
+      if (std::isnan(p.y) || !std::isfinite(p.x)) return std::nullopt;
+      slotOf[s] = static_cast<int32_t>(s);
+    }
+    std::sort(slotOf.begin(), slotOf.end(),
+              [&](int32_t a, int32_t b) { return at(a).y > at(b).y; });
+    RankGroup g;
+    g.x_.resize(m);
+    for (size_t r = 0; r < m; ++r) {
+      const Coords& p = at(slotOf[r]);
+      g.x_[r] = p.x;
+      if (r > 0 && !(at(slotOf[r - 1]).y > p.y && g.x_[r - 1] <= p.x)) return std::nullopt;
+    }
+    g.Build(entries, std::move(slotOf));
+    return g;
+  }
+
+  size_t Choose() const {
+    int32_t r = rankAt_[first_];
+    // The nodes covering first_ + 1 .. end, left to right.
+    size_t l = first_ + 1 + size_, h = 2 * size_;
+    std::vector<size_t>& right = scratch_;
+    right.clear();
+    while (l < h) {
+      if (l & 1) r = Eval(maps_[l++], r);
+      if (h & 1) right.push_back(--h);
+      l /= 2;
+      h /= 2;
+    }
+    for (size_t k = right.size(); k-- > 0;) r = Eval(maps_[right[k]], r);
+    return static_cast<size_t>(slotOf_[static_cast<size_t>(r)]);
+  }
+  int32_t Entry(size_t slot) const { return entryOfRank_[static_cast<size_t>(rankAt_[slot])]; }
+  // As LiteralGroup::Placed.
+  void Placed(size_t slot, bool frontInGroup) {
+    if (frontInGroup && slot != first_) {
+      rankAt_[slot] = rankAt_[first_];
+      slotOf_[static_cast<size_t>(rankAt_[slot])] = static_cast<int32_t>(slot);
+      SetLeaf(slot);
+    } else if (slot != first_) {
+      rankAt_[slot] = -1;
+      SetLeaf(slot);
+    }
+    // The first slot is never scanned again: its map may stay as it is.
+    if (frontInGroup || slot == first_) {
+      rankAt_[first_] = -1;
+      while (first_ + 1 < rankAt_.size() && rankAt_[first_] < 0) ++first_;
+    }
+  }
+
+ private:
+  struct Piece {
+    int32_t start;  // first rank of the stretch
+    int32_t value;  // the rank it maps to; -1: the identity
+    bool operator==(const Piece&) const = default;
+  };
+  using Map = std::vector<Piece>;
+
+  static int32_t Eval(const Map& m, int32_t r) {
+    const auto it = std::upper_bound(m.begin(), m.end(), r,
+                                     [](int32_t v, const Piece& p) { return v < p.start; });
+    const int32_t v = std::prev(it)->value;
+    return v < 0 ? r : v;
+  }
+  static void Append(Map& m, int32_t start, int32_t value) {
+    if (!m.empty() && m.back().value == value) return;
+    if (!m.empty() && m.back().start == start) {
+      m.back().value = value;
+      if (m.size() > 1 && m[m.size() - 2].value == value) m.pop_back();
+      return;
+    }
+    m.push_back({start, value});
+  }
+  // first, then second.
+  static void Compose(const Map& first, const Map& second, Map& out) {
+    out.clear();
+    size_t j = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+      const int32_t a = first[i].start;
+      const int32_t b = i + 1 < first.size() ? first[i + 1].start : INT32_MAX;
+      if (first[i].value >= 0) {
+        Append(out, a, Eval(second, first[i].value));
+        continue;
+      }
+      while (j + 1 < second.size() && second[j + 1].start <= a) ++j;
+      Append(out, a, second[j].value);
+      for (size_t k = j + 1; k < second.size() && second[k].start < b; ++k) {
+        Append(out, second[k].start, second[k].value);
+      }
+    }
+  }
+  void LeafMap(size_t slot, Map& m) const {
+    m.clear();
+    const int32_t s = slot < rankAt_.size() ? rankAt_[slot] : -1;
+    m.push_back({0, -1});
+    if (s < 0) return;
+    const auto u = static_cast<size_t>(s);
+    Append(m, lo_[u], s);
+    if (s + 1 <= hi_[u]) Append(m, s + 1, -1);
+    if (hi_[u] + 1 < static_cast<int32_t>(x_.size())) Append(m, hi_[u] + 1, s);
+  }
+  // Rebuilds the maps above a slot, up to the first that comes out as it was
+  // or that covers the first slot (which no later step scans from).
+  void SetLeaf(size_t slot) {
+    size_t i = size_ + slot;
+    LeafMap(slot, maps_[i]);
+    for (size_t span = 2; i > 1; span *= 2) {
+      i /= 2;
+      if (i * span - size_ <= first_) return;
+      Compose(maps_[2 * i], maps_[2 * i + 1], scratchMap_);
+      if (scratchMap_ == maps_[i]) return;
+      maps_[i].swap(scratchMap_);
+    }
+  }
+  void Build(const std::vector<int32_t>& entries, std::vector<int32_t> slotOf) {
+    const size_t m = entries.size();
+    const auto near = [&](size_t a, size_t b) { return std::abs(x_[a] - x_[b]) <= kTol; };
+    lo_.resize(m);
+    hi_.resize(m);
+    for (size_t r = 0, a = 0, b = 0; r < m; ++r) {
+      while (!near(a, r)) ++a;
+      b = std::max(b, r);
+      while (b + 1 < m && near(b + 1, r)) ++b;
+      lo_[r] = static_cast<int32_t>(a);
+      hi_[r] = static_cast<int32_t>(b);
+    }
+    slotOf_ = std::move(slotOf);
+    entryOfRank_.resize(m);
+    rankAt_.resize(m);
+    for (size_t r = 0; r < m; ++r) {
+      const auto s = static_cast<size_t>(slotOf_[r]);
+      entryOfRank_[r] = entries[s];
+      rankAt_[s] = static_cast<int32_t>(r);
+    }
+    while (size_ < m) size_ *= 2;
+    maps_.resize(2 * size_);
+    for (size_t s = 0; s < size_; ++s) LeafMap(s, maps_[size_ + s]);
+    for (size_t i = size_ - 1; i > 0; --i) Compose(maps_[2 * i], maps_[2 * i + 1], maps_[i]);
+  }
+
+  std::vector<double> x_;         // by rank
+  std::vector<int32_t> lo_, hi_;  // the ranks near each rank
+  std::vector<int32_t> entryOfRank_;
+  std::vector<int32_t> rankAt_;  // by slot; -1: empty
+  std::vector<int32_t> slotOf_;  // by rank
+  size_t first_ = 0;
+  size_t size_ = 1;
+  std::vector<Map> maps_;
+  mutable std::vector<size_t> scratch_;
+  Map scratchMap_;
+};
+
 }  // namespace
 
 // The selection sort, step for step: at step i the running minimum always ends
@@ -885,7 +1068,8 @@ void SortPoints(PointList& points) {
   }
   std::vector<int32_t> at(n), where(n);  // entry at a position, position of an entry
   for (size_t i = 0; i < n; ++i) at[i] = where[i] = static_cast<int32_t>(i);
-  size_t g = 0, taken = 0;  // current group, entries of it placed
+  size_t g = 0, taken = 0;          // current group, entries of it placed
+  std::optional<RankGroup> ranked;  // the current group, when it is of that kind
   std::optional<LiteralGroup> literal;
   for (size_t i = 0; i + 1 < n; ++i) {
     const int32_t front = at[i];
@@ -893,22 +1077,31 @@ void SortPoints(PointList& points) {
     while (taken == groups[g].count) {
       ++g;
       taken = 0;
+      ranked.reset();
       literal.reset();
     }
     int32_t chosen = 0;
+    const bool frontInGroup = groupOf[static_cast<size_t>(front)] == static_cast<int32_t>(g);
     if (groups[g].plain) {
       chosen = byX[groups[g].first + taken];
     } else {
-      if (!literal) {
+      if (taken == 0) {
         const auto begin = byX.begin() + static_cast<std::ptrdiff_t>(groups[g].first);
         std::vector<int32_t> live(begin, begin + static_cast<std::ptrdiff_t>(groups[g].count));
         std::sort(live.begin(), live.end(),
                   [&](int32_t a, int32_t b) { return where[a] < where[b]; });
-        literal.emplace(c, std::move(live));
+        ranked = RankGroup::Make(c, live);
+        if (!ranked) literal.emplace(c, std::move(live));
       }
-      const size_t slot = literal->Choose();
-      chosen = literal->Entry(slot);
-      literal->Placed(slot, groupOf[static_cast<size_t>(front)] == static_cast<int32_t>(g));
+      if (ranked) {
+        const size_t slot = ranked->Choose();
+        chosen = ranked->Entry(slot);
+        ranked->Placed(slot, frontInGroup);
+      } else {
+        const size_t slot = literal->Choose();
+        chosen = literal->Entry(slot);
+        literal->Placed(slot, frontInGroup);
+      }
     }
     ++taken;
     if (chosen != front) {
