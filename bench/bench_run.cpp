@@ -74,6 +74,8 @@ std::vector<BenchRun> Runs() {
   std::vector<BenchRun> runs;
   for (size_t s = 0; s < Shapes().size(); ++s) runs.push_back({s, 0, Shapes()[s].name, 1 << 30});
   runs.push_back({1, 90, "distinct v", 100000});
+  runs.push_back({1, 270, "distinct v270", 100000});
+  runs.push_back({1, 45, "distinct v45", 100000});
   return runs;
 }
 

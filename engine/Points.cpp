@@ -786,11 +786,20 @@ class LiteralGroup {
     }
     // The minimum changes too often for the links and the tree to save
     // anything: scan plainly for a while, longer each time this happens.
+    gaveUp_ = true;
     plainSteps_ = backOff_;
     backOff_ = std::min<size_t>(2 * backOff_, size_t{1} << 20);
     return Scan();
   }
   int32_t Entry(size_t slot) const { return entry_[slot]; }
+  // Whether a step has had to scan plainly.
+  bool GaveUp() const { return gaveUp_; }
+  // The entries still to place, in the order of their slots.
+  std::vector<int32_t> Live() const {
+    std::vector<int32_t> v;
+    for (size_t s = first_; s != FlagSet::kNone; s = next_[s]) v.push_back(entry_[s]);
+    return v;
+  }
   // The step placed the entry of `slot`. When the entry at the front was the
   // group's (in its first slot), it moved into `slot`; otherwise `slot` now
   // holds an entry of another group.
@@ -860,6 +869,7 @@ class LiteralGroup {
   size_t first_ = 0;
   size_t live_ = entry_.size();  // slots that hold an entry
   size_t plainSteps_ = 0, backOff_ = 1;
+  bool gaveUp_ = false;
   FlagSet broken_;
   SlotTree tree_;
 };
@@ -907,7 +917,7 @@ class RankGroup {
       g.x_[r] = p.x;
       if (r > 0 && !(at(slotOf[r - 1]).y > p.y && g.x_[r - 1] <= p.x)) return std::nullopt;
     }
-    g.Build(entries, std::move(slotOf));
+    if (!g.Build(entries, std::move(slotOf))) return std::nullopt;
     return g;
   }
 
@@ -927,6 +937,16 @@ class RankGroup {
     return static_cast<size_t>(slotOf_[static_cast<size_t>(r)]);
   }
   int32_t Entry(size_t slot) const { return entryOfRank_[static_cast<size_t>(rankAt_[slot])]; }
+  // Whether the maps have grown past a few pieces per entry: in some orders
+  // they do, and then the steps are better taken as LiteralGroup takes them.
+  bool Overgrown() const { return pieces_ > budget_; }
+  std::vector<int32_t> Live() const {
+    std::vector<int32_t> v;
+    for (size_t s = first_; s < rankAt_.size(); ++s) {
+      if (rankAt_[s] >= 0) v.push_back(Entry(s));
+    }
+    return v;
+  }
   // As LiteralGroup::Placed.
   void Placed(size_t slot, bool frontInGroup) {
     if (frontInGroup && slot != first_) {
@@ -1005,10 +1025,13 @@ class RankGroup {
       if (i * span - size_ <= first_) return;
       Compose(maps_[2 * i], maps_[2 * i + 1], scratchMap_);
       if (scratchMap_ == maps_[i]) return;
+      pieces_ += scratchMap_.size();
+      pieces_ -= maps_[i].size();
       maps_[i].swap(scratchMap_);
     }
   }
-  void Build(const std::vector<int32_t>& entries, std::vector<int32_t> slotOf) {
+  // False when the maps grow past the budget already.
+  bool Build(const std::vector<int32_t>& entries, std::vector<int32_t> slotOf) {
     const size_t m = entries.size();
     const auto near = [&](size_t a, size_t b) { return std::abs(x_[a] - x_[b]) <= kTol; };
     lo_.resize(m);
@@ -1031,7 +1054,15 @@ class RankGroup {
     while (size_ < m) size_ *= 2;
     maps_.resize(2 * size_);
     for (size_t s = 0; s < size_; ++s) LeafMap(s, maps_[size_ + s]);
-    for (size_t i = size_ - 1; i > 0; --i) Compose(maps_[2 * i], maps_[2 * i + 1], maps_[i]);
+    budget_ = 32 * m + 4096;
+    pieces_ = 0;
+    for (size_t s = 0; s < size_; ++s) pieces_ += maps_[size_ + s].size();
+    for (size_t i = size_ - 1; i > 0; --i) {
+      Compose(maps_[2 * i], maps_[2 * i + 1], maps_[i]);
+      pieces_ += maps_[i].size();
+      if (Overgrown()) return false;
+    }
+    return true;
   }
 
   std::vector<double> x_;         // by rank
@@ -1044,6 +1075,7 @@ class RankGroup {
   std::vector<Map> maps_;
   mutable std::vector<size_t> scratch_;
   Map scratchMap_;
+  size_t pieces_ = 0, budget_ = 0;  // pieces in all maps, and how many may be
 };
 
 }  // namespace
@@ -1068,9 +1100,10 @@ void SortPoints(PointList& points) {
   }
   std::vector<int32_t> at(n), where(n);  // entry at a position, position of an entry
   for (size_t i = 0; i < n; ++i) at[i] = where[i] = static_cast<int32_t>(i);
-  size_t g = 0, taken = 0;          // current group, entries of it placed
-  std::optional<RankGroup> ranked;  // the current group, when it is of that kind
-  std::optional<LiteralGroup> literal;
+  size_t g = 0, taken = 0;              // current group, entries of it placed
+  std::optional<LiteralGroup> literal;  // the current group, when it is not plain
+  std::optional<RankGroup> ranked;      // or so
+  bool mayRank = false;
   for (size_t i = 0; i + 1 < n; ++i) {
     const int32_t front = at[i];
     if (groupOf[static_cast<size_t>(front)] < 0) continue;
@@ -1090,8 +1123,19 @@ void SortPoints(PointList& points) {
         std::vector<int32_t> live(begin, begin + static_cast<std::ptrdiff_t>(groups[g].count));
         std::sort(live.begin(), live.end(),
                   [&](int32_t a, int32_t b) { return where[a] < where[b]; });
-        ranked = RankGroup::Make(c, live);
-        if (!ranked) literal.emplace(c, std::move(live));
+        literal.emplace(c, std::move(live));
+        mayRank = true;
+      }
+      // A group the links and the tree do not serve goes over to maps of
+      // ranks when it can, and back, for good, when those grow too large.
+      if (literal && mayRank && literal->GaveUp()) {
+        mayRank = false;
+        ranked = RankGroup::Make(c, literal->Live());
+        if (ranked) literal.reset();
+      }
+      if (ranked && ranked->Overgrown()) {
+        literal.emplace(c, ranked->Live());
+        ranked.reset();
       }
       if (ranked) {
         const size_t slot = ranked->Choose();
