@@ -1,6 +1,6 @@
 // Times whole confirmed runs on generated selections of three shapes and
 // 10,000 / 100,000 / 1,000,000 entities, and of the distinct shape as a
-// vertical chain up to 100,000 entities: read, collect, sort and thin, layout
+// vertical chain both ways round (see Runs): read, collect, sort and thin, layout
 // and queue, save, and the whole run, with the peak memory of each case. The
 // plain procedures (duplicate scan, selection sort, row search over every row)
 // are timed on the same points where they finish in reasonable time, their
@@ -59,10 +59,10 @@ using Shape = SelectionShape;
 const std::vector<Shape>& Shapes() { return SelectionShapes(); }
 
 // The timed runs: every shape as a chain along the drawing's x axis, and the
-// distinct shape as a vertical chain, where its upright lines' near ends all
-// lie within a hair of one x and chain together far past 1e-10. The sort of
-// such a chain still looks at every entry in most steps, so it stops at
-// 100,000 entities.
+// distinct shape as a vertical chain both ways round, where its upright
+// lines' near ends all lie within a hair of one x and chain together far past
+// 1e-10. Turned by -90 degrees the steps of that chain still take time that
+// grows faster than the entities, so that run stops at 100,000.
 struct BenchRun {
   size_t shape;
   double direction;
@@ -73,9 +73,8 @@ struct BenchRun {
 std::vector<BenchRun> Runs() {
   std::vector<BenchRun> runs;
   for (size_t s = 0; s < Shapes().size(); ++s) runs.push_back({s, 0, Shapes()[s].name, 1 << 30});
-  runs.push_back({1, 90, "distinct v", 100000});
-  runs.push_back({1, 270, "distinct v270", 100000});
-  runs.push_back({1, 45, "distinct v45", 100000});
+  runs.push_back({1, 90, "distinct v", 1 << 30});
+  runs.push_back({1, 270, "dist. v270", 100000});
   return runs;
 }
 

@@ -897,7 +897,8 @@ class RankGroup {
  public:
   // Empty when the group is not of this kind. entries: in slot order.
   static std::optional<RankGroup> Make(const std::vector<Coords>& c,
-                                       const std::vector<int32_t>& entries) {
+                                       const std::vector<int32_t>& entries,
+                                       const ChainLimits& limits) {
     const size_t m = entries.size();
     const auto at = [&](int32_t slot) -> const Coords& {
       return c[static_cast<size_t>(entries[static_cast<size_t>(slot)])];
@@ -917,6 +918,7 @@ class RankGroup {
       g.x_[r] = p.x;
       if (r > 0 && !(at(slotOf[r - 1]).y > p.y && g.x_[r - 1] <= p.x)) return std::nullopt;
     }
+    g.budget_ = limits.piecesPerEntry * m + limits.extraPieces;
     if (!g.Build(entries, std::move(slotOf))) return std::nullopt;
     return g;
   }
@@ -1054,7 +1056,6 @@ class RankGroup {
     while (size_ < m) size_ *= 2;
     maps_.resize(2 * size_);
     for (size_t s = 0; s < size_; ++s) LeafMap(s, maps_[size_ + s]);
-    budget_ = 32 * m + 4096;
     pieces_ = 0;
     for (size_t s = 0; s < size_; ++s) pieces_ += maps_[size_ + s].size();
     for (size_t i = size_ - 1; i > 0; --i) {
@@ -1084,7 +1085,9 @@ class RankGroup {
 // in the lowest group that still has entries past i (entries with a NaN x are
 // never taken and, standing at i, take nothing), so each step only has to know
 // that group's next entry. Entries are moved exactly as the sort moves them.
-void SortPoints(PointList& points) {
+void SortPoints(PointList& points) { SortPoints(points, ChainLimits{}); }
+
+void SortPoints(PointList& points, const ChainLimits& limits) {
   const size_t n = points.pnn > 0 ? static_cast<size_t>(points.pnn) : 0;
   if (n < 2) return;
   if (SortAllPlain(points, n)) return;
@@ -1130,7 +1133,7 @@ void SortPoints(PointList& points) {
       // ranks when it can, and back, for good, when those grow too large.
       if (literal && mayRank && literal->GaveUp()) {
         mayRank = false;
-        ranked = RankGroup::Make(c, literal->Live());
+        ranked = RankGroup::Make(c, literal->Live(), limits);
         if (ranked) literal.reset();
       }
       if (ranked && ranked->Overgrown()) {

@@ -222,6 +222,14 @@ const std::vector<NamedSet>& LongChainSets() {
          }
          return v;
        }},
+      {"at random positions among points further right",
+       [](Rng& r) {
+         // Steps whose front is one of the points further right take the
+         // chain's minimum out of the chain's slots without one coming back.
+         std::vector<P> v = LongChain(r, 3000, kSteps[Pick(r, 4)], true);
+         for (int i = 0; i < 3000; ++i) v.push_back({Uniform(r, 10, 20), Uniform(r, -5, 5)});
+         return Shuffled(r, v);
+       }},
       {"vertical run of lines far apart",
        [](Rng& r) {
          // Both ends of lines upright in the drawing, turned by the axis angle
@@ -338,6 +346,28 @@ TEST(DifferentialTest, SortAndThinningMatchThePlainSteps) {
   });
   ForEachSet(SortOnlySets(), [&](const std::vector<P>& ps) { check(RawList(ps)); });
   ForEachSet(LongChainSets(), [&](const std::vector<P>& ps) { check(RawList(ps)); });
+}
+
+// Tight limits send long chains from the maps of ranks back to the links and
+// the tree, at once or part of the way through; the result stays the same.
+TEST(DifferentialTest, LongChainsSortTheSameUnderAnyLimits) {
+  // The maps of these chains hold about 10 pieces an entry, a few more as the
+  // steps go on: the limits below lie on both sides of that.
+  std::vector<ChainLimits> limits = {{0, 0}};
+  for (size_t perEntry = 8; perEntry <= 11; ++perEntry) {
+    for (size_t extra = 0; extra <= 1000; extra += 250) limits.push_back({perEntry, extra});
+  }
+  ForEachSet(LongChainSets(), [&](const std::vector<P>& ps) {
+    PointList plainList = RawList(ps);
+    plain::SortPoints(plainList);
+    for (const ChainLimits& l : limits) {
+      SCOPED_TRACE("limit " + std::to_string(l.piecesPerEntry) + " + " +
+                   std::to_string(l.extraPieces));
+      PointList fastList = RawList(ps);
+      SortPoints(fastList, l);
+      ASSERT_EQ(Bits(fastList), Bits(plainList));
+    }
+  });
 }
 
 // Whole chains through both layouts: every queued line the same.
