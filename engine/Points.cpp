@@ -779,21 +779,24 @@ class LiteralGroup {
       --plainSteps_;
       return Scan();
     }
-    const size_t found = Follow();
+    const size_t budget = live_ + 64;
+    size_t left = budget;
+    const size_t found = Follow(left);
+    // Far more nodes than the few jumps of a well served step take.
+    if (budget - left > slowSteps_) slow_ = true;
     if (found != SlotTree::kGaveUp) {
       backOff_ = std::max<size_t>(1, backOff_ / 2);
       return found;
     }
     // The minimum changes too often for the links and the tree to save
     // anything: scan plainly for a while, longer each time this happens.
-    gaveUp_ = true;
     plainSteps_ = backOff_;
     backOff_ = std::min<size_t>(2 * backOff_, size_t{1} << 20);
     return Scan();
   }
   int32_t Entry(size_t slot) const { return entry_[slot]; }
-  // Whether a step has had to scan plainly.
-  bool GaveUp() const { return gaveUp_; }
+  // Whether a step has looked at far more tree nodes than a few jumps take.
+  bool Slow() const { return slow_; }
   // The entries still to place, in the order of their slots.
   std::vector<int32_t> Live() const {
     std::vector<int32_t> v;
@@ -825,9 +828,9 @@ class LiteralGroup {
  private:
   const Coords& At(size_t s) const { return c_[static_cast<size_t>(entry_[s])]; }
   // Along the links and through the tree, looking at no more tree nodes than
-  // a plain scan looks at entries; kGaveUp when that is not enough.
-  size_t Follow() const {
-    size_t budget = live_ + 64;
+  // the budget, which it lowers by those it looked at; kGaveUp when that is
+  // not enough.
+  size_t Follow(size_t& budget) const {
     size_t p = first_;
     for (;;) {
       const size_t q = broken_.Next(p);  // the last slot is always flagged
@@ -869,7 +872,8 @@ class LiteralGroup {
   size_t first_ = 0;
   size_t live_ = entry_.size();  // slots that hold an entry
   size_t plainSteps_ = 0, backOff_ = 1;
-  bool gaveUp_ = false;
+  bool slow_ = false;
+  size_t slowSteps_ = 4096 + 16 * std::bit_width(live_) * std::bit_width(live_);
   FlagSet broken_;
   SlotTree tree_;
 };
@@ -1131,7 +1135,7 @@ void SortPoints(PointList& points, const ChainLimits& limits) {
       }
       // A group the links and the tree do not serve goes over to maps of
       // ranks when it can, and back, for good, when those grow too large.
-      if (literal && mayRank && literal->GaveUp()) {
+      if (literal && mayRank && literal->Slow()) {
         mayRank = false;
         ranked = RankGroup::Make(c, literal->Live(), limits);
         if (ranked) literal.reset();
