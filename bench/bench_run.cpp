@@ -61,8 +61,8 @@ const std::vector<Shape>& Shapes() { return SelectionShapes(); }
 // The timed runs: every shape as a chain along the drawing's x axis, and the
 // distinct shape as a vertical chain both ways round, where its upright
 // lines' near ends all lie within a hair of one x and chain together far past
-// 1e-10. Turned by -90 degrees the steps of that chain still take time that
-// grows faster than the entities, so that run stops at 100,000.
+// 1e-10. In direction 270 the steps of that chain still take time that grows
+// far faster than the entities, so that run stops at 100,000.
 struct BenchRun {
   size_t shape;
   double direction;
