@@ -1,5 +1,6 @@
 // Times whole confirmed runs on generated selections of three shapes and
-// 10,000 / 100,000 / 1,000,000 entities: read, collect, sort and thin, layout
+// 10,000 / 100,000 / 1,000,000 entities, and of the distinct shape as a
+// vertical chain both ways round (see Runs): read, collect, sort and thin, layout
 // and queue, save, and the whole run, with the peak memory of each case. The
 // plain procedures (duplicate scan, selection sort, row search over every row)
 // are timed on the same points where they finish in reasonable time, their
@@ -56,6 +57,26 @@ namespace {
 
 using Shape = SelectionShape;
 const std::vector<Shape>& Shapes() { return SelectionShapes(); }
+
+// The timed runs: every shape as a chain along the drawing's x axis, and the
+// distinct shape as a vertical chain both ways round, where its upright
+// lines' near ends all lie within a hair of one x and chain together far past
+// 1e-10. In direction 270 the steps of that chain still take time that grows
+// far faster than the entities, so that run stops at 100,000.
+struct BenchRun {
+  size_t shape;
+  double direction;
+  const char* name;
+  int maxEntities;
+};
+
+std::vector<BenchRun> Runs() {
+  std::vector<BenchRun> runs;
+  for (size_t s = 0; s < Shapes().size(); ++s) runs.push_back({s, 0, Shapes()[s].name, 1 << 30});
+  runs.push_back({1, 90, "distinct v", 1 << 30});
+  runs.push_back({1, 270, "dist. v270", 100000});
+  return runs;
+}
 
 // ---- One case, in its own process ---------------------------------------------
 
@@ -114,8 +135,8 @@ bool ReadFigures(const std::string& path, CaseFigures& c) {
                            c.plainRatioPoints >> c.plainRatioEngine);
 }
 
-int RunCase(const Shape& shape, const std::u16string& input, const std::u16string& output,
-            bool timePlain, const std::string& figuresPath) {
+int RunCase(const Shape& shape, double direction, const std::u16string& input,
+            const std::u16string& output, bool timePlain, const std::string& figuresPath) {
   DimOptions options;
   shape.options(options);
   CaseFigures c;
@@ -128,7 +149,7 @@ int RunCase(const Shape& shape, const std::u16string& input, const std::u16strin
     JG.OpenTempFile(input);
     JG.S_Init();
   });
-  const WorkFrame f = MakeWorkFrame(JG);
+  const WorkFrame f = MakeWorkFrame(JG, direction);
   const DrawingOptions o = PrepareOptions(options, f.S);
   t.collect = Time([&] { CollectPoints(o, JG, u"", f, points); });
   t.sort = Time([&] {
@@ -393,9 +414,9 @@ int RunPreviewCases(const char* self, int maxEntities, const std::filesystem::pa
 
 int main(int argc, char** argv) {
   if (argc == 7 && std::string(argv[1]) == "--case") {
-    const Shape& shape = Shapes()[static_cast<size_t>(std::atoi(argv[2]))];
-    return RunCase(shape, MyFunc::Utf8ToUtf16(argv[3]), MyFunc::Utf8ToUtf16(argv[4]),
-                   std::string(argv[5]) == "1", argv[6]);
+    const BenchRun run = Runs()[static_cast<size_t>(std::atoi(argv[2]))];
+    return RunCase(Shapes()[run.shape], run.direction, MyFunc::Utf8ToUtf16(argv[3]),
+                   MyFunc::Utf8ToUtf16(argv[4]), std::string(argv[5]) == "1", argv[6]);
   }
   if (argc == 6 && std::string(argv[1]) == "--floor") {
     return RunFloor(argv[2], argv[3], argv[4], argv[5]);
@@ -456,13 +477,15 @@ int main(int argc, char** argv) {
   const std::string figures = (dir / "figures.txt").string();
   int status = 0;
   std::vector<std::string> growth;
-  for (size_t s = 0; s < Shapes().size(); ++s) {
+  const std::vector<BenchRun> benchRuns = Runs();
+  for (size_t s = 0; s < benchRuns.size(); ++s) {
+    const BenchRun& bench = benchRuns[s];
     double previous = 0;
     for (const int n : {10000, 100000, 1000000}) {
-      if (n > maxEntities) continue;
+      if (n > maxEntities || n > bench.maxEntities) continue;
       std::mt19937_64 random(42);
       const std::filesystem::path input = dir / "input.txt";
-      if (!WriteFile(input, Shapes()[s].make(n, random))) {
+      if (!WriteFile(input, Shapes()[bench.shape].make(n, random))) {
         std::cerr << "cannot write " << input << "\n";
         return 1;
       }
@@ -505,7 +528,7 @@ int main(int argc, char** argv) {
         floorOut = run == 0 ? out : std::min(floorOut, out);
       }
       if (!ok) {
-        std::printf("%-10s %8d  failed\n", Shapes()[s].name, n);
+        std::printf("%-10s %8d  failed\n", bench.name, n);
         status = 1;
         continue;
       }
@@ -513,7 +536,7 @@ int main(int argc, char** argv) {
       std::printf(
           "%-10s %8d %8d %8d %9d  %6.3f %6.3f %6.3f %6.3f %6.3f  %6.3f %6.3f %6.0f  %6.3f %6.3f "
           "%5.1f",
-          Shapes()[s].name, n, best.points, best.measured, best.lines, t.read, t.collect, t.sort,
+          bench.name, n, best.points, best.measured, best.lines, t.read, t.collect, t.sort,
           t.layout, t.save, best.wholeCpu, best.wholeWall, best.peakMb, floorIn, floorOut,
           best.wholeCpu / (floorIn + floorOut));
       if (best.plain > 0) {
@@ -528,7 +551,7 @@ int main(int argc, char** argv) {
       if (previous > 0) {
         char line[160];
         std::snprintf(line, sizeof line, "%-10s %8d -> %8d entities: %5.1f times the time\n",
-                      Shapes()[s].name, n / 10, n, best.wholeCpu / previous);
+                      bench.name, n / 10, n, best.wholeCpu / previous);
         growth.push_back(line);
       }
       previous = best.wholeCpu;

@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "MyFunc.h"
 
@@ -487,7 +492,8 @@ bool TakesOver(double bx, double by, double x, double y) {
 // it strictly and its next entry is simply the one with the least y, wherever
 // it stands. In any other group (a chain longer than 1e-10, equal or NaN y,
 // infinite x) the outcome depends on where the entries stand, so there the
-// steps are taken literally, comparing only the group's own entries.
+// steps are taken as the sort takes them, comparing only the group's own
+// entries (LiteralGroup).
 struct XGroup {
   size_t first = 0;  // members are byX[first .. first + count)
   size_t count = 0;
@@ -631,13 +637,463 @@ bool SortAllPlain(PointList& points, size_t n) {
   return true;
 }
 
+// Slots of a fixed count, some flagged: the first flagged slot at or after a
+// given one in a few word scans (a bit per slot, and above each level a bit
+// per word that is not empty).
+class FlagSet {
+ public:
+  static constexpr size_t kNone = SIZE_MAX;
+  explicit FlagSet(size_t n) {
+    size_t words = n;
+    do {
+      words = (words + 63) / 64;
+      levels_.emplace_back(words, 0);
+    } while (words > 1);
+  }
+  void Set(size_t i, bool on) {
+    for (std::vector<uint64_t>& level : levels_) {
+      uint64_t& w = level[i / 64];
+      const bool wasEmpty = w == 0;
+      const uint64_t bit = uint64_t{1} << (i % 64);
+      w = on ? w | bit : w & ~bit;
+      if (wasEmpty == (w == 0)) return;  // the levels above stay as they are
+      on = w != 0;
+      i /= 64;
+    }
+  }
+  size_t Next(size_t i) const {
+    size_t level = 0;
+    for (;; ++level, i = i / 64 + 1) {
+      if (level == levels_.size() || i / 64 >= levels_[level].size()) return kNone;
+      const uint64_t w = levels_[level][i / 64] & (~uint64_t{0} << (i % 64));
+      if (w != 0) {
+        i = i / 64 * 64 + static_cast<size_t>(std::countr_zero(w));
+        break;
+      }
+    }
+    while (level > 0) {
+      --level;
+      i = i * 64 + static_cast<size_t>(std::countr_zero(levels_[level][i]));
+    }
+    return i;
+  }
+
+ private:
+  std::vector<std::vector<uint64_t>> levels_;
+};
+
+// The least x and the least y (a NaN y counts as +infinity, which takes over
+// from nothing either) of the entries under a node; an empty slot is all
+// +infinity and never takes over.
+struct Least {
+  double x = std::numeric_limits<double>::infinity();
+  double y = std::numeric_limits<double>::infinity();
+};
+
+// Whether some entry under a node with these least values may take over from
+// (bx, by); on a single entry exactly TakesOver. An entry takes over when
+// bx - x (rounded) exceeds 1e-10, or when |bx - x| <= 1e-10 and y < by.
+// Rounding keeps the order of differences, so the least x gives the largest
+// bx - x, which decides the first case for the whole node, and the least
+// x - bx, a bound the second case needs; the least y bounds the rest.
+bool MayTakeOver(const Least& l, double bx, double by) {
+  return bx - l.x > kTol || (l.y < by && l.x - bx <= kTol);
+}
+
+// The least values over slots, for the first slot from a given one whose
+// entry takes over from a point. A node is entered only when MayTakeOver
+// holds for it, and that holds for every node above an entry that takes over.
+class SlotTree {
+ public:
+  explicit SlotTree(size_t n) {
+    while (size_ < n) size_ *= 2;
+    nodes_.assign(2 * size_, Least{});
+  }
+  void Set(size_t s, double x, double y) {
+    size_t i = size_ + s;
+    nodes_[i] = {x, std::isnan(y) ? std::numeric_limits<double>::infinity() : y};
+    for (i /= 2; i > 0; i /= 2) {
+      const Least& a = nodes_[2 * i];
+      const Least& b = nodes_[2 * i + 1];
+      nodes_[i] = {std::min(a.x, b.x), std::min(a.y, b.y)};
+    }
+  }
+  void Clear(size_t s) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Set(s, inf, inf);
+  }
+  // The first slot from `from` on whose entry takes over from (bx, by); kNone
+  // for none, kGaveUp when more than `budget` nodes would have to be looked at.
+  static constexpr size_t kGaveUp = SIZE_MAX - 1;
+  size_t FirstTaker(size_t from, double bx, double by, size_t& budget) const {
+    return Find(1, 0, size_, from, bx, by, budget);
+  }
+
+ private:
+  size_t Find(size_t node, size_t lo, size_t hi, size_t from, double bx, double by,
+              size_t& budget) const {
+    if (hi <= from || !MayTakeOver(nodes_[node], bx, by)) return FlagSet::kNone;
+    if (budget == 0) return kGaveUp;
+    --budget;
+    if (hi - lo == 1) return lo;
+    const size_t mid = lo + (hi - lo) / 2;
+    const size_t left = Find(2 * node, lo, mid, from, bx, by, budget);
+    return left != FlagSet::kNone ? left : Find(2 * node + 1, mid, hi, from, bx, by, budget);
+  }
+  size_t size_ = 1;
+  std::vector<Least> nodes_;
+};
+
+// The steps of a group that is not plain, taken as the selection sort takes
+// them but without looking at every entry. The group's entries stand in
+// slots, in the order of their positions; a slot only ever loses its entry
+// or receives the one from the front. A step's running minimum enters the
+// group at its first slot and then runs through the slots in order, taken
+// over by an entry exactly when TakesOver says so. Where each entry takes
+// over from the one in the slot before it (a link), the minimum, once on the
+// first of them, runs to the last: the flagged slots are those whose link
+// does not hold (and the last slot). So a step follows links to the first
+// flagged slot q, where the minimum is q's entry; asks the tree for the first
+// later slot whose entry takes over from it; and goes on from there, or ends
+// at q when there is none. Every entry between is one the literal scan looks
+// at and passes over, so the step ends where the literal scan ends.
+class LiteralGroup {
+ public:
+  // entries: the group's entries in the order of their positions.
+  LiteralGroup(const std::vector<Coords>& c, std::vector<int32_t> entries)
+      : c_(c),
+        entry_(std::move(entries)),
+        next_(entry_.size()),
+        prev_(entry_.size()),
+        broken_(entry_.size()),
+        tree_(entry_.size()) {
+    const size_t m = entry_.size();
+    for (size_t s = 0; s < m; ++s) {
+      next_[s] = s + 1 < m ? s + 1 : FlagSet::kNone;
+      prev_[s] = s > 0 ? s - 1 : FlagSet::kNone;
+      tree_.Set(s, At(s).x, At(s).y);
+    }
+    for (size_t s = 0; s < m; ++s) Relink(s);
+  }
+  // The slot the running minimum of the step ends on.
+  size_t Choose() {
+    if (plainSteps_ > 0) {
+      --plainSteps_;
+      return Scan();
+    }
+    const size_t budget = live_ + 64;
+    size_t left = budget;
+    const size_t found = Follow(left);
+    // Far more nodes than the few jumps of a well served step take.
+    if (budget - left > slowSteps_) slow_ = true;
+    if (found != SlotTree::kGaveUp) {
+      backOff_ = std::max<size_t>(1, backOff_ / 2);
+      return found;
+    }
+    // The minimum changes too often for the links and the tree to save
+    // anything: scan plainly for a while, longer each time this happens.
+    plainSteps_ = backOff_;
+    backOff_ = std::min<size_t>(2 * backOff_, size_t{1} << 20);
+    return Scan();
+  }
+  int32_t Entry(size_t slot) const { return entry_[slot]; }
+  // Whether a step has looked at far more tree nodes than a few jumps take.
+  bool Slow() const { return slow_; }
+  // The entries still to place, in the order of their slots.
+  std::vector<int32_t> Live() const {
+    std::vector<int32_t> v;
+    for (size_t s = first_; s != FlagSet::kNone; s = next_[s]) v.push_back(entry_[s]);
+    return v;
+  }
+  // The step placed the entry of `slot`. When the entry at the front was the
+  // group's (in its first slot), it moved into `slot`; otherwise `slot` now
+  // holds an entry of another group.
+  void Placed(size_t slot, bool frontInGroup) {
+    if (!frontInGroup) {
+      Remove(slot);
+      return;
+    }
+    const size_t front = first_;
+    if (slot == front) {
+      Remove(front);
+      return;
+    }
+    entry_[slot] = entry_[front];
+    tree_.Set(slot, At(slot).x, At(slot).y);
+    Remove(front);
+    // The chosen entry's link never held (else the minimum would have gone
+    // on); the front's may, which lets later steps follow it.
+    Relink(slot);
+    if (prev_[slot] != FlagSet::kNone) Relink(prev_[slot]);
+  }
+
+ private:
+  const Coords& At(size_t s) const { return c_[static_cast<size_t>(entry_[s])]; }
+  // Along the links and through the tree, looking at no more tree nodes than
+  // the budget, which it lowers by those it looked at; kGaveUp when that is
+  // not enough.
+  size_t Follow(size_t& budget) const {
+    size_t p = first_;
+    for (;;) {
+      const size_t q = broken_.Next(p);  // the last slot is always flagged
+      const size_t t = tree_.FirstTaker(q + 1, At(q).x, At(q).y, budget);
+      if (t == FlagSet::kNone) return q;
+      if (t == SlotTree::kGaveUp) return t;
+      p = t;
+    }
+  }
+  // The literal scan over the slots that hold an entry.
+  size_t Scan() const {
+    size_t best = first_;
+    for (size_t s = next_[first_]; s != FlagSet::kNone; s = next_[s]) {
+      if (TakesOver(At(best).x, At(best).y, At(s).x, At(s).y)) best = s;
+    }
+    return best;
+  }
+  void Relink(size_t s) {
+    const size_t n = next_[s];
+    broken_.Set(s, n == FlagSet::kNone || !TakesOver(At(s).x, At(s).y, At(n).x, At(n).y));
+  }
+  void Remove(size_t s) {
+    const size_t p = prev_[s], n = next_[s];
+    if (p != FlagSet::kNone) {
+      next_[p] = n;
+    } else {
+      first_ = n;
+    }
+    if (n != FlagSet::kNone) prev_[n] = p;
+    --live_;
+    broken_.Set(s, false);
+    tree_.Clear(s);
+    if (p != FlagSet::kNone) Relink(p);
+  }
+
+  const std::vector<Coords>& c_;
+  std::vector<int32_t> entry_;
+  std::vector<size_t> next_, prev_;  // neighbouring slots that still hold an entry
+  size_t first_ = 0;
+  size_t live_ = entry_.size();  // slots that hold an entry
+  size_t plainSteps_ = 0, backOff_ = 1;
+  bool slow_ = false;
+  size_t slowSteps_ = 4096 + 16 * std::bit_width(live_) * std::bit_width(live_);
+  FlagSet broken_;
+  SlotTree tree_;
+};
+
+// A group whose y values are distinct numbers and whose x values, finite,
+// never fall as y falls (the near ends of a vertical run of upright lines,
+// say). Rank the entries by falling y, so that x never falls with the rank.
+// For two entries whose x lie within 1e-10 (near), the one of higher rank has
+// the lower y and takes over; for two that are not near, x decides, and the
+// lower x has the lower rank. So whether one entry takes over from another is
+// a question of their ranks alone: s takes over from r exactly when s > r and
+// near, or s < r and not near. The entries near r are the ranks lo[r]..hi[r]
+// (rounding keeps the order of differences).
+//
+// Scanning one entry s turns a running minimum of rank r into s when s takes
+// over from r, and leaves it otherwise: as a map of ranks, constant s on
+// lo[s]..s and above hi[s], the identity elsewhere. Scanning slots one after
+// another composes their maps, and a composition of maps that are constant or
+// the identity on each of a few stretches of ranks is again such a map. A tree
+// over the slots keeps each node's composed map; a step evaluates the maps of
+// the nodes that cover the slots after the first, in order, starting from the
+// first slot's rank: exactly the literal scan. A slot that changes rebuilds
+// the maps above it.
+class RankGroup {
+ public:
+  // Empty when the group is not of this kind. entries: in slot order.
+  static std::optional<RankGroup> Make(const std::vector<Coords>& c,
+                                       const std::vector<int32_t>& entries,
+                                       const ChainLimits& limits) {
+    const size_t m = entries.size();
+    const auto at = [&](int32_t slot) -> const Coords& {
+      return c[static_cast<size_t>(entries[static_cast<size_t>(slot)])];
+    };
+    std::vector<int32_t> slotOf(m);  // by rank
+    for (size_t s = 0; s < m; ++s) {
+      const Coords& p = at(static_cast<int32_t>(s));
+      if (std::isnan(p.y) || !std::isfinite(p.x)) return std::nullopt;
+      slotOf[s] = static_cast<int32_t>(s);
+    }
+    std::sort(slotOf.begin(), slotOf.end(),
+              [&](int32_t a, int32_t b) { return at(a).y > at(b).y; });
+    RankGroup g;
+    g.x_.resize(m);
+    for (size_t r = 0; r < m; ++r) {
+      const Coords& p = at(slotOf[r]);
+      g.x_[r] = p.x;
+      if (r > 0 && !(at(slotOf[r - 1]).y > p.y && g.x_[r - 1] <= p.x)) return std::nullopt;
+    }
+    g.budget_ = limits.piecesPerEntry * m + limits.extraPieces;
+    if (!g.Build(entries, std::move(slotOf))) return std::nullopt;
+    return g;
+  }
+
+  size_t Choose() const {
+    int32_t r = rankAt_[first_];
+    // The nodes covering first_ + 1 .. end, left to right.
+    size_t l = first_ + 1 + size_, h = 2 * size_;
+    std::vector<size_t>& right = scratch_;
+    right.clear();
+    while (l < h) {
+      if (l & 1) r = Eval(maps_[l++], r);
+      if (h & 1) right.push_back(--h);
+      l /= 2;
+      h /= 2;
+    }
+    for (size_t k = right.size(); k-- > 0;) r = Eval(maps_[right[k]], r);
+    return static_cast<size_t>(slotOf_[static_cast<size_t>(r)]);
+  }
+  int32_t Entry(size_t slot) const { return entryOfRank_[static_cast<size_t>(rankAt_[slot])]; }
+  // Whether the maps have grown past a few pieces per entry: in some orders
+  // they do, and then the steps are better taken as LiteralGroup takes them.
+  bool Overgrown() const { return pieces_ > budget_; }
+  std::vector<int32_t> Live() const {
+    std::vector<int32_t> v;
+    for (size_t s = first_; s < rankAt_.size(); ++s) {
+      if (rankAt_[s] >= 0) v.push_back(Entry(s));
+    }
+    return v;
+  }
+  // As LiteralGroup::Placed.
+  void Placed(size_t slot, bool frontInGroup) {
+    if (frontInGroup && slot != first_) {
+      rankAt_[slot] = rankAt_[first_];
+      slotOf_[static_cast<size_t>(rankAt_[slot])] = static_cast<int32_t>(slot);
+      SetLeaf(slot);
+    } else if (slot != first_) {
+      rankAt_[slot] = -1;
+      SetLeaf(slot);
+    }
+    // The first slot is never scanned again: its map may stay as it is.
+    if (frontInGroup || slot == first_) {
+      rankAt_[first_] = -1;
+      while (first_ + 1 < rankAt_.size() && rankAt_[first_] < 0) ++first_;
+    }
+  }
+
+ private:
+  struct Piece {
+    int32_t start;  // first rank of the stretch
+    int32_t value;  // the rank it maps to; -1: the identity
+    bool operator==(const Piece&) const = default;
+  };
+  using Map = std::vector<Piece>;
+
+  static int32_t Eval(const Map& m, int32_t r) {
+    const auto it = std::upper_bound(m.begin(), m.end(), r,
+                                     [](int32_t v, const Piece& p) { return v < p.start; });
+    const int32_t v = std::prev(it)->value;
+    return v < 0 ? r : v;
+  }
+  static void Append(Map& m, int32_t start, int32_t value) {
+    if (!m.empty() && m.back().value == value) return;
+    if (!m.empty() && m.back().start == start) {
+      m.back().value = value;
+      if (m.size() > 1 && m[m.size() - 2].value == value) m.pop_back();
+      return;
+    }
+    m.push_back({start, value});
+  }
+  // first, then second.
+  static void Compose(const Map& first, const Map& second, Map& out) {
+    out.clear();
+    size_t j = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+      const int32_t a = first[i].start;
+      const int32_t b = i + 1 < first.size() ? first[i + 1].start : INT32_MAX;
+      if (first[i].value >= 0) {
+        Append(out, a, Eval(second, first[i].value));
+        continue;
+      }
+      while (j + 1 < second.size() && second[j + 1].start <= a) ++j;
+      Append(out, a, second[j].value);
+      for (size_t k = j + 1; k < second.size() && second[k].start < b; ++k) {
+        Append(out, second[k].start, second[k].value);
+      }
+    }
+  }
+  void LeafMap(size_t slot, Map& m) const {
+    m.clear();
+    const int32_t s = slot < rankAt_.size() ? rankAt_[slot] : -1;
+    m.push_back({0, -1});
+    if (s < 0) return;
+    const auto u = static_cast<size_t>(s);
+    Append(m, lo_[u], s);
+    if (s + 1 <= hi_[u]) Append(m, s + 1, -1);
+    if (hi_[u] + 1 < static_cast<int32_t>(x_.size())) Append(m, hi_[u] + 1, s);
+  }
+  // Rebuilds the maps above a slot, up to the first that comes out as it was
+  // or that covers the first slot (which no later step scans from).
+  void SetLeaf(size_t slot) {
+    size_t i = size_ + slot;
+    LeafMap(slot, maps_[i]);
+    for (size_t span = 2; i > 1; span *= 2) {
+      i /= 2;
+      if (i * span - size_ <= first_) return;
+      Compose(maps_[2 * i], maps_[2 * i + 1], scratchMap_);
+      if (scratchMap_ == maps_[i]) return;
+      pieces_ += scratchMap_.size();
+      pieces_ -= maps_[i].size();
+      maps_[i].swap(scratchMap_);
+    }
+  }
+  // False when the maps grow past the budget already.
+  bool Build(const std::vector<int32_t>& entries, std::vector<int32_t> slotOf) {
+    const size_t m = entries.size();
+    const auto near = [&](size_t a, size_t b) { return std::abs(x_[a] - x_[b]) <= kTol; };
+    lo_.resize(m);
+    hi_.resize(m);
+    for (size_t r = 0, a = 0, b = 0; r < m; ++r) {
+      while (!near(a, r)) ++a;
+      b = std::max(b, r);
+      while (b + 1 < m && near(b + 1, r)) ++b;
+      lo_[r] = static_cast<int32_t>(a);
+      hi_[r] = static_cast<int32_t>(b);
+    }
+    slotOf_ = std::move(slotOf);
+    entryOfRank_.resize(m);
+    rankAt_.resize(m);
+    for (size_t r = 0; r < m; ++r) {
+      const auto s = static_cast<size_t>(slotOf_[r]);
+      entryOfRank_[r] = entries[s];
+      rankAt_[s] = static_cast<int32_t>(r);
+    }
+    while (size_ < m) size_ *= 2;
+    maps_.resize(2 * size_);
+    for (size_t s = 0; s < size_; ++s) LeafMap(s, maps_[size_ + s]);
+    pieces_ = 0;
+    for (size_t s = 0; s < size_; ++s) pieces_ += maps_[size_ + s].size();
+    for (size_t i = size_ - 1; i > 0; --i) {
+      Compose(maps_[2 * i], maps_[2 * i + 1], maps_[i]);
+      pieces_ += maps_[i].size();
+      if (Overgrown()) return false;
+    }
+    return true;
+  }
+
+  std::vector<double> x_;         // by rank
+  std::vector<int32_t> lo_, hi_;  // the ranks near each rank
+  std::vector<int32_t> entryOfRank_;
+  std::vector<int32_t> rankAt_;  // by slot; -1: empty
+  std::vector<int32_t> slotOf_;  // by rank
+  size_t first_ = 0;
+  size_t size_ = 1;
+  std::vector<Map> maps_;
+  mutable std::vector<size_t> scratch_;
+  Map scratchMap_;
+  size_t pieces_ = 0, budget_ = 0;  // pieces in all maps, and how many may be
+};
+
 }  // namespace
 
 // The selection sort, step for step: at step i the running minimum always ends
 // in the lowest group that still has entries past i (entries with a NaN x are
 // never taken and, standing at i, take nothing), so each step only has to know
 // that group's next entry. Entries are moved exactly as the sort moves them.
-void SortPoints(PointList& points) {
+void SortPoints(PointList& points) { SortPoints(points, ChainLimits{}); }
+
+void SortPoints(PointList& points, const ChainLimits& limits) {
   const size_t n = points.pnn > 0 ? static_cast<size_t>(points.pnn) : 0;
   if (n < 2) return;
   if (SortAllPlain(points, n)) return;
@@ -653,41 +1109,51 @@ void SortPoints(PointList& points) {
   }
   std::vector<int32_t> at(n), where(n);  // entry at a position, position of an entry
   for (size_t i = 0; i < n; ++i) at[i] = where[i] = static_cast<int32_t>(i);
-  size_t g = 0, taken = 0;    // current group, entries of it placed
-  std::vector<int32_t> live;  // a literal group's entries still to place, by position
-  bool liveFilled = false;
+  size_t g = 0, taken = 0;              // current group, entries of it placed
+  std::optional<LiteralGroup> literal;  // the current group, when it is not plain
+  std::optional<RankGroup> ranked;      // or so
+  bool mayRank = false;
   for (size_t i = 0; i + 1 < n; ++i) {
     const int32_t front = at[i];
     if (groupOf[static_cast<size_t>(front)] < 0) continue;
     while (taken == groups[g].count) {
       ++g;
       taken = 0;
-      liveFilled = false;
+      ranked.reset();
+      literal.reset();
     }
     int32_t chosen = 0;
+    const bool frontInGroup = groupOf[static_cast<size_t>(front)] == static_cast<int32_t>(g);
     if (groups[g].plain) {
       chosen = byX[groups[g].first + taken];
     } else {
-      if (!liveFilled) {
+      if (taken == 0) {
         const auto begin = byX.begin() + static_cast<std::ptrdiff_t>(groups[g].first);
-        live.assign(begin, begin + static_cast<std::ptrdiff_t>(groups[g].count));
+        std::vector<int32_t> live(begin, begin + static_cast<std::ptrdiff_t>(groups[g].count));
         std::sort(live.begin(), live.end(),
                   [&](int32_t a, int32_t b) { return where[a] < where[b]; });
-        liveFilled = true;
+        literal.emplace(c, std::move(live));
+        mayRank = true;
       }
-      size_t best = 0;
-      for (size_t k = 1; k < live.size(); ++k) {
-        const Coords& b = c[static_cast<size_t>(live[best])];
-        const Coords& e = c[static_cast<size_t>(live[k])];
-        if (TakesOver(b.x, b.y, e.x, e.y)) best = k;
+      // A group the links and the tree do not serve goes over to maps of
+      // ranks when it can, and back, for good, when those grow too large.
+      if (literal && mayRank && literal->Slow()) {
+        mayRank = false;
+        ranked = RankGroup::Make(c, literal->Live(), limits);
+        if (ranked) literal.reset();
       }
-      chosen = live[best];
-      if (front != chosen && groupOf[static_cast<size_t>(front)] == static_cast<int32_t>(g)) {
-        // The entry at i (the group's first by position) moves to where the chosen stood.
-        live[best] = front;
-        live.erase(live.begin());
+      if (ranked && ranked->Overgrown()) {
+        literal.emplace(c, ranked->Live());
+        ranked.reset();
+      }
+      if (ranked) {
+        const size_t slot = ranked->Choose();
+        chosen = ranked->Entry(slot);
+        ranked->Placed(slot, frontInGroup);
       } else {
-        live.erase(live.begin() + static_cast<std::ptrdiff_t>(best));
+        const size_t slot = literal->Choose();
+        chosen = literal->Entry(slot);
+        literal->Placed(slot, frontInGroup);
       }
     }
     ++taken;

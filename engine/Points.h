@@ -128,6 +128,14 @@ void CollectPoints(const PointOptions& options, const TJGdata& JG, const std::u1
 // Selection sort by ascending x; within 1e-10 of the running minimum's x, by
 // ascending y. Exchanges coordinates only; modes stay in place.
 void SortPoints(PointList& points);
+// How many pieces the maps of a long chain may hold (per entry, and beyond
+// that) before its steps go back to the links and the tree. Other limits move
+// the work between the ways of finding a step's minimum, never the result.
+struct ChainLimits {
+  size_t piecesPerEntry = 32;
+  size_t extraPieces = 4096;
+};
+void SortPoints(PointList& points, const ChainLimits& limits);
 
 // In each run of entries whose x lies within 1e-10 of the run's first entry,
 // only the one nearest to height hy keeps mode 1 (the first on a tie).

@@ -2,6 +2,7 @@
 // random sets and on sets made to break them: equal results, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -161,6 +162,96 @@ const std::vector<NamedSet>& SortOnlySets() {
   return sets;
 }
 
+// Chains far longer than 1e-10, x stepping by fractions of it, in the orders
+// that decide how a step's running minimum travels: along the chain, against
+// it, at random, and with other positions mixed in.
+std::vector<P> LongChain(Rng& r, int n, double step, bool yFalls) {
+  std::vector<P> v;
+  const double x0 = Pick(r, 2) ? 0.0 : 1e3;
+  for (int i = 0; i < n; ++i) v.push_back({x0 + step * i, yFalls ? -1.0 * i : 1.0 * i});
+  return v;
+}
+
+const std::vector<NamedSet>& LongChainSets() {
+  static const double kSteps[] = {1e-10 / 3, 1e-10 / 7, 0.999e-10, 1e-10 / 64};
+  static const int kLengths[] = {2, 3, 17, 300, 5000};
+  static const std::vector<NamedSet> sets = {
+      {"in x order, y falling",
+       [](Rng& r) { return LongChain(r, kLengths[Pick(r, 5)], kSteps[Pick(r, 4)], true); }},
+      {"in x order, y rising",
+       [](Rng& r) { return LongChain(r, kLengths[Pick(r, 5)], kSteps[Pick(r, 4)], false); }},
+      {"against x order, y falling",
+       [](Rng& r) {
+         std::vector<P> v = LongChain(r, kLengths[Pick(r, 5)], kSteps[Pick(r, 4)], true);
+         std::reverse(v.begin(), v.end());
+         return v;
+       }},
+      {"at random positions",
+       [](Rng& r) {
+         return Shuffled(r, LongChain(r, kLengths[Pick(r, 5)], kSteps[Pick(r, 4)], Pick(r, 2)));
+       }},
+      {"in x order with a few entries moved",
+       [](Rng& r) {
+         std::vector<P> v = LongChain(r, 3000, kSteps[Pick(r, 4)], true);
+         for (int k = 0; k < 30; ++k) {
+           std::swap(v[static_cast<size_t>(Pick(r, 3000))], v[static_cast<size_t>(Pick(r, 3000))]);
+         }
+         return v;
+       }},
+      {"equal, NaN and infinite y, infinite x",
+       [](Rng& r) {
+         const double odd[] = {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), 0.0, 1.0};
+         std::vector<P> v = LongChain(r, 2000, kSteps[Pick(r, 4)], Pick(r, 2));
+         for (P& p : v) {
+           if (Pick(r, 4) == 0) p.y = odd[Pick(r, 5)];
+           if (Pick(r, 50) == 0) p.x = odd[1 + Pick(r, 2)];
+         }
+         return Pick(r, 2) ? Shuffled(r, v) : v;
+       }},
+      {"two chains interleaved with far points",
+       [](Rng& r) {
+         std::vector<P> v;
+         const std::vector<P> a = LongChain(r, 1500, kSteps[Pick(r, 4)], true);
+         const std::vector<P> b = LongChain(r, 1500, kSteps[Pick(r, 4)], false);
+         for (size_t i = 0; i < a.size(); ++i) {
+           v.push_back(a[i]);
+           v.push_back({b[i].x + 5, b[i].y});
+           if (Pick(r, 3) == 0) v.push_back({Uniform(r, -10, 10), Uniform(r, -10, 10)});
+         }
+         return v;
+       }},
+      {"at random positions among points further right",
+       [](Rng& r) {
+         // Steps whose front is one of the points further right take the
+         // chain's minimum out of the chain's slots without one coming back.
+         std::vector<P> v = LongChain(r, 3000, kSteps[Pick(r, 4)], true);
+         for (int i = 0; i < 3000; ++i) v.push_back({Uniform(r, 10, 20), Uniform(r, -5, 5)});
+         return Shuffled(r, v);
+       }},
+      {"vertical run of lines far apart",
+       [](Rng& r) {
+         // Both ends of lines upright in the drawing, turned by the axis angle
+         // of a vertical chain: the near ends chain together at x nearly 0.
+         WorkFrame f;
+         f.Jikukaku = 90;
+         std::vector<P> v;
+         double x = 0;
+         for (int i = 0; i < 1500; ++i) {
+           x += 5e4 * (4 + Pick(r, 27));
+           P a{}, b{};
+           ToWorkFrame(f, x, 0, a.x, a.y);
+           ToWorkFrame(f, x, -0.5 * (100 + Pick(r, 3900)), b.x, b.y);
+           v.push_back(a);
+           v.push_back(b);
+         }
+         return v;
+       }},
+  };
+  return sets;
+}
+
 std::vector<uint64_t> Bits(const PointList& l) {
   std::vector<uint64_t> out;
   out.push_back(static_cast<uint64_t>(l.pnn));
@@ -254,6 +345,29 @@ TEST(DifferentialTest, SortAndThinningMatchThePlainSteps) {
     check(RawList(ps));
   });
   ForEachSet(SortOnlySets(), [&](const std::vector<P>& ps) { check(RawList(ps)); });
+  ForEachSet(LongChainSets(), [&](const std::vector<P>& ps) { check(RawList(ps)); });
+}
+
+// Tight limits send long chains from the maps of ranks back to the links and
+// the tree, at once or part of the way through; the result stays the same.
+TEST(DifferentialTest, LongChainsSortTheSameUnderAnyLimits) {
+  // The maps of these chains hold about 10 pieces an entry, a few more as the
+  // steps go on: the limits below lie on both sides of that.
+  std::vector<ChainLimits> limits = {{0, 0}};
+  for (size_t perEntry = 8; perEntry <= 11; ++perEntry) {
+    for (size_t extra = 0; extra <= 1000; extra += 250) limits.push_back({perEntry, extra});
+  }
+  ForEachSet(LongChainSets(), [&](const std::vector<P>& ps) {
+    PointList plainList = RawList(ps);
+    plain::SortPoints(plainList);
+    for (const ChainLimits& l : limits) {
+      SCOPED_TRACE("limit " + std::to_string(l.piecesPerEntry) + " + " +
+                   std::to_string(l.extraPieces));
+      PointList fastList = RawList(ps);
+      SortPoints(fastList, l);
+      ASSERT_EQ(Bits(fastList), Bits(plainList));
+    }
+  });
 }
 
 // Whole chains through both layouts: every queued line the same.
