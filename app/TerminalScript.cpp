@@ -90,7 +90,7 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
   constexpr std::u16string_view kSet = u"set ";
   if (line.substr(0, kSet.size()) != kSet) {
     error = u"unknown command: " + Echo(line) +
-            u" (use y, n, set NAME VALUE, preview FILE, drop X Y or add X Y)";
+            u" (use y, n, set NAME VALUE, preview FILE, drop X Y, add X Y or undo)";
     return ScriptAction::None;
   }
   std::u16string_view rest = line.substr(kSet.size());
@@ -219,6 +219,11 @@ ScriptAction RunScriptCommand(std::string_view line, ControlState& state, Dialog
   }
   std::u16string text;
   if (!DecodeLine(line, text, error)) return ScriptAction::None;
+  // As Ctrl+Z in the preview: the last drop or add taken back; nothing when none is left.
+  if (TrimSpaces(std::u16string_view(text)) == u"undo") {
+    events.UndoLastShaping();
+    return ScriptAction::None;
+  }
   ShapeEdit edit = ShapeEdit::Drop;
   PreviewPoint at;
   if (ParseShapeCommand(text, edit, at, error)) {

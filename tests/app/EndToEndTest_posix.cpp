@@ -307,6 +307,16 @@ TEST_F(EndToEndTest, ScriptedDropAndAddDrawTheShapedChain) {
   EXPECT_NE(svg.find("class=\"dropped-point\""), std::string::npos);
   EXPECT_NE(svg.find("class=\"added-point\""), std::string::npos);
   EXPECT_NE(svg.find("除外 1　追加 1</text>"), std::string::npos);
+
+  // undo takes back the last change, as Ctrl+Z in the preview does; one more is harmless.
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run(pick + "drop 1820 10\nadd 9099.5 0\nundo\nundo\n undo \ny\n"), kEngineSteps);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(ReadBytes(Exchange()), plain);
+  // A drop that took back an add is itself taken back: the add stands again.
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run(pick + "drop 1820 10\nadd 9099.5 0\ndrop 9099.5 0\nundo\ny\n"), kEngineSteps);
+  EXPECT_EQ(ReadBytes(Exchange()), shaped);
 }
 
 // The minimum span from the script: 10 mm on paper is 1000 at the sample's
@@ -735,7 +745,7 @@ TEST_F(EndToEndTest, EchoedTextIsQuotedAndCut) {
   EXPECT_EQ(status, kFailed);
   EXPECT_EQ(errors, std::vector<std::string>{
                         "kz47: unknown command: \\x1B]0;PWNED\\x07\\x1B[2J "
-                        "(use y, n, set NAME VALUE, preview FILE, drop X Y or add X Y)"});
+                        "(use y, n, set NAME VALUE, preview FILE, drop X Y, add X Y or undo)"});
 
   EXPECT_TRUE(Run("set Edit2 " + std::string(10 << 20, 'x') + "\n").empty());
   EXPECT_EQ(status, kFailed);
