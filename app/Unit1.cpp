@@ -169,6 +169,15 @@ bool AnyRangePick(const ControlState& controls) {
   return false;
 }
 
+// Why the point stage of these counts measures fewer than two points.
+std::u16string TooFewPointsReason(const PreviewCounts& c, bool indicated, bool anyRangePick) {
+  if (!indicated && !anyRangePick && c.added == 0) return u"取得する点が選ばれていません";
+  if (c.pointsFound == 0)
+    return indicated ? u"指示された点がありません" : u"選んだ種類の点がありません";
+  if (c.pointsFound - c.merged <= 1) return u"点が１か所にしかありません";
+  return u"除外・最小寸法で点が足りません";
+}
+
 }  // namespace
 
 std::u16string TForm1::PointsLine(const ControlState& controls) {
@@ -185,16 +194,8 @@ std::u16string TForm1::PointsLine(const ControlState& controls) {
     const PreviewCounts c =
         previewCache_.PointCounts(*options, *JG, firstArg_, PointShaping.Current());
     measured = c.measured;
-    const bool indicated = IsIndicatedPointMode(firstArg_);
-    if (measured >= 2) {
-    } else if (!indicated && !AnyRangePick(controls) && c.added == 0) {
-      why = u"取得する点が選ばれていません";
-    } else if (c.pointsFound == 0) {
-      why = indicated ? u"指示された点がありません" : u"選んだ種類の点がありません";
-    } else if (c.pointsFound - c.merged <= 1) {
-      why = u"点が１か所にしかありません";
-    } else {
-      why = u"除外・最小寸法で点が足りません";
+    if (measured < 2) {
+      why = TooFewPointsReason(c, IsIndicatedPointMode(firstArg_), AnyRangePick(controls));
     }
   }
   std::u16string line = u"計測点 " + MyFunc::IntToText(measured);

@@ -28,6 +28,7 @@
 #include "JwwGaibu.h"
 #include "Layout.h"
 #include "MyFunc.h"
+#include "PointStage.h"
 #include "Points.h"
 #include "Preview.h"
 #include "Selections.h"
@@ -77,6 +78,15 @@ int RandomChains(int n) {
   return failures == 0 ? 0 : 1;
 }
 
+// Reads input into JG and measures its points as a run does; the frame they are in.
+WorkFrame MeasurePoints(const std::u16string& input, const DimOptions& options, TJGdata& JG,
+                        PointList& points) {
+  JG.ParseTempText(input);
+  JG.S_Init();
+  RunPointStage(PointStageKeyOf(options, u"", Shaping{}, false), JG, points, EngineUi{});
+  return MakeWorkFrame(JG, options.Direction);
+}
+
 // Layout and queue of one generated selection, timed; then checked.
 int Selection(const SelectionShape& shape, int n) {
   std::mt19937_64 random(42);
@@ -91,14 +101,9 @@ int Selection(const SelectionShape& shape, int n) {
     const int avoid = round % 2;
     options.AvoidCollisions = avoid == 1;
     TJGdata JG;
-    JG.ParseTempText(input);
-    JG.S_Init();
-    const WorkFrame f = MakeWorkFrame(JG);
-    const DrawingOptions o = PrepareOptions(options, f.S);
     PointList points;
-    CollectPoints(o, JG, u"", f, points);
-    SortPoints(points);
-    KeepOnePointPerPosition(points, f.hy);
+    const WorkFrame f = MeasurePoints(input, options, JG, points);
+    const DrawingOptions o = PrepareOptions(options, f.S);
     const double start = CpuSeconds();
     QueueDimensionChain(o, JG, f, points, EngineUi{});
     seconds[avoid] = std::min(seconds[avoid], CpuSeconds() - start);
@@ -161,14 +166,9 @@ void Dense(int n) {
   for (int avoid = 0; avoid < 2; ++avoid) {
     options.AvoidCollisions = avoid == 1;
     TJGdata JG;
-    JG.ParseTempText(input);
-    JG.S_Init();
-    const WorkFrame f = MakeWorkFrame(JG);
-    const DrawingOptions o = PrepareOptions(options, f.S);
     PointList points;
-    CollectPoints(o, JG, u"", f, points);
-    SortPoints(points);
-    KeepOnePointPerPosition(points, f.hy);
+    const WorkFrame f = MeasurePoints(input, options, JG, points);
+    const DrawingOptions o = PrepareOptions(options, f.S);
     ChainShapes shapes;
     layout[avoid] = Best([&] {
       const TJGdata::WriterMark mark = JG.MarkWriter();
