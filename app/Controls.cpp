@@ -268,6 +268,46 @@ std::vector<Row> MakeRows() {
   rows.push_back(Edit(I::Edit10, &S::Edit10, u"Edit10", u"最小寸法", u"図寸mm", u"", 16, false)
       .Reads(Reading::TypedEmptyIsZero).Needs(14, u"最小寸法　を入力して下さい", 0, true)
       .Gives(&D::MinimumSpan));
+  // The tier table: a kind and a layer filter a tier, in the order a row shows them.
+  const std::u16string_view tierRows[4][3] = {
+      {u"ComboBox6", u"1段目", u"Edit11"},
+      {u"ComboBox7", u"2段目", u"Edit12"},
+      {u"ComboBox8", u"3段目", u"Edit13"},
+      {u"ComboBox9", u"4段目", u"Edit14"}};
+  const I tierKinds[4] = {I::ComboBox6, I::ComboBox7, I::ComboBox8, I::ComboBox9};
+  int32_t S::*const tierKindStates[4] = {&S::ComboBox6, &S::ComboBox7, &S::ComboBox8,
+                                         &S::ComboBox9};
+  int32_t D::*const tierKindOptions[4] = {&D::Tier1Kind, &D::Tier2Kind, &D::Tier3Kind,
+                                          &D::Tier4Kind};
+  const I tierLayers[4] = {I::Edit11, I::Edit12, I::Edit13, I::Edit14};
+  std::u16string S::*const tierLayerStates[4] = {&S::Edit11, &S::Edit12, &S::Edit13, &S::Edit14};
+  std::u16string D::*const tierLayerOptions[4] = {&D::Tier1Layers, &D::Tier2Layers,
+                                                  &D::Tier3Layers, &D::Tier4Layers};
+  const std::u16string_view tierMessages[4] = {
+      u"1段目の寸法の種類を指定して下さい", u"2段目の寸法の種類を指定して下さい",
+      u"3段目の寸法の種類を指定して下さい", u"4段目の寸法の種類を指定して下さい"};
+  for (int k = 0; k < 4; ++k) {
+    rows.push_back(List(tierKinds[k], tierKindStates[k], tierRows[k][0], tierRows[k][1],
+                        {u"なし", u"取得点", u"芯", u"壁芯", u"開口"}, 5)
+        .Initially(k == 0 ? u"1" : u"0").Needs(15 + k, tierMessages[k])
+        .Gives(tierKindOptions[k]));
+    rows.push_back(Edit(tierLayers[k], tierLayerStates[k], tierRows[k][2], u"画層", u"",
+                        u"（空欄：全画層）", 64, true)
+        .Gives(tierLayerOptions[k]));
+  }
+  rows.push_back(Edit(I::Edit15, &S::Edit15, u"Edit15", u"段の間隔", u"図寸mm", u"", 16, false)
+      .Initially(u"8").Reads(Reading::Typed).Needs(19, u"段の間隔　を入力して下さい", 0, false)
+      .Gives(&D::TierGap));
+  rows.push_back(Edit(I::Edit16, &S::Edit16, u"Edit16", u"壁厚の上限", u"実寸mm", u"", 16, false)
+      .Initially(u"350").Reads(Reading::Typed).Needs(20, u"壁厚の上限　を入力して下さい", 0, false)
+      .Gives(&D::WallThicknessMax));
+  rows.push_back(Check(I::CheckBox12, &S::CheckBox12, u"CheckBox12", u"外周寸法（4方向）")
+      .Initially(u"0").Gives(&D::AllSides));
+  rows.push_back(List(I::ComboBox10, &S::ComboBox10, u"ComboBox10", u"寸法の形式",
+                      {u"直列", u"累進"}, 2)
+      .Initially(u"0").Needs(21, u"寸法の形式を指定して下さい").Gives(&D::DimensionForm));
+  rows.push_back(Check(I::CheckBox13, &S::CheckBox13, u"CheckBox13", u"起点に0を記入")
+      .Initially(u"0").Gives(&D::RunningZeroAtBase));
   return rows;
 }
 // clang-format on

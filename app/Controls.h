@@ -76,6 +76,20 @@ enum class ControlId {
   Edit9,
   CheckBox11,
   Edit10,
+  // The tiers: a kind and a layer filter for each of four.
+  ComboBox6,
+  ComboBox7,
+  ComboBox8,
+  ComboBox9,
+  Edit11,
+  Edit12,
+  Edit13,
+  Edit14,
+  Edit15,
+  Edit16,
+  CheckBox12,
+  ComboBox10,
+  CheckBox13,
   // Not a control: how many there are. New names go above it.
   Count,
 };
@@ -121,6 +135,19 @@ struct ControlState {
   std::u16string Edit9;   // overall dimension's gap, paper mm
   bool CheckBox11;        // keep value texts from overlapping
   std::u16string Edit10;  // minimum dimension, paper mm; empty or 0: off
+  int32_t ComboBox6;      // tier 1's kind
+  int32_t ComboBox7;      // tier 2's kind
+  int32_t ComboBox8;      // tier 3's kind
+  int32_t ComboBox9;      // tier 4's kind
+  std::u16string Edit11;  // tier 1's layers; empty: every layer
+  std::u16string Edit12;  // tier 2's layers
+  std::u16string Edit13;  // tier 3's layers
+  std::u16string Edit14;  // tier 4's layers
+  std::u16string Edit15;  // gap between tiers, paper mm
+  std::u16string Edit16;  // thickest wall, in the drawing's own mm
+  bool CheckBox12;        // tiers on all four sides
+  int32_t ComboBox10;     // dimension form: chain or running
+  bool CheckBox13;        // running form: "0" at the base point
 
   bool operator==(const ControlState&) const = default;
 };

@@ -52,10 +52,31 @@ struct DimOptions : PointOptions {
   // Value texts placed so that none overlaps another text, a line or a
   // marker of the chain.
   bool AvoidCollisions = false;
+  // Tiers (段): up to four chains, tier 1 at the dimension line the height
+  // point gives and each further one beyond the one before. A kind per tier
+  // (TierKind in Tiers.h: 0 none, 1 the picked points, 2 centre lines, 3 wall
+  // centres, 4 openings) and its layer filter (empty: every layer).
+  int32_t Tier1Kind = 1;
+  int32_t Tier2Kind = 0;
+  int32_t Tier3Kind = 0;
+  int32_t Tier4Kind = 0;
+  std::u16string Tier1Layers;
+  std::u16string Tier2Layers;
+  std::u16string Tier3Layers;
+  std::u16string Tier4Layers;
+  double TierGap = 8;  // paper mm, beyond everything the tier before draws
+  // The thickest wall, in the drawing's own units (never scaled): two
+  // parallel lines no further apart are the faces of one wall.
+  double WallThicknessMax = 350;
+  // The tiers on all four sides of the measured points' outline.
+  bool AllSides = false;
+  // 0 chain (直列), 1 running dimensions from the first point (累進).
+  int32_t DimensionForm = 0;
+  bool RunningZeroAtBase = false;  // running form: "0" at the base point
 };
 
 // The options of one chain as the layout and the point stage read them: the
-// paper-mm distances (text gap, extension offset and overshoot, overall gap,
+// paper-mm distances (text gap, extension offset and overshoot, overall and tier gaps,
 // minimum span) times the drawing's scale S, so in drawing units, and a blank
 // prefix or suffix emptied. The arrow length stays in paper mm: the marks are
 // worked out at paper size and scaled as a whole. Made by PrepareOptions only,

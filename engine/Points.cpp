@@ -182,6 +182,7 @@ DrawingOptions PrepareOptions(const DimOptions& options, double S) {
   o.ExtensionOffset = o.ExtensionOffset * S;
   o.ExtensionOvershoot = o.ExtensionOvershoot * S;
   o.OverallGap = o.OverallGap * S;
+  o.TierGap = o.TierGap * S;
   o.MinimumSpan = o.MinimumSpan * S;
   return o;
 }
