@@ -12,17 +12,22 @@
 #include "Overall.h"
 #include "PointStage.h"
 #include "Points.h"
+#include "Tiers.h"
 
 ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16string& firstArg,
                        PointList& points, const EngineUi& ui, const Shaping& shaping,
                        ShapeReport* report, ChainShapes* shapes) {
   const bool listOffered = report != nullptr && report->listOffered;
   RunPointStage(PointStageKeyOf(options, firstArg, shaping, listOffered), JG, points, ui, report);
-  return QueueChainOfPoints(options, JG, points, ui, shapes);
+  return QueueChainOfPoints(options, JG, points, ui, shapes, nullptr, firstArg);
 }
 
 ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const PointList& points,
-                               const EngineUi& ui, ChainShapes* shapes, ChainPainter* painter) {
+                               const EngineUi& ui, ChainShapes* shapes, ChainPainter* painter,
+                               const std::u16string& firstArg, std::vector<TierAccount>* accounts) {
+  if (UsesTiers(options)) {
+    return QueueTiers(options, JG, firstArg, points, ui, shapes, painter, accounts);
+  }
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
   // Distances are turned into drawing units before anything else is computed.
   const DrawingOptions prepared = PrepareOptions(options, frame.S);

@@ -40,9 +40,14 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
 // the same options: checks the count and queues the chain. A painter is told
 // each item queued (Layout.h); when the result is NotFinite, what it was told
 // is taken back with the queue.
+// With tiers (UsesTiers in Tiers.h) it queues them (QueueTiers), which needs
+// the first command-line argument and tells what became of each tier.
+struct TierAccount;  // Tiers.h
 ChainResult QueueChainOfPoints(const DimOptions& options, TJGdata& JG, const PointList& points,
                                const EngineUi& ui, ChainShapes* shapes = nullptr,
-                               ChainPainter* painter = nullptr);
+                               ChainPainter* painter = nullptr,
+                               const std::u16string& firstArg = std::u16string(),
+                               std::vector<TierAccount>* accounts = nullptr);
 
 // The engine's message when fewer than two points are measured.
 inline constexpr std::u16string_view kTooFewPointsMessage =

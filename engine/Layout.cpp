@@ -384,9 +384,13 @@ struct ChainFrame {
   // The dimension line's height of another chain already queued at the same
   // points, which this one stands beyond; none for a chain of its own.
   std::optional<double> inner;
+  // The extension lines drawn by the chains it stands beyond, when they are
+  // not at its own points.
+  const DrawnExtensions* extensions = nullptr;
 };
 
-ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner) {
+ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner,
+                          const DrawnExtensions* extensions = nullptr) {
   const double theta = TextAngle(f.Jikukaku);
   ChainFrame c{f,
                MyFunc::TurnDeg(f.Jikukaku),
@@ -396,7 +400,8 @@ ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner) {
                {},
                {},
                1,
-               inner};
+               inner,
+               extensions};
   const Pt h = Rot(f.hx, f.hy, c.toDrawing);
   c.heightInText = Rot(h.x, h.y, c.fromText);
   c.unit = {MyFunc::Cos(Rad(theta)), MyFunc::Sin(Rad(theta))};
@@ -429,8 +434,22 @@ bool ExtensionLineOf(const DrawingOptions& o, const ChainFrame& c, double x, dou
   const WorkFrame& f = c.work;
   std::optional<Reach> r = ExtensionReach(o, f.hy, y);
   if (!r) return false;
-  if (const std::optional<Reach> drawn = c.inner ? ExtensionReach(o, *c.inner, y) : std::nullopt;
-      drawn && (*c.inner >= y) == (f.hy >= y)) {
+  if (c.extensions != nullptr) {
+    // Drawn already from nearer the point to at least where this one starts,
+    // the same way: only what goes on beyond it.
+    if (const std::optional<DrawnExtensions::Run> d = c.extensions->At(x)) {
+      const bool sameWay = (d->to >= d->from) == (r->to >= r->from);
+      const auto within = [](double v, double a, double b) {
+        return std::min(a, b) - kTol <= v && v <= std::max(a, b) + kTol;
+      };
+      if (sameWay && within(r->from, d->from, d->to)) {
+        if (std::abs(r->to - r->from) <= std::abs(d->to - r->from)) return false;
+        r->from = d->to;
+      }
+    }
+  } else if (const std::optional<Reach> drawn =
+                 c.inner ? ExtensionReach(o, *c.inner, y) : std::nullopt;
+             drawn && (*c.inner >= y) == (f.hy >= y)) {
     if (std::abs(r->to - y) <= std::abs(drawn->to - y)) return false;
     r->from = drawn->to;
   }
@@ -845,6 +864,41 @@ void AddTextReach(ChainReach& r, const ChainFrame& c, const TextKindValues& tk, 
 
 }  // namespace
 
+void DrawnExtensions::Add(const DrawingOptions& o, const PointList& points, double height) {
+  std::vector<Entry> added;
+  for (int32_t i = 0; i < points.pnn; ++i) {
+    const T1pField& p = points.pnt[static_cast<size_t>(i)];
+    if (p.mode == 0) continue;
+    if (const std::optional<Reach> r = ExtensionReach(o, height, p.y)) {
+      added.push_back({p.x, {r->from, r->to}});
+    }
+  }
+  // The points come sorted by x; a later chain's line at a position replaces
+  // the earlier one there (it reaches further out).
+  std::vector<Entry> merged;
+  merged.reserve(entries_.size() + added.size());
+  size_t a = 0, b = 0;
+  while (a < entries_.size() || b < added.size()) {
+    if (b == added.size() || (a < entries_.size() && entries_[a].x < added[b].x - kTol)) {
+      merged.push_back(entries_[a++]);
+    } else if (a == entries_.size() || added[b].x < entries_[a].x - kTol) {
+      merged.push_back(added[b++]);
+    } else {
+      merged.push_back({entries_[a].x, added[b].run});
+      ++a;
+      ++b;
+    }
+  }
+  entries_ = std::move(merged);
+}
+
+std::optional<DrawnExtensions::Run> DrawnExtensions::At(double x) const {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), x - kTol,
+                                   [](const Entry& e, double v) { return e.x < v; });
+  if (it == entries_.end() || it->x > x + kTol) return std::nullopt;
+  return it->run;
+}
+
 double OneSpanReach(const DrawingOptions& o, const TJGdata& JG, const WorkFrame& f, int32_t side) {
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
   const ChainFrame frame = MakeChainFrame(f, std::nullopt);
@@ -863,11 +917,11 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
   ChainPlan plan = PlanSpans(o, points, tk, f.S);
   if (plan.spans.empty()) return;  // fewer than two measured points: no chain
   const ChainMarks marks = MarksOf(o, f.S);
-  const ChainFrame frame = MakeChainFrame(f, beyondHeight);
-  // Far left of every text, so the first text always finds row 1 free.
-  AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
   const ChainSurroundings none;
   const ChainSurroundings& near = around != nullptr ? *around : none;
+  const ChainFrame frame = MakeChainFrame(f, beyondHeight, near.extensions);
+  // Far left of every text, so the first text always finds row 1 free.
+  AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
   if (o.AvoidCollisions) PlaceTextsClear(plan, o, frame, tk, marks, near);
   ChainReach reach;
   const SpanLine firstLine = LineOf(plan.spans.front(), frame);

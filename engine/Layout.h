@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Collisions.h"
 #include "DimOptions.h"
@@ -97,6 +98,30 @@ struct ChainReach {
   const SideReach& On(int32_t side) const { return side > 0 ? above : below; }
 };
 
+// The extension lines the chains a chain stands beyond drew, by position
+// along the chain: a further tier draws at such a position only what they do
+// not. Built chain by chain, outward.
+class DrawnExtensions {
+ public:
+  // The measured points of a chain whose dimension line is at height, each
+  // with the extension line it draws there (prepared's offset and overshoot);
+  // a position drawn already keeps the farther line.
+  void Add(const DrawingOptions& prepared, const PointList& points, double height);
+  // Where the extension line drawn at x runs, from (near the point) and to
+  // (past the line), in the working frame; none when none is drawn there.
+  struct Run {
+    double from = 0, to = 0;
+  };
+  std::optional<Run> At(double x) const;
+
+ private:
+  struct Entry {
+    double x = 0;
+    Run run;
+  };
+  std::vector<Entry> entries_;  // by x
+};
+
 // What a chain is laid out among, when its values are placed clear of
 // everything (AvoidCollisions); and what it tells of itself.
 struct ChainSurroundings {
@@ -108,6 +133,10 @@ struct ChainSurroundings {
   const ChainShapes* drawn = nullptr;
   // Receives how far the chain reaches, placed clear or not.
   ChainReach* reach = nullptr;
+  // The extension lines of the chains this one stands beyond, when they are
+  // not all at this chain's own points (tiers); none: they are (the overall
+  // dimension beside its chain).
+  const DrawnExtensions* extensions = nullptr;
 };
 
 // How far at most a chain of one span that its value fits (the overall

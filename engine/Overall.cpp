@@ -50,9 +50,14 @@ std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const
 
 double OverallDistance(const DrawingOptions& o, const TJGdata& JG, const WorkFrame& f, int32_t side,
                        const ChainReach& chain) {
+  return DistanceBeyond(o, JG, f, side, chain, o.OverallGap);
+}
+
+double DistanceBeyond(const DrawingOptions& o, const TJGdata& JG, const WorkFrame& f, int32_t side,
+                      const ChainReach& chain, double beyond) {
   const SideReach& far = chain.On(side);
   // No rows on that side: the gap alone, as it always stood.
-  double distance = far.rows > 0 ? far.rows + o.OverallGap : o.OverallGap;
+  double distance = far.rows > 0 ? far.rows + beyond : beyond;
   if (o.AvoidCollisions) {
     const double gap = std::max(o.TextGap, 0.0);
     distance = std::max(distance, far.all + gap + OneSpanReach(o, JG, f, -side));

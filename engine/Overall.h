@@ -42,6 +42,10 @@ std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const
 // towards the chain counted.
 double OverallDistance(const DrawingOptions& prepared, const TJGdata& JG, const WorkFrame& f,
                        int32_t side, const ChainReach& chain);
+// The same rule for any chain standing beyond another one (a further tier)
+// at gap (drawing units) instead of the overall dimension's.
+double DistanceBeyond(const DrawingOptions& prepared, const TJGdata& JG, const WorkFrame& f,
+                      int32_t side, const ChainReach& chain, double gap);
 
 // Queues the overall dimension after the chain of points, when there is one,
 // at its distance from the chain's reach; its extension lines go on from

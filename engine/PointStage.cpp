@@ -30,18 +30,20 @@ DimOptions OptionsOf(const PointStageKey& key) {
 bool PointStageKey::operator==(const PointStageKey& o) const {
   return points == o.points && firstArg == o.firstArg &&
          SamePoints(shaping.drops, o.shaping.drops) && SamePoints(shaping.adds, o.shaping.adds) &&
-         listOffered == o.listOffered;
+         listOffered == o.listOffered && height.has_value() == o.height.has_value() &&
+         (!height || (SameBits(height->x, o.height->x) && SameBits(height->y, o.height->y)));
 }
 
 PointStageKey PointStageKeyOf(const DimOptions& options, const std::u16string& firstArg,
                               const Shaping& shaping, bool listOffered) {
-  return PointStageKey{options, firstArg, shaping, listOffered};
+  return PointStageKey{options, firstArg, shaping, listOffered, std::nullopt};
 }
 
 void RunPointStage(const PointStageKey& key, const TJGdata& JG, PointList& points,
                    const EngineUi& ui, ShapeReport* report) {
   Status(ui, u"点データの取得中です");
-  const WorkFrame frame = MakeWorkFrame(JG, key.points.Direction);
+  WorkFrame frame = MakeWorkFrame(JG, key.points.Direction);
+  if (key.height) ToWorkFrame(frame, key.height->x, key.height->y, frame.hx, frame.hy);
   const DrawingOptions prepared = PrepareOptions(OptionsOf(key), frame.S);
   CollectPoints(prepared, JG, key.firstArg, frame, points);
 

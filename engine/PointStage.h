@@ -3,6 +3,7 @@
 // while only settings it does not read change.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "DimOptions.h"
@@ -18,6 +19,9 @@ struct PointStageKey {
   std::u16string firstArg;
   Shaping shaping;
   bool listOffered = false;
+  // The height point in drawing coordinates when it is not the indicated
+  // point 1 (a side of the plan other than the run's own).
+  std::optional<PointXY> height;
   // Equal keys give the same points, bit for bit (shaped places compare by their bits).
   bool operator==(const PointStageKey& other) const;
 };
