@@ -116,8 +116,13 @@ struct Outline {
   }
 };
 
-Outline OutlineOf(const std::vector<Tier>& tiers) {
+// The plan's outline in frame f: around every point the selection offers
+// (and the run's own side's tiers), whatever the picks take, so that a side
+// whose points are all at one edge still stands outside the whole plan.
+Outline OutlineOf(const TJGdata& JG, const std::u16string& firstArg, const WorkFrame& f,
+                  const std::vector<Tier>& tiers) {
   Outline box;
+  for (const PointXY& p : OfferedPoints(JG, firstArg, f)) box.Take(p.x, p.y);
   for (const Tier& t : tiers) {
     for (int32_t i = 0; i < t.points.pnn; ++i) {
       const T1pField& p = t.points.pnt[static_cast<size_t>(i)];
@@ -282,7 +287,7 @@ ChainResult QueueTiers(const DimOptions& options, TJGdata& JG, const std::u16str
   sides.push_back(
       CollectSide(specs, options, prepared, JG, firstArg, 0, &picked, std::nullopt, accounts));
   if (options.AllSides) {
-    const Outline box = OutlineOf(sides.front().tiers);
+    const Outline box = OutlineOf(JG, firstArg, own, sides.front().tiers);
     if (box.any) {
       const std::array<PointXY, 3> heights = OtherHeights(own, box);
       for (int32_t s = 1; s <= 3; ++s) {

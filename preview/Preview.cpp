@@ -349,7 +349,7 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   {
     WriteStateAside aside(JG);
     JG.t_Mem.DrainWhenFull([](std::string_view, bool) { return true; });
-    result = QueueChainOfPoints(options, JG, points, EngineUi{}, &shapes, &painter);
+    result = QueueChainOfPoints(options, JG, points, EngineUi{}, &shapes, &painter, firstArg);
   }
 
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
