@@ -150,6 +150,16 @@ std::array<PointXY, 3> OtherHeights(const WorkFrame& f, const Outline& box) {
   return drawing;
 }
 
+// Where a side's chains stand in the drawing (TierAccount::facing): outward
+// from its points, turned into the drawing.
+int32_t FacingOf(const Side& s) {
+  const int32_t outward = s.tiers.empty() ? -1 : OverallSide(s.tiers.front().points, s.frame.hy);
+  double x = 0, y = 0;
+  ToDrawing(s.frame, 0, outward, x, y);
+  if (std::abs(x) > std::abs(y)) return x > 0 ? 1 : 3;
+  return y > 0 ? 2 : 0;
+}
+
 Side CollectSide(const std::array<TierSpec, kTierCount>& specs, const DimOptions& o,
                  const DrawingOptions& prepared, const TJGdata& JG, const std::u16string& firstArg,
                  int32_t side, const PointList* picked, const std::optional<PointXY>& height,
@@ -171,7 +181,12 @@ Side CollectSide(const std::array<TierSpec, kTierCount>& specs, const DimOptions
     }
     found.push_back(std::move(t));
   }
+  const size_t first = accounts != nullptr ? accounts->size() : 0;
   s.tiers = KeptTiers(std::move(found), specs, side, accounts);
+  if (accounts != nullptr) {
+    const int32_t facing = FacingOf(s);
+    for (size_t k = first; k < accounts->size(); ++k) (*accounts)[k].facing = facing;
+  }
   return s;
 }
 

@@ -43,6 +43,9 @@ struct TierAccount {
   TierKind kind = TierKind::None;
   int32_t measured = 0;  // measured points
   TierFate fate = TierFate::Drawn;
+  // Where the side's chains stand in the drawing, to the nearest quarter:
+  // 0 below the plan, 1 right of it, 2 above, 3 left.
+  int32_t facing = 0;
   bool operator==(const TierAccount&) const = default;
 };
 

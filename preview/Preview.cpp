@@ -349,7 +349,8 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
   {
     WriteStateAside aside(JG);
     JG.t_Mem.DrainWhenFull([](std::string_view, bool) { return true; });
-    result = QueueChainOfPoints(options, JG, points, EngineUi{}, &shapes, &painter, firstArg);
+    result = QueueChainOfPoints(options, JG, points, EngineUi{}, &shapes, &painter, firstArg,
+                                &pic.counts.tiers);
   }
 
   const WorkFrame frame = MakeWorkFrame(JG, options.Direction);
@@ -445,6 +446,25 @@ std::u16string FontFace(std::u16string_view font) {
   return std::u16string(font.empty() ? u"ＭＳ ゴシック" : font);
 }
 
+namespace {
+
+// One tier's item: "下 2段目 芯 5点", and why it is left out when it is.
+std::u16string TierItem(const TierAccount& t, bool sides) {
+  static constexpr std::u16string_view kFacing[4] = {u"下", u"右", u"上", u"左"};
+  static constexpr std::u16string_view kKinds[kTierKindCount] = {u"なし", u"取得点", u"芯", u"壁芯",
+                                                                 u"開口"};
+  std::u16string item;
+  if (sides) item = std::u16string(kFacing[static_cast<size_t>(t.facing & 3)]) + u" ";
+  item += MyFunc::IntToText(t.tier) + u"段目 " +
+          std::u16string(kKinds[static_cast<size_t>(t.kind)]) + u" " +
+          MyFunc::IntToText(t.measured) + u"点";
+  if (t.fate == TierFate::TooFewPoints) item += u"（省略：点が２つ未満）";
+  if (t.fate == TierFate::Repeats) item += u"（省略：前の段と同じ）";
+  return item;
+}
+
+}  // namespace
+
 std::vector<std::u16string> CountsItems(const PreviewCounts& c) {
   using MyFunc::IntToText;
   std::vector<std::u16string> items = {
@@ -461,6 +481,7 @@ std::vector<std::u16string> CountsItems(const PreviewCounts& c) {
   }
   if (c.added > 0) items.push_back(u"追加 " + IntToText(c.added));
   if (c.offered >= 0) items.push_back(u"候補 " + IntToText(c.offered));
+  for (const TierAccount& t : c.tiers) items.push_back(TierItem(t, c.tiers.back().side > 0));
   return items;
 }
 

@@ -15,6 +15,7 @@
 #include "JwwGaibu.h"
 #include "PointStage.h"
 #include "Shaping.h"
+#include "Tiers.h"
 
 // What an item of the picture stands for; painters colour by it.
 enum class PreviewRole : uint8_t {
@@ -113,6 +114,8 @@ struct PreviewCounts {
   int32_t ruleDropped = 0;  // left out for the minimum span
   int32_t added = 0;        // brought in by the user
   int32_t offered = -1;     // offered points shown; -1: not asked for
+  // With tiers: what became of each tier on each side (empty without).
+  std::vector<TierAccount> tiers = {};
   bool operator==(const PreviewCounts&) const = default;
 };
 
