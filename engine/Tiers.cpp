@@ -134,11 +134,14 @@ Outline OutlineOf(const TJGdata& JG, const std::u16string& firstArg, const WorkF
 
 // The height points of the other three sides, in the drawing: as far outside
 // the outline (in the run's own frame f) as the run's height point is on its
-// side. Side s is the run's direction turned by s quarter turns; in its
-// frame the line stands below the plan when the run's does, else above.
-std::array<PointXY, 3> OtherHeights(const WorkFrame& f, const Outline& box) {
+// side (the tier gap, least, when it is not outside). Side s is the run's direction turned by s
+// quarter turns; in its frame the line stands below the plan when the run's does, else above.
+std::array<PointXY, 3> OtherHeights(const WorkFrame& f, const Outline& box, double least) {
   const bool below = f.hy <= (box.ymin + box.ymax) / 2;
-  const double d = below ? std::max(0.0, box.ymin - f.hy) : std::max(0.0, f.hy - box.ymax);
+  // A height point on or inside the outline would put the other sides on
+  // the plan's edges, through its lines: they stand the tier gap outside.
+  double d = below ? box.ymin - f.hy : f.hy - box.ymax;
+  if (!(d > 0)) d = least;
   const double midX = (box.xmin + box.xmax) / 2, midY = (box.ymin + box.ymax) / 2;
   const double right = box.xmax + d, left = box.xmin - d, top = box.ymax + d, bottom = box.ymin - d;
   const PointXY inFrame[3] = {below ? PointXY{right, midY} : PointXY{left, midY},
@@ -244,24 +247,29 @@ void AddCrossingPieces(ChainShapes& drawn, const DrawingOptions& o, const WorkFr
 }
 
 // Queues one side's tiers outward from its frame's height, then its overall
-// dimension. Everything drawn goes into shapes when given.
+// dimension, its values clear of what the sides before drew (sidesDrawn)
+// when overlaps are avoided. What it draws is added to sidesDrawn.
 void QueueSide(const DrawingOptions& o, TJGdata& JG, const Side& s, const EngineUi& ui,
-               ChainShapes* shapes, ChainPainter* painter) {
+               ChainShapes* sidesDrawn, ChainPainter* painter) {
   const int32_t outward = OverallSide(s.tiers.front().points, s.frame.hy);
   const std::optional<PointList> overall = OverallOf(o, s.tiers);
   std::vector<const PointList*> chains;
   for (const Tier& t : s.tiers) chains.push_back(&t.points);
   if (overall) chains.push_back(&*overall);
 
-  const bool keepShapes = shapes != nullptr || o.AvoidCollisions;
-  ChainShapes drawnSoFar;
+  // Kept only for the overlap check or the caller.
+  const ChainShapes empty;
+  const ChainShapes& drawnSoFar = sidesDrawn != nullptr ? *sidesDrawn : empty;
   DrawnExtensions extensions;
   WorkFrame frame = s.frame;
   std::optional<double> inner;
   for (size_t j = 0; j < chains.size(); ++j) {
     const PointList beyond = PointsBeyond(chains, j);
-    ChainShapes around = drawnSoFar;
-    if (o.AvoidCollisions) AddCrossingPieces(around, o, frame, beyond);
+    ChainShapes around;
+    if (o.AvoidCollisions) {
+      around = drawnSoFar;
+      AddCrossingPieces(around, o, frame, beyond);
+    }
     ChainReach reach;
     ChainSurroundings near;
     near.reach = &reach;
@@ -273,8 +281,8 @@ void QueueSide(const DrawingOptions& o, TJGdata& JG, const Side& s, const Engine
     if (j > 0) near.extensions = &extensions;
     ChainShapes own;
     QueueDimensionChain(o, JG, frame, *chains[j], j == 0 ? ui : EngineUi{},
-                        keepShapes ? &own : nullptr, inner, painter, &near);
-    if (keepShapes) AppendShapes(drawnSoFar, own);
+                        sidesDrawn != nullptr ? &own : nullptr, inner, painter, &near);
+    if (sidesDrawn != nullptr) AppendShapes(*sidesDrawn, own);
     extensions.Add(o, *chains[j], frame.hy);
     if (j + 1 < chains.size()) {
       const bool nextIsOverall = overall && j + 2 == chains.size();
@@ -285,7 +293,6 @@ void QueueSide(const DrawingOptions& o, TJGdata& JG, const Side& s, const Engine
       frame.hy = outward < 0 ? frame.hy - distance : frame.hy + distance;
     }
   }
-  if (shapes != nullptr) AppendShapes(*shapes, drawnSoFar);
 }
 
 }  // namespace
@@ -304,7 +311,7 @@ ChainResult QueueTiers(const DimOptions& options, TJGdata& JG, const std::u16str
   if (options.AllSides) {
     const Outline box = OutlineOf(JG, firstArg, own, sides.front().tiers);
     if (box.any) {
-      const std::array<PointXY, 3> heights = OtherHeights(own, box);
+      const std::array<PointXY, 3> heights = OtherHeights(own, box, prepared.TierGap);
       for (int32_t s = 1; s <= 3; ++s) {
         sides.push_back(CollectSide(specs, options, prepared, JG, firstArg, s, nullptr,
                                     heights[static_cast<size_t>(s - 1)], accounts));
@@ -317,9 +324,12 @@ ChainResult QueueTiers(const DimOptions& options, TJGdata& JG, const std::u16str
 
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
+  ChainShapes drawn;
+  ChainShapes* keep = shapes != nullptr || prepared.AvoidCollisions ? &drawn : nullptr;
   for (const Side& s : sides) {
-    if (!s.tiers.empty()) QueueSide(prepared, JG, s, ui, shapes, painter);
+    if (!s.tiers.empty()) QueueSide(prepared, JG, s, ui, keep, painter);
   }
+  if (shapes != nullptr) *shapes = std::move(drawn);
   if (watch.Count() > 0) {
     JG.RewindWriter(mark);
     if (shapes != nullptr) *shapes = ChainShapes{};

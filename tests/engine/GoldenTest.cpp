@@ -849,6 +849,43 @@ std::string ControlsScriptFor(const DimOptions& o) {
 // the case's controls (the comparison has the Linux program save the settings
 // file from it) and, when there is one, the first argument. Runs only when
 // KZ47_GOLDEN_EXPORT names the folder to write into.
+// A tier that repeats the one before it, or finds fewer than two points, is
+// left out and the next moves in: every case, plain or with the overall
+// dimension and overlaps avoided, queues exactly the single chain's lines.
+TEST(GoldenTest, TiersThatAddNothingLeaveTheSingleChain) {
+  struct Tiers {
+    const char* name;
+    int32_t kinds[4];
+  };
+  const Tiers kTiers[] = {
+      {"the picked points twice", {1, 1, 0, 0}},
+      {"the picked points as tier 2", {0, 1, 0, 0}},
+      {"centre lines the cases do not draw", {2, 1, 2, 1}},
+  };
+  for (const GoldenCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string input = testsupport::U16(c.input);
+    for (const bool more : {false, true}) {
+      DimOptions single;
+      c.options(single);
+      single.OverallDimension = more;
+      single.AvoidCollisions = more;
+      const ChainOutcome want = RunChain(input, single, c.firstArg);
+      for (const Tiers& t : kTiers) {
+        SCOPED_TRACE(t.name);
+        DimOptions o = single;
+        o.Tier1Kind = t.kinds[0];
+        o.Tier2Kind = t.kinds[1];
+        o.Tier3Kind = t.kinds[2];
+        o.Tier4Kind = t.kinds[3];
+        const ChainOutcome got = RunChain(input, o, c.firstArg);
+        EXPECT_EQ(got.queued, want.queued);
+        EXPECT_EQ(got.lines, want.lines);
+      }
+    }
+  }
+}
+
 TEST(GoldenTest, ExportForTheProgram) {
   const char* target = std::getenv("KZ47_GOLDEN_EXPORT");
   if (target == nullptr || *target == '\0') GTEST_SKIP() << "KZ47_GOLDEN_EXPORT is not set";
