@@ -122,7 +122,21 @@ struct Outline {
 Outline OutlineOf(const TJGdata& JG, const std::u16string& firstArg, const WorkFrame& f,
                   const std::vector<Tier>& tiers) {
   Outline box;
-  for (const PointXY& p : OfferedPoints(JG, firstArg, f)) box.Take(p.x, p.y);
+  const auto take = [&box](double x, double y) {
+    if (std::isfinite(x) && std::isfinite(y)) box.Take(x, y);
+  };
+  if (IsIndicatedPointMode(firstArg)) {
+    PointList indicated;
+    CollectIndicatedPoints(JG, f, indicated);
+    for (int32_t i = 0; i < indicated.pnn; ++i) {
+      take(indicated.pnt[static_cast<size_t>(i)].x, indicated.pnt[static_cast<size_t>(i)].y);
+    }
+  } else {
+    PointOptions every;
+    every.PickNearEnds = every.PickFarEnds = every.PickPoints = true;
+    every.PickArcCenters = every.PickArcEnds = true;
+    ForEachSelectedPoint(every, JG, f, take);
+  }
   for (const Tier& t : tiers) {
     for (int32_t i = 0; i < t.points.pnn; ++i) {
       const T1pField& p = t.points.pnt[static_cast<size_t>(i)];
