@@ -355,7 +355,9 @@ void QueueRunningChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& f,
   JG.S_Circle(origin.x, origin.y, plan.radius);
   if (painter != nullptr) painter->Circle(SP(origin), plan.radius);
   if (shapes != nullptr) {
-    shapes->markers.push_back({SP(origin), plan.radius / kMarkerHalfWidth, 0, kCircleMarker});
+    // Turned with the line, as the end marks are: its room lies along it.
+    shapes->markers.push_back(
+        {SP(origin), plan.radius / kMarkerHalfWidth, f.Jikukaku, kCircleMarker});
   }
   QueueEndMarks(out, o, plan, c);
   if (around != nullptr && around->reach != nullptr) *around->reach = ReachOf(plan);
