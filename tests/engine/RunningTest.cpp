@@ -95,6 +95,7 @@ TEST(RunningTest, ValuesAreTheDistancesFromTheBaseInEveryFormat) {
       formats[f].set(o);
       o.RunningZeroAtBase = f % 2 == 1;
       o.AsDimensionEntity = f % 3 == 2;
+      o.MinimumSpan = f % 4 == 3 ? 2 : 0;  // the points the rule keeps are measured from the base
       const RunningValues r = RunningValuesOf(input, o);
       ASSERT_TRUE(r.queued);
       ASSERT_EQ(r.drawn.size(), r.expected.size());
