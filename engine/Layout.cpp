@@ -17,33 +17,23 @@
 #include "ClearPlacement.h"
 #include "Collisions.h"
 #include "Degenerate.h"
+#include "LayoutParts.h"
 #include "MyFunc.h"
+#include "Running.h"
 #include "ValueText.h"
 
-namespace {
+using namespace layout;
 
-using MyFunc::kTol;
+namespace layout {
 
 // Degrees to radians for the engine's own trigonometry (full pi).
 double Rad(double deg) { return deg / 180 * std::numbers::pi; }
-
-struct Pt {
-  double x = 0;
-  double y = 0;
-};
 
 Pt Rot(double x, double y, const MyFunc::Turn& turn) {
   Pt p;
   turn.Apply(p.x, p.y, x, y, 0, 0);
   return p;
 }
-
-// The text kind the value texts are written with.
-struct TextKindValues {
-  int32_t mjs = 1;
-  double W = 3, Ht = 3, D = 0;
-  int32_t C = 2;
-};
 
 TextKindValues ChooseTextKind(int32_t textKind, const TJGdata& JG) {
   TextKindValues t;
@@ -79,6 +69,12 @@ std::u16string FullText(const DrawingOptions& o, double length) {
                       o.ValueUnit, o.ThousandsComma, o.AppendUnit, o.FullWidth);
 }
 
+}  // namespace layout
+
+namespace {
+
+using MyFunc::kTol;
+
 // Cosine and sine of the barb angles. Along a straight chain the same few
 // angles come back span after span, so the last ones are kept (by their bits,
 // which tell -0 from 0).
@@ -109,11 +105,9 @@ class BarbTrig {
 // One end of a wide span: a line arrow's two barbs, or a point marker. The
 // sink takes Barb(at, end), Marker(at, scale, direction, code, narrow) and
 // Dot(at); narrow tells the mark of a point whose spans are all narrow.
-// The room a mark takes, in drawing units, in its own frame (+along out of
-// the span): along from low to high, across as far both ways.
-struct MarkRoom {
-  double low = 0, high = 0, across = 0;
-};
+}  // namespace
+
+namespace layout {
 
 // Triangles, arrowheads and a line arrow's barbs reach into the span from
 // their point; the other marks are centred on it.
@@ -128,6 +122,10 @@ MarkRoom RoomOf(int32_t kind, double arrowLength, double arrowAngle, double unit
 
 // The drawn size of a marker: the writer sends a scale of about 0 as 1.
 double MarkerUnit(double scale, double S) { return (jwwgaibu::NearZero(scale) ? 1 : scale) * S; }
+
+}  // namespace layout
+
+namespace {
 
 template <class Sink>
 void EndMark(Sink& sink, const DrawingOptions& o, double S, int32_t kind, Pt at, double dir,
@@ -359,6 +357,10 @@ void AssignTextRows(std::vector<ChainSpan>& spans, const TextKindValues& tk, dou
   }
 }
 
+}  // namespace
+
+namespace layout {
+
 // The chain is drawn in the drawing's current layer, colour, line type,
 // width and font; returns the pen that states.
 ChainPen QueueHeader(TJGdata& JG) {
@@ -372,25 +374,8 @@ ChainPen QueueHeader(TJGdata& JG) {
   return {JG.CurCol, JG.CurCol, JG.CurFont};
 }
 
-// The working frame with its turns, each worked out once per chain: into the
-// drawing, along the texts' angle and back out of it.
-struct ChainFrame {
-  const WorkFrame& work;
-  MyFunc::Turn toDrawing, alongText, fromText;
-  Pt heightInText;    // the height point in the texts' own frame
-  Pt direction;       // base line vector of every text
-  Pt unit;            // the same, of length 1
-  double textUp = 1;  // +1 when the texts' up is the working frame's +y, else -1
-  // The dimension line's height of another chain already queued at the same
-  // points, which this one stands beyond; none for a chain of its own.
-  std::optional<double> inner;
-  // The extension lines drawn by the chains it stands beyond, when they are
-  // not at its own points.
-  const DrawnExtensions* extensions = nullptr;
-};
-
 ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner,
-                          const DrawnExtensions* extensions = nullptr) {
+                          const DrawnExtensions* extensions) {
   const double theta = TextAngle(f.Jikukaku);
   ChainFrame c{f,
                MyFunc::TurnDeg(f.Jikukaku),
@@ -420,7 +405,7 @@ struct Reach {
 };
 
 std::optional<Reach> ExtensionReach(const DrawingOptions& o, double hy, double y) {
-  if (std::abs(hy - y) - o.ExtensionOffset <= kTol) return std::nullopt;
+  if (std::abs(hy - y) - o.ExtensionOffset <= MyFunc::kTol) return std::nullopt;
   if (hy >= y) return Reach{y + o.ExtensionOffset, hy + o.ExtensionOvershoot};
   return Reach{y - o.ExtensionOffset, hy - o.ExtensionOvershoot};
 }
@@ -440,7 +425,7 @@ bool ExtensionLineOf(const DrawingOptions& o, const ChainFrame& c, double x, dou
     if (const std::optional<DrawnExtensions::Run> d = c.extensions->At(x)) {
       const bool sameWay = (d->to >= d->from) == (r->to >= r->from);
       const auto within = [](double v, double a, double b) {
-        return std::min(a, b) - kTol <= v && v <= std::max(a, b) + kTol;
+        return std::min(a, b) - MyFunc::kTol <= v && v <= std::max(a, b) + MyFunc::kTol;
       };
       if (sameWay && within(r->from, d->from, d->to)) {
         if (std::abs(r->to - r->from) <= std::abs(d->to - r->from)) return false;
@@ -458,6 +443,12 @@ bool ExtensionLineOf(const DrawingOptions& o, const ChainFrame& c, double x, dou
   return true;
 }
 
+ShapePoint SP(Pt p) { return {p.x, p.y}; }
+
+}  // namespace layout
+
+namespace {
+
 template <class F>
 void ForEachExtensionLine(const DrawingOptions& o, const ChainFrame& c, const ChainPlan& plan,
                           F f) {
@@ -467,8 +458,6 @@ void ForEachExtensionLine(const DrawingOptions& o, const ChainFrame& c, const Ch
   }
   if (ExtensionLineOf(o, c, plan.lastX, plan.lastY, a, b)) f(a, b);
 }
-
-ShapePoint SP(Pt p) { return {p.x, p.y}; }
 
 void QueueExtensionLines(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c,
                          const ChainPlan& plan, ChainPainter* painter) {
@@ -603,10 +592,18 @@ void ForEachEndMark(Sink& sink, const DrawingOptions& o, const ChainFrame& c,
   }
 }
 
+}  // namespace
+
+namespace layout {
+
 // A marker as the host draws it: the writer sends a scale of about 0 as 1.
 ChainMarker MarkerAt(Pt at, double scale, double dir, int32_t code, double S) {
   return {SP(at), MarkerUnit(scale, S), dir, code};
 }
+
+}  // namespace layout
+
+namespace {
 
 struct QueueSink {
   TJGdata& JG;
@@ -913,6 +910,10 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes,
                          std::optional<double> beyondHeight, ChainPainter* painter,
                          const ChainSurroundings* around) {
+  if (o.DimensionForm == 1) {
+    QueueRunningChain(o, JG, f, points, ui, shapes, beyondHeight, painter, around);
+    return;
+  }
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
   ChainPlan plan = PlanSpans(o, points, tk, f.S);
   if (plan.spans.empty()) return;  // fewer than two measured points: no chain

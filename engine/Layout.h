@@ -80,6 +80,8 @@ class ChainPainter {
   // A host point marker, or a plain point (code 0), at a span's end; narrow:
   // at a point whose spans are all too short for end marks.
   virtual void Mark(const ChainMarker& mark, bool narrow) = 0;
+  // An open circle: the origin mark at the base point of running dimensions.
+  virtual void Circle(ShapePoint centre, double radius) = 0;
 
  protected:
   ~ChainPainter() = default;
@@ -155,6 +157,7 @@ double OneSpanReach(const DrawingOptions& prepared, const TJGdata& JG, const Wor
 // ClearPlacement.h). When shapes is given it receives what the chain draws;
 // a painter is told each item as it is queued; around, when given, is what
 // the chain is laid out among.
+// With DimensionForm 1 the points get running dimensions instead (Running.h).
 void QueueDimensionChain(const DrawingOptions& prepared, TJGdata& JG, const WorkFrame& f,
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes = nullptr,
                          std::optional<double> beyondHeight = std::nullopt,

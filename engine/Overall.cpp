@@ -33,7 +33,9 @@ double OverallHeight(const PointList& points, double hy, double gap) {
 
 std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const WorkFrame& f,
                                            const PointList& points) {
-  if (!prepared.OverallDimension || CountMeasured(points) < 3) return std::nullopt;
+  // Running dimensions end with the overall length as their last value.
+  if (!prepared.OverallDimension || prepared.DimensionForm == 1 || CountMeasured(points) < 3)
+    return std::nullopt;
   OverallChain chain;
   chain.frame = f;
   chain.side = OverallSide(points, f.hy);

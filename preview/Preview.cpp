@@ -15,6 +15,7 @@
 #include "MyFunc.h"
 #include "PointStage.h"
 #include "Points.h"
+#include "Running.h"
 #include "WriteState.h"
 
 namespace {
@@ -201,6 +202,9 @@ class ListPainter final : public ChainPainter {
       out_.markers.push_back({role, pen_.pointColour, P(m.at), m.unit, m.angleDeg, m.code});
     }
   }
+  void Circle(ShapePoint centre, double radius) override {
+    out_.arcs.push_back({PreviewRole::EndMark, pen_.pointColour, P(centre), radius});
+  }
 
   // Puts the dimension entities after the lines and texts.
   void Finish() {
@@ -261,17 +265,22 @@ class ListPainter final : public ChainPainter {
   double angle_ = 0;
 };
 
-// Spans of the measured points, and those too short for both end marks.
-void CountSpans(const DrawingOptions& prepared, double S, const PointList& points,
-                PreviewCounts& c) {
+// Spans of the measured points, and those too short for both end marks; in
+// running form, those too short for their values side by side (whose values
+// are moved apart).
+void CountSpans(const DrawingOptions& prepared, const TJGdata& JG, double S,
+                const PointList& points, PreviewCounts& c) {
   const ChainMarks marks = MarksOf(prepared, S);
+  const bool running = prepared.DimensionForm == 1;
+  const double pitch = running ? RunningPitch(prepared, JG, S) : 0;
   const T1pField* previous = nullptr;
   for (int32_t i = 0; i < points.pnn; ++i) {
     const T1pField& p = points.pnt[static_cast<size_t>(i)];
     if (p.mode == 0) continue;
     if (previous != nullptr) {
       ++c.spans;
-      c.narrowSpans += !SpanIsWide(marks, std::fabs(p.x - previous->x));
+      const double length = std::fabs(p.x - previous->x);
+      c.narrowSpans += running ? !(length >= pitch) : !SpanIsWide(marks, length);
     }
     previous = &p;
   }
@@ -368,7 +377,7 @@ PreviewPicture PreviewCache::Build(const DimOptions& options, TJGdata& JG,
     return pic;
   }
   pic.hasChain = true;
-  CountSpans(PrepareOptions(options, frame.S), frame.S, points, c);
+  CountSpans(PrepareOptions(options, frame.S), JG, frame.S, points, c);
   // A chain that is not drawn shows no items and takes no rows, and says why
   // as OK would.
   if (result != ChainResult::Queued) {

@@ -8,7 +8,9 @@
 
 #include "Collisions.h"
 #include "Engine.h"
+#include "Layout.h"
 #include "MyFunc.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -230,5 +232,84 @@ ChainOutcome RunChain(TJGdata& JG, const DimOptions& options, const std::u16stri
   if (shapes.texts.size() <= 2000)
     out.clearanceFaults = ClearanceFaults(shapes, std::max(options.TextGap, 0.0) * shapes.unit);
   out.lines.assign(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
+  return out;
+}
+
+const std::vector<ValueFormat>& ValueFormats() {
+  // clang-format off
+  static const std::vector<ValueFormat> formats = {
+      {"precision 0, half up", [](DimOptions& o) { o.Precision = 0; }},
+      {"precision 1, truncated", [](DimOptions& o) { o.Precision = 1; o.Rounding = 0; }},
+      {"precision 2, rounded up", [](DimOptions& o) { o.Precision = 2; o.Rounding = 1; }},
+      {"precision 3 with zeros", [](DimOptions& o) { o.Precision = 3; o.ShowTrailingZeros = 1; }},
+      {"precision 4, truncated, zeros", [](DimOptions& o) { o.Precision = 4; o.Rounding = 0; o.ShowTrailingZeros = 1; }},
+      {"precision 5, rounded up, zeros", [](DimOptions& o) { o.Precision = 5; o.Rounding = 1; o.ShowTrailingZeros = 1; }},
+      {"precision 6", [](DimOptions& o) { o.Precision = 6; }},
+      {"precision 7, truncated", [](DimOptions& o) { o.Precision = 7; o.Rounding = 0; }},
+      {"precision 8 with zeros", [](DimOptions& o) { o.Precision = 8; o.ShowTrailingZeros = 1; }},
+      {"metres, precision 3, zeros", [](DimOptions& o) { o.ValueUnit = 1; o.ShowTrailingZeros = 1; }},
+      {"metres, precision 1, rounded up, unit", [](DimOptions& o) { o.ValueUnit = 1; o.Precision = 1; o.Rounding = 1; o.AppendUnit = true; }},
+      {"commas, precision 0", [](DimOptions& o) { o.ThousandsComma = true; o.Precision = 0; }},
+      {"commas, precision 2, zeros, full width", [](DimOptions& o) { o.ThousandsComma = true; o.Precision = 2; o.ShowTrailingZeros = 1; o.FullWidth = true; }},
+      {"full width, unit mm", [](DimOptions& o) { o.FullWidth = true; o.AppendUnit = true; }},
+      {"prefix and suffix", [](DimOptions& o) { o.Prefix = u"L="; o.Suffix = u"以上"; }},
+      {"everything at once", [](DimOptions& o) { o.Prefix = u"約"; o.Suffix = u")"; o.Precision = 4; o.Rounding = 0; o.ShowTrailingZeros = 1; o.ValueUnit = 1; o.ThousandsComma = true; o.FullWidth = true; o.AppendUnit = true; }},
+  };
+  // clang-format on
+  return formats;
+}
+
+namespace {
+
+// Keeps the values a painter is told, and nothing else.
+class ValuePainter final : public ChainPainter {
+ public:
+  std::vector<std::u16string> values;
+  void Begin(const ChainPen&, bool, size_t) override {}
+  void Line(ChainLineKind, ShapePoint, ShapePoint) override {}
+  void Text(const ChainText& t) override { values.emplace_back(t.text); }
+  void Dimension(ShapePoint, ShapePoint, const ChainText& t) override {
+    values.emplace_back(t.text);
+  }
+  void Mark(const ChainMarker&, bool) override {}
+  void Circle(ShapePoint, double) override {}
+};
+
+}  // namespace
+
+RunningValues RunningValuesOf(const std::u16string& input, DimOptions o,
+                              const std::u16string& firstArg) {
+  o.DimensionForm = 1;
+  RunningValues out;
+  TJGdata JG;
+  JG.ParseTempText(input);
+  JG.S_Init();
+  PointList points;
+  if (QueueChain(o, JG, firstArg, points, EngineUi{}, {}) != ChainResult::Queued) return out;
+  TJGdata again;
+  again.ParseTempText(input);
+  again.S_Init();
+  ValuePainter painter;
+  out.queued =
+      QueueChainOfPoints(o, again, points, EngineUi{}, nullptr, &painter) == ChainResult::Queued;
+  out.drawn = std::move(painter.values);
+  // The base is the first measured point; the values are written as they
+  // come, base first.
+  const T1pField* base = nullptr;
+  for (int32_t i = 0; i < points.pnn; ++i) {
+    const T1pField& p = points.pnt[static_cast<size_t>(i)];
+    if (p.mode == 0) continue;
+    if (base == nullptr) base = &p;
+    const double d = std::abs(p.x - base->x);
+    const std::u16string bare =
+        DimValueText(u"", u"", d, o.Precision, o.Rounding, 0, o.ValueUnit, false, false, false);
+    if (&p == base ? !o.RunningZeroAtBase : bare == u"0") continue;
+    // A prefix or suffix of nothing but blanks is left out.
+    const std::u16string prefix = MyFunc::IsBlank(o.Prefix) ? u"" : o.Prefix;
+    const std::u16string suffix = MyFunc::IsBlank(o.Suffix) ? u"" : o.Suffix;
+    out.expected.push_back(DimValueText(prefix, suffix, d, o.Precision, o.Rounding,
+                                        o.ShowTrailingZeros, o.ValueUnit, o.ThousandsComma,
+                                        o.AppendUnit, o.FullWidth));
+  }
   return out;
 }

@@ -44,3 +44,23 @@ ChainOutcome RunChain(const std::u16string& input, const DimOptions& options,
                       const std::u16string& firstArg = u"");
 // The same for a model already read (its queue must be empty).
 ChainOutcome RunChain(TJGdata& JG, const DimOptions& options, const std::u16string& firstArg = u"");
+
+// A way of writing values: its name and what it sets.
+struct ValueFormat {
+  const char* name;
+  void (*set)(DimOptions&);
+};
+// Every precision, rounding, zeros on and off, mm and m, commas, full width,
+// the unit, prefix and suffix, alone and together.
+const std::vector<ValueFormat>& ValueFormats();
+
+// The values of a run in running form as the layout tells them to a painter,
+// in order, beside the distance of every measured point from the first one
+// formatted on its own (the base's "0" when asked for; a value that reads 0
+// is not written, as in a chain).
+struct RunningValues {
+  bool queued = false;
+  std::vector<std::u16string> drawn, expected;
+};
+RunningValues RunningValuesOf(const std::u16string& input, DimOptions options,
+                              const std::u16string& firstArg = u"");

@@ -723,6 +723,34 @@ TEST(GoldenTest, OverlapsAvoidedLeaveNoneAndCleanCasesAsTheyAre) {
   }
 }
 
+// In running form every case writes each measured point's distance from
+// the first in every format, and no value overlaps anything nor comes
+// nearer than the text gap to a mark or another value.
+TEST(GoldenTest, RunningFormWritesEveryDistanceAndOverlapsNothing) {
+  for (const GoldenCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string input = testsupport::U16(c.input);
+    for (const ValueFormat& format : ValueFormats()) {
+      SCOPED_TRACE(format.name);
+      DimOptions o;
+      c.options(o);
+      format.set(o);
+      const RunningValues values = RunningValuesOf(input, o, c.firstArg);
+      EXPECT_EQ(values.drawn, values.expected);
+    }
+    for (int variant = 0; variant < 4; ++variant) {
+      DimOptions o;
+      c.options(o);
+      o.DimensionForm = 1;
+      o.RunningZeroAtBase = variant % 2 == 1;
+      o.AsDimensionEntity = variant >= 2;
+      const ChainOutcome out = RunChain(input, o, c.firstArg);
+      EXPECT_EQ(out.collisions, 0) << "variant " << variant;
+      EXPECT_EQ(out.clearanceFaults, 0) << "variant " << variant;
+    }
+  }
+}
+
 TEST(GoldenTest, SavedCommandsMatch) {
   const std::vector<std::u16string> allStatus = {
       u"点データの取得中です", u"取得した点データの並替え処理中です",

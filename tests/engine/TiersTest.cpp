@@ -51,6 +51,7 @@ class Recorder : public ChainPainter {
     Text(t);
   }
   void Mark(const ChainMarker&, bool) override {}
+  void Circle(ShapePoint, double) override {}
 };
 
 struct TierRun {

@@ -400,6 +400,36 @@ TEST(PreviewTest, ValueTextsCarryTheirKindAndTheDrawingsColours) {
   }
 }
 
+TEST(PreviewTest, RunningFormShowsItsOriginCircleAndNeedsNoRows) {
+  // Points at 0, 100, 103 and 200 over a line 20 below, text kind 3 (3 high,
+  // gap 0.5): the span of 3 is too short for two values side by side, so
+  // the values at 100 and 103 stand apart, each with a leader of two lines.
+  TJGdata JG;
+  JG.ParseTempText(u"hp1 0 -20\npt 0 0\npt 100 0\npt 103 0\npt 200 0");
+  JG.S_Init();
+  DimOptions o;
+  o.PickPoints = true;
+  o.TextKind = 3;
+  o.DimensionForm = 1;
+  o.OverallDimension = true;  // left out: the last value is the overall
+  const PreviewPicture pic = BuildPreview(o, JG, u"");
+  ASSERT_TRUE(pic.hasChain);
+  EXPECT_EQ(CountRoles(pic.chain), (RoleCounts{4, 1, 3, 4, 7, 0}));
+  ASSERT_EQ(pic.chain.arcs.size(), 1u);
+  EXPECT_EQ(pic.chain.arcs[0].role, PreviewRole::EndMark);
+  EXPECT_DOUBLE_EQ(pic.chain.arcs[0].r, 1.5);  // half the arrows' length
+  EXPECT_EQ(pic.counts.spans, 3);
+  EXPECT_EQ(pic.counts.narrowSpans, 1);
+  EXPECT_EQ(pic.counts.rowsUsed, 0);
+  EXPECT_EQ(pic.counts.overlapping, 0);
+  std::vector<std::u16string> values;
+  for (const PreviewText& t : pic.chain.texts) {
+    values.push_back(t.text);
+    EXPECT_NEAR(t.angleDeg, 90, 1e-9);  // read from the right
+  }
+  EXPECT_EQ(values, (std::vector<std::u16string>{u"100", u"103", u"200"}));
+}
+
 TEST(PreviewTest, LeavesTheRunsOutputAndQueueAlone) {
   const PreviewCase& c = kCases[4];  // rows, slashes, marks
   TempDir dir;
