@@ -19,21 +19,6 @@ namespace {
 
 using MyFunc::kTol;
 
-bool Skipped(const TJwwEntAttr& att) { return (att.Attr & kChainAttr) != 0; }
-
-double GroupFactor(const TJGdata& JG, const WorkFrame& f, const TJwwEntAttr& att) {
-  return f.S / LayerGroupScale(JG, att.LGrp);
-}
-
-// The working frame with its turn worked out once for all points of a run;
-// To gives exactly what ToWorkFrame gives.
-struct Framing {
-  explicit Framing(const WorkFrame& f) : work(f), turn(MyFunc::TurnDeg(-f.Jikukaku)) {}
-  void To(double x, double y, double& ox, double& oy) const { turn.Apply(ox, oy, x, y, 0, 0); }
-  const WorkFrame& work;
-  MyFunc::Turn turn;
-};
-
 // Takes one entity point, already scaled into the current group, into the frame.
 template <class Add>
 void AddScaled(Add& add, const Framing& f, double k, double x, double y) {
@@ -78,33 +63,33 @@ void VisitSelectedPoints(const PointOptions& o, const TJGdata& JG, const Framing
   if (o.PickNearEnds || o.PickFarEnds) {
     for (int32_t i = 0; i < JG.EntLineN; ++i) {
       const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
+      if (SkippedEntity(e.att)) continue;
       AddLineEnds(o, f, GroupFactor(JG, f.work, e.att), e, add);
     }
   }
   if (o.PickPoints) {
     for (int32_t i = 0; i < JG.EntPntN; ++i) {
       const TJwwEntPnt& e = JG.EntPnt[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
+      if (SkippedEntity(e.att)) continue;
       AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.px, e.py);
     }
     for (int32_t i = 0; i < JG.EntMarkN; ++i) {
       const TJwwEntMark& e = JG.EntMark[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
+      if (SkippedEntity(e.att)) continue;
       AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.px, e.py);
     }
   }
   if (o.PickArcCenters) {
     for (int32_t i = 0; i < JG.EntCircN; ++i) {
       const TJwwEntCircle& e = JG.EntCirc[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
+      if (SkippedEntity(e.att)) continue;
       AddScaled(add, f, GroupFactor(JG, f.work, e.att), e.cx, e.cy);
     }
   }
   if (o.PickArcCenters || o.PickArcEnds) {
     for (int32_t i = 0; i < JG.EntArcN; ++i) {
       const TJwwEntArc& e = JG.EntArc[static_cast<size_t>(i)];
-      if (Skipped(e.att)) continue;
+      if (SkippedEntity(e.att)) continue;
       const double k = GroupFactor(JG, f.work, e.att);
       if (o.PickArcCenters) AddScaled(add, f, k, e.cx, e.cy);
       if (o.PickArcEnds) AddArcEnds(f, k, e, add);
@@ -151,6 +136,12 @@ bool Near(const T1pField& p, double x, double y) {
 }
 
 }  // namespace
+
+bool SkippedEntity(const TJwwEntAttr& att) { return (att.Attr & kChainAttr) != 0; }
+
+double GroupFactor(const TJGdata& JG, const WorkFrame& f, const TJwwEntAttr& att) {
+  return f.S / LayerGroupScale(JG, att.LGrp);
+}
 
 double LayerGroupScale(const TJGdata& JG, int32_t group) {
   if (group < 0 || group > 15) return 1;

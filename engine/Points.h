@@ -13,6 +13,7 @@
 #include "DimOptions.h"
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 
 // The drawing turned clockwise by the axis angle, so that the dimension
 // direction is +x; lengths in drawing units of the current layer group.
@@ -37,6 +38,22 @@ WorkFrame MakeWorkFrame(const TJGdata& JG, double direction = 0);
 DrawingOptions PrepareOptions(const DimOptions& options, double S);
 // Options in drawing units are never turned again.
 DrawingOptions PrepareOptions(const DrawingOptions& options, double S) = delete;
+
+// Entities with the chain's attribute bit were drawn by a chain: collecting
+// points of any kind passes over them.
+bool SkippedEntity(const TJwwEntAttr& att);
+// The factor that takes an entity's coordinates into the frame's layer group:
+// S over the scale of the entity's own group.
+double GroupFactor(const TJGdata& JG, const WorkFrame& f, const TJwwEntAttr& att);
+
+// The working frame with its turn worked out once for all points of a run;
+// To gives exactly what ToWorkFrame gives.
+struct Framing {
+  explicit Framing(const WorkFrame& f) : work(f), turn(MyFunc::TurnDeg(-f.Jikukaku)) {}
+  void To(double x, double y, double& ox, double& oy) const { turn.Apply(ox, oy, x, y, 0, 0); }
+  const WorkFrame& work;
+  MyFunc::Turn turn;
+};
 
 // A drawing point turned into the working frame, and back.
 void ToWorkFrame(const WorkFrame& f, double x, double y, double& ox, double& oy);

@@ -1,6 +1,642 @@
+// Tier points: centre lines, wall centres and openings among a plan's lines.
 #include "TierPoints.h"
 
-void CollectTierPoints(TierKind, std::u16string_view, double, const TJGdata&, const WorkFrame&,
-                       PointList& points) {
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <utility>
+
+#include "MyFunc.h"
+
+namespace {
+
+// ---- Layer filter -------------------------------------------------------------------
+
+bool IsSeparator(char16_t c) { return c == u',' || c == u'、' || c == u'，'; }
+bool IsBlankChar(char16_t c) { return c == u' ' || c == u'\u3000' || c < 0x20; }
+
+std::u16string_view Trim(std::u16string_view s) {
+  while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+int HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// The layer index of a code "g-l", or -1.
+int LayerCode(std::u16string_view item) {
+  if (item.size() != 3 || item[1] != u'-') return -1;
+  const int g = HexDigit(item[0]), l = HexDigit(item[2]);
+  return g < 0 || l < 0 ? -1 : g * 16 + l;
+}
+
+// ---- Lines in the frame ---------------------------------------------------------------
+
+struct FrameLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t ltp = 0;
+};
+
+bool Across(const FrameLine& l) { return std::abs(l.y2 - l.y1) > std::abs(l.x2 - l.x1); }
+bool Along(const FrameLine& l) { return std::abs(l.x2 - l.x1) > std::abs(l.y2 - l.y1); }
+
+std::vector<FrameLine> TierLines(const LayerFilter& filter, const TJGdata& JG, const WorkFrame& f) {
+  const Framing frame(f);
+  std::vector<FrameLine> lines;
+  for (int32_t i = 0; i < JG.EntLineN; ++i) {
+    const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
+    if (SkippedEntity(e.att) || !filter.Has(e.att)) continue;
+    const double k = GroupFactor(JG, f, e.att);
+    FrameLine l;
+    frame.To(e.x1 * k, e.y1 * k, l.x1, l.y1);
+    frame.To(e.x2 * k, e.y2 * k, l.x2, l.y2);
+    if (!std::isfinite(l.x1 + l.y1 + l.x2 + l.y2)) continue;
+    l.ltp = e.att.Ltp;
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+// ---- Where line ends meet -----------------------------------------------------------
+
+// Line ends indexed by cells a few kTierSame wide: ends within kTierSame of a
+// point lie in its cell or a neighbouring one.
+class EndIndex {
+ public:
+  explicit EndIndex(const std::vector<FrameLine>& lines) : lines_(lines) {
+    ends_.reserve(lines.size() * 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ends_.push_back({Cell(lines[i].x1), Cell(lines[i].y1), static_cast<int32_t>(i), 0});
+      ends_.push_back({Cell(lines[i].x2), Cell(lines[i].y2), static_cast<int32_t>(i), 1});
+    }
+    std::sort(ends_.begin(), ends_.end());
+  }
+  // Calls visit(line, end) for every line end within kTierSame of (x, y).
+  template <class Visit>
+  void Near(double x, double y, Visit visit) const {
+    const int64_t cx = Cell(x), cy = Cell(y);
+    for (int64_t gx = cx - 1; gx <= cx + 1; ++gx) {
+      auto it = std::lower_bound(ends_.begin(), ends_.end(), End{gx, cy - 1, -1, 0});
+      for (; it != ends_.end() && it->cx == gx && it->cy <= cy + 1; ++it) {
+        double ex = 0, ey = 0;
+        EndOf(it->line, it->end, ex, ey);
+        if (std::abs(ex - x) <= kTierSame && std::abs(ey - y) <= kTierSame) {
+          visit(it->line, it->end);
+        }
+      }
+    }
+  }
+  void EndOf(int32_t line, int end, double& x, double& y) const {
+    const FrameLine& l = lines_[static_cast<size_t>(line)];
+    x = end == 0 ? l.x1 : l.x2;
+    y = end == 0 ? l.y1 : l.y2;
+  }
+
+ private:
+  struct End {
+    int64_t cx = 0, cy = 0;
+    int32_t line = 0;
+    int end = 0;
+    auto operator<=>(const End&) const = default;
+  };
+  static int64_t Cell(double v) {
+    constexpr double kCell = 4 * kTierSame;
+    constexpr double kFar = 1e15;  // cells beyond this all are one
+    return static_cast<int64_t>(std::floor(std::clamp(v / kCell, -kFar, kFar)));
+  }
+  const std::vector<FrameLine>& lines_;
+  std::vector<End> ends_;
+};
+
+double Length(const FrameLine& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1); }
+
+bool Parallel(const FrameLine& a, const FrameLine& b) {
+  const double ax = a.x2 - a.x1, ay = a.y2 - a.y1, bx = b.x2 - b.x1, by = b.y2 - b.y1;
+  return std::abs(ax * by - ay * bx) <= kTierParallel * std::hypot(ax, ay) * std::hypot(bx, by);
+}
+
+// Which side of line l the point is on: +1 left, -1 right, 0 on it.
+int SideOf(const FrameLine& l, double x, double y) {
+  const double c = (l.x2 - l.x1) * (y - l.y1) - (l.y2 - l.y1) * (x - l.x1);
+  const double len = Length(l);
+  return c > kTierSame * len ? 1 : c < -kTierSame * len ? -1 : 0;
+}
+
+// The far end of line j, which meets another line at its end `end`.
+void FarEnd(const FrameLine& l, int end, double& x, double& y) {
+  x = end == 0 ? l.x2 : l.x1;
+  y = end == 0 ? l.y2 : l.y1;
+}
+
+// Caps: lines no longer than the thickest wall whose two ends meet two
+// parallel lines that leave on the same side, as the short end of a wall
+// piece joins its faces.
+std::vector<bool> FindCaps(const std::vector<FrameLine>& lines, double wallThicknessMax) {
+  const EndIndex ends(lines);
+  std::vector<bool> caps(lines.size(), false);
+  std::vector<std::pair<int32_t, int>> at1, at2;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const FrameLine& c = lines[i];
+    if (!(Length(c) <= wallThicknessMax)) continue;
+    const auto self = static_cast<int32_t>(i);
+    at1.clear();
+    at2.clear();
+    ends.Near(c.x1, c.y1, [&](int32_t j, int e) {
+      if (j != self) at1.push_back({j, e});
+    });
+    if (at1.empty()) continue;
+    ends.Near(c.x2, c.y2, [&](int32_t j, int e) {
+      if (j != self) at2.push_back({j, e});
+    });
+    for (const auto& [p, pe] : at1) {
+      for (const auto& [q, qe] : at2) {
+        const FrameLine& lp = lines[static_cast<size_t>(p)];
+        const FrameLine& lq = lines[static_cast<size_t>(q)];
+        if (p == q || !Parallel(lp, lq) || Parallel(lp, c)) continue;
+        double px = 0, py = 0, qx = 0, qy = 0;
+        FarEnd(lp, pe, px, py);
+        FarEnd(lq, qe, qx, qy);
+        const int sp = SideOf(c, px, py);
+        if (sp != 0 && sp == SideOf(c, qx, qy)) caps[i] = true;
+      }
+      if (caps[i]) break;
+    }
+  }
+  return caps;
+}
+
+// ---- Wall pairing ---------------------------------------------------------------------
+
+// A line across the x axis with its lower end first, its unit direction and
+// where it crosses y = 0.
+struct Prepared {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double ux = 0, uy = 0, len = 0;
+  double x0 = 0;
+};
+
+Prepared Prepare(const TierLine& l) {
+  Prepared p{l.x1, l.y1, l.x2, l.y2};
+  if (p.y2 < p.y1) {
+    std::swap(p.x1, p.x2);
+    std::swap(p.y1, p.y2);
+  }
+  p.len = std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+  p.ux = (p.x2 - p.x1) / p.len;
+  p.uy = (p.y2 - p.y1) / p.len;
+  p.x0 = p.x1 - p.y1 * (p.ux / p.uy);
+  return p;
+}
+
+// Signed distance of (x, y) from the line through p: > 0 on its left.
+double OffsetFrom(const Prepared& p, double x, double y) {
+  return p.ux * (y - p.y1) - p.uy * (x - p.x1);
+}
+
+// Two lines beside each other: parallel, apart by no more than w (the mean of
+// each midpoint's distance from the other line), and running beside each
+// other over a stretch of heights. They could be the faces of one wall when
+// they are apart by more than kTierSame and their common stretch of heights,
+// over their mean steepness, is longer than their distance.
+struct Candidate {
+  bool beside = false;  // parallel, within w, their heights overlapping
+  bool ok = false;      // could be a wall
+  bool bRight = false;  // b lies to the right of a
+  double length = 0;    // the length they run beside each other
+};
+
+Candidate Consider(const Prepared& a, const Prepared& b, double w) {
+  Candidate c;
+  if (std::abs(a.ux * b.uy - a.uy * b.ux) > kTierParallel) return c;
+  const double amx = (a.x1 + a.x2) / 2, amy = (a.y1 + a.y2) / 2;
+  const double bmx = (b.x1 + b.x2) / 2, bmy = (b.y1 + b.y2) / 2;
+  const double d = (std::abs(OffsetFrom(a, bmx, bmy)) + std::abs(OffsetFrom(b, amx, amy))) / 2;
+  const double length = (std::min(a.y2, b.y2) - std::max(a.y1, b.y1)) / ((a.uy + b.uy) / 2);
+  if (!(d <= w) || !(length > 0)) return c;
+  c.beside = true;
+  c.ok = d > kTierSame && length > d;
+  c.bRight = OffsetFrom(a, bmx, bmy) < 0;
+  c.length = length;
+  return c;
+}
+
+// Whether line c lies between a and b (strictly, as seen from a) within the
+// heights lo..hi: then a and b are no two faces of one wall.
+bool Between(const Prepared& a, const Prepared& b, const Prepared& c, double lo, double hi) {
+  if (std::min(c.y2, hi) - std::max(c.y1, lo) <= kTierSame) return false;
+  const double sb = OffsetFrom(a, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+  const double sc = OffsetFrom(a, (c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2);
+  if ((sb < 0) != (sc < 0)) return false;
+  return std::abs(sc) > kTierSame && std::abs(sc) < std::abs(sb) - kTierSame;
+}
+
+enum class Facing { None, Left, Right };
+
+Facing FacingOf(double left, double right) {
+  const double tie = 1e-9 * std::max(left, right);
+  if (left > right + tie) return Facing::Left;
+  if (right > left + tie) return Facing::Right;
+  return Facing::None;
+}
+
+}  // namespace
+
+bool LayerFilter::Has(const TJwwEntAttr& att) const {
+  if (all) return true;
+  if (att.LGrp < 0 || att.LGrp > 15 || att.Lay < 0 || att.Lay > 15) return false;
+  return layers[static_cast<size_t>(att.LGrp * 16 + att.Lay)];
+}
+
+LayerFilter ParseLayerFilter(std::u16string_view text, const TJGdata& JG) {
+  LayerFilter filter;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = start;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    const std::u16string_view item = Trim(text.substr(start, end - start));
+    if (!item.empty()) {
+      filter.all = false;
+      const int code = LayerCode(item);
+      if (code >= 0) filter.layers[static_cast<size_t>(code)] = true;
+      for (size_t i = 0; i < JG.LayName.size() && i < filter.layers.size(); ++i) {
+        if (!JG.LayName[i].empty() && Trim(JG.LayName[i]) == item) filter.layers[i] = true;
+      }
+    }
+    start = end + 1;
+  }
+  return filter;
+}
+
+std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
+  std::vector<WallPair> walls;
+  if (!(w > 0)) return walls;
+  const size_t n = lines.size();
+  std::vector<Prepared> p(n);
+  double reach = 0;  // the largest coordinate, for the slack of nearly parallel lines
+  for (size_t i = 0; i < n; ++i) {
+    p[i] = Prepare(lines[i]);
+    reach = std::max({reach, std::abs(p[i].y1), std::abs(p[i].y2), std::abs(p[i].x0)});
+  }
+  // Parallel lines d apart cross y = 0 at most d / uy <= d * sqrt 2 apart;
+  // lines parallel within kTierParallel may stray by a little more.
+  const double window = w * std::numbers::sqrt2 * (1 + 1e-9) + 4 * kTierParallel * reach + 1e-9;
+
+  // The sweep: ends before starts at one height, so lines that only touch are
+  // never compared; each pair that overlaps in height is compared once, when
+  // the later of the two starts.
+  struct Event {
+    double y;
+    int start;  // 0 end, 1 start
+    int32_t line;
+    bool operator<(const Event& o) const {
+      if (y != o.y) return y < o.y;
+      if (start != o.start) return start < o.start;
+      return line < o.line;
+    }
+  };
+  std::vector<Event> events;
+  events.reserve(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!(p[i].len > 0) || !std::isfinite(p[i].x0)) continue;
+    events.push_back({p[i].y1, 1, static_cast<int32_t>(i)});
+    events.push_back({p[i].y2, 0, static_cast<int32_t>(i)});
+  }
+  std::sort(events.begin(), events.end());
+
+  struct Found {
+    int32_t a, b;  // a left of b
+    double length;
+  };
+  std::vector<Found> found;
+  // The parallel lines beside each line, wall or not, for the lines between.
+  std::vector<std::vector<int32_t>> beside(n);
+  std::multimap<double, int32_t> active;
+  std::vector<std::multimap<double, int32_t>::iterator> where(n, active.end());
+  for (const Event& e : events) {
+    const auto i = static_cast<size_t>(e.line);
+    if (e.start == 0) {
+      active.erase(where[i]);
+      continue;
+    }
+    for (auto it = active.lower_bound(p[i].x0 - window);
+         it != active.end() && it->first <= p[i].x0 + window; ++it) {
+      const auto j = static_cast<size_t>(it->second);
+      const size_t lo = std::min(i, j), hi = std::max(i, j);
+      const Candidate c = Consider(p[lo], p[hi], w);
+      if (!c.beside) continue;
+      beside[i].push_back(static_cast<int32_t>(j));
+      beside[j].push_back(static_cast<int32_t>(i));
+      if (!c.ok) continue;
+      const size_t a = c.bRight ? lo : hi, b = c.bRight ? hi : lo;
+      found.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), c.length});
+    }
+    where[i] = active.emplace(p[i].x0, e.line);
+  }
+  // A line between two others (beside the first of them wherever it lies
+  // between) makes them no wall; the rest count for the sides they face.
+  std::vector<double> left(n, 0), right(n, 0);
+  std::vector<Found> kept;
+  for (const Found& fp : found) {
+    const Prepared &a = p[static_cast<size_t>(fp.a)], &b = p[static_cast<size_t>(fp.b)];
+    const double lo = std::max(a.y1, b.y1), hi = std::min(a.y2, b.y2);
+    const auto& near = beside[static_cast<size_t>(fp.a)];
+    if (std::any_of(near.begin(), near.end(), [&](int32_t c) {
+          return c != fp.b && Between(a, b, p[static_cast<size_t>(c)], lo, hi);
+        })) {
+      continue;
+    }
+    right[static_cast<size_t>(fp.a)] += fp.length;
+    left[static_cast<size_t>(fp.b)] += fp.length;
+    kept.push_back(fp);
+  }
+  for (const Found& fp : kept) {
+    const auto a = static_cast<size_t>(fp.a), b = static_cast<size_t>(fp.b);
+    if (FacingOf(left[a], right[a]) == Facing::Right &&
+        FacingOf(left[b], right[b]) == Facing::Left) {
+      walls.push_back({fp.a, fp.b});
+    }
+  }
+  std::sort(walls.begin(), walls.end(), [](const WallPair& x, const WallPair& y) {
+    return std::tie(x.a, x.b) < std::tie(y.a, y.b);
+  });
+  return walls;
+}
+
+namespace {
+
+// ---- The three kinds ------------------------------------------------------------------
+
+bool ChainLineType(int32_t ltp) { return ltp >= 5 && ltp <= 8; }
+
+// The end nearer the dimension line, as the range picks choose it.
+void NearEnd(const FrameLine& l, double hy, double& x, double& y) {
+  const bool first = std::abs(l.y1 - hy) < std::abs(l.y2 - hy);
+  x = first ? l.x1 : l.x2;
+  y = first ? l.y1 : l.y2;
+}
+
+void Centres(const std::vector<FrameLine>& lines, bool anyLineType, const WorkFrame& f,
+             PointList& points) {
+  for (const FrameLine& l : lines) {
+    if (!Across(l) || !(anyLineType || ChainLineType(l.ltp))) continue;
+    double x = 0, y = 0;
+    NearEnd(l, f.hy, x, y);
+    points.pnt.push_back({x, y, 1});
+  }
+}
+
+// Lines without their exact repeats (a line drawn twice is one face).
+std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines) {
+  for (FrameLine& l : lines) {
+    if (std::tie(l.x2, l.y2) < std::tie(l.x1, l.y1)) {
+      std::swap(l.x1, l.x2);
+      std::swap(l.y1, l.y2);
+    }
+  }
+  auto key = [](const FrameLine& l) { return std::tie(l.x1, l.y1, l.x2, l.y2); };
+  std::sort(lines.begin(), lines.end(),
+            [&](const FrameLine& a, const FrameLine& b) { return key(a) < key(b); });
+  lines.erase(std::unique(lines.begin(), lines.end(),
+                          [&](const FrameLine& a, const FrameLine& b) { return key(a) == key(b); }),
+              lines.end());
+  return lines;
+}
+
+// The walls among lines of one direction: along = false takes the lines
+// across the chain, true the lines along it, turned so that they run across
+// (x and y exchanged). The walls' faces come as indices into `faces`, the
+// lines in that turned frame.
+struct Walls {
+  std::vector<TierLine> faces;
+  std::vector<WallPair> pairs;
+};
+
+Walls FindWalls(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, bool along,
+                double w) {
+  Walls walls;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const FrameLine& l = lines[i];
+    if (caps[i] || !(along ? Along(l) : Across(l))) continue;
+    walls.faces.push_back(along ? TierLine{l.y1, l.x1, l.y2, l.x2}
+                                : TierLine{l.x1, l.y1, l.x2, l.y2});
+  }
+  walls.pairs = PairWalls(walls.faces, w);
+  return walls;
+}
+
+// A face line's lower and upper heights and its x at height y.
+double Low(const TierLine& l) { return std::min(l.y1, l.y2); }
+double High(const TierLine& l) { return std::max(l.y1, l.y2); }
+double XAt(const TierLine& l, double y) {
+  return l.x1 + (y - l.y1) * ((l.x2 - l.x1) / (l.y2 - l.y1));
+}
+
+// Where the faces of a pair run beside each other, in height.
+std::pair<double, double> Beside(const Walls& w, const WallPair& p) {
+  const TierLine& a = w.faces[static_cast<size_t>(p.a)];
+  const TierLine& b = w.faces[static_cast<size_t>(p.b)];
+  return {std::max(Low(a), Low(b)), std::min(High(a), High(b))};
+}
+
+void WallCentres(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, double w,
+                 const WorkFrame& f, PointList& points) {
+  const Walls walls = FindWalls(lines, caps, false, w);
+  for (const WallPair& p : walls.pairs) {
+    const auto [lo, hi] = Beside(walls, p);
+    const double y = std::abs(lo - f.hy) <= std::abs(hi - f.hy) ? lo : hi;
+    const double x = (XAt(walls.faces[static_cast<size_t>(p.a)], y) +
+                      XAt(walls.faces[static_cast<size_t>(p.b)], y)) /
+                     2;
+    points.pnt.push_back({x, y, 1});
+  }
+}
+
+}  // namespace
+
+// The openings are long enough to have their own part of the file.
+namespace {
+
+// In the turned frame of the walls along the chain: x is the frame's y (the
+// wall's place seen from the dimension line), y the frame's x.
+bool OnLine(const TierLine& l, const TierLine& face) {
+  if (std::abs((l.x2 - l.x1) * (face.y2 - face.y1) - (l.y2 - l.y1) * (face.x2 - face.x1)) >
+      kTierParallel * std::hypot(l.x2 - l.x1, l.y2 - l.y1) *
+          std::hypot(face.x2 - face.x1, face.y2 - face.y1)) {
+    return false;
+  }
+  const double my = (l.y1 + l.y2) / 2;
+  return std::abs((l.x1 + l.x2) / 2 - XAt(face, my)) <= kTierSame;
+}
+
+struct Run {
+  TierLine nearFace, farFace;
+  std::vector<std::pair<double, double>> covered;  // merged stretches, ascending
+};
+
+// The wall seen from the dimension line: the pair with a face nearest hy, and
+// every pair on the same two face lines.
+bool NearestWall(const Walls& along, double hy, Run& run) {
+  double best = std::numeric_limits<double>::infinity();
+  const WallPair* nearest = nullptr;
+  for (const WallPair& p : along.pairs) {
+    const auto [lo, hi] = Beside(along, p);
+    const double mid = (lo + hi) / 2;
+    for (int32_t face : {p.a, p.b}) {
+      const double d = std::abs(XAt(along.faces[static_cast<size_t>(face)], mid) - hy);
+      if (d < best) {
+        best = d;
+        nearest = &p;
+      }
+    }
+  }
+  if (nearest == nullptr) return false;
+  const TierLine& fa = along.faces[static_cast<size_t>(nearest->a)];
+  const TierLine& fb = along.faces[static_cast<size_t>(nearest->b)];
+  const auto [lo, hi] = Beside(along, *nearest);
+  const bool aNear = std::abs(XAt(fa, (lo + hi) / 2) - hy) <= std::abs(XAt(fb, (lo + hi) / 2) - hy);
+  run.nearFace = aNear ? fa : fb;
+  run.farFace = aNear ? fb : fa;
+  std::vector<std::pair<double, double>> stretches;
+  for (const WallPair& p : along.pairs) {
+    const TierLine& a = along.faces[static_cast<size_t>(p.a)];
+    const TierLine& b = along.faces[static_cast<size_t>(p.b)];
+    if ((OnLine(a, fa) && OnLine(b, fb)) || (OnLine(a, fb) && OnLine(b, fa))) {
+      stretches.push_back(Beside(along, p));
+    }
+  }
+  std::sort(stretches.begin(), stretches.end());
+  for (const auto& s : stretches) {
+    if (!run.covered.empty() && s.first <= run.covered.back().second + kTierSame) {
+      run.covered.back().second = std::max(run.covered.back().second, s.second);
+    } else {
+      run.covered.push_back(s);
+    }
+  }
+  return true;
+}
+
+// Whether a line on the face's line covers the whole gap: the face runs on.
+bool RunsOn(const std::vector<TierLine>& faces, const TierLine& face, double g0, double g1) {
+  for (const TierLine& l : faces) {
+    if (Low(l) <= g0 + kTierSame && High(l) >= g1 - kTierSame && OnLine(l, face)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The tier's lines in the turned frame of the walls along the chain, for
+// asking what meets the faces' ends.
+std::vector<FrameLine> Turned(const std::vector<FrameLine>& lines) {
+  std::vector<FrameLine> turned(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    turned[i] = {lines[i].y1, lines[i].x1, lines[i].y2, lines[i].x2, lines[i].ltp};
+  }
+  return turned;
+}
+
+// How a break's edge at height y ends the wall: closed by a line from face to
+// face, or left open (nothing meets either face's end) — either makes it an
+// opening's edge. Faces meeting other lines there run on into them.
+bool OpeningEdge(const std::vector<FrameLine>& turned, const EndIndex& ends, const Run& run,
+                 double y) {
+  const double nx = XAt(run.nearFace, y), fx = XAt(run.farFace, y);
+  const FrameLine nearLine{run.nearFace.x1, run.nearFace.y1, run.nearFace.x2, run.nearFace.y2, 0};
+  bool met = false, closed = false;
+  auto visitor = [&](double ox, double oy) {
+    return [&, ox, oy](int32_t j, int e) {
+      const FrameLine& l = turned[static_cast<size_t>(j)];
+      if (Parallel(l, nearLine)) return;  // a face's own end
+      met = true;
+      double px = 0, py = 0;
+      FarEnd(l, e, px, py);
+      if (std::abs(px - ox) <= kTierSame && std::abs(py - oy) <= kTierSame) closed = true;
+    };
+  };
+  ends.Near(nx, y, visitor(fx, y));
+  ends.Near(fx, y, visitor(nx, y));
+  return closed || !met;
+}
+
+// The centre of the nearest wall across the chain that meets the run's end
+// at height y (within w both ways), or y itself.
+double WallEnd(const Walls& across, const Run& run, double y, double w) {
+  const double band0 = std::min(XAt(run.nearFace, y), XAt(run.farFace, y));
+  const double band1 = std::max(XAt(run.nearFace, y), XAt(run.farFace, y));
+  double best = y, bestD = std::numeric_limits<double>::infinity();
+  for (const WallPair& p : across.pairs) {
+    const auto [lo, hi] = Beside(across, p);
+    if (lo > band1 + w || hi < band0 - w) continue;
+    const double at = std::clamp((band0 + band1) / 2, lo, hi);
+    const double c = (XAt(across.faces[static_cast<size_t>(p.a)], at) +
+                      XAt(across.faces[static_cast<size_t>(p.b)], at)) /
+                     2;
+    const double d = std::abs(c - y);
+    if (d <= w && d < bestD) {
+      bestD = d;
+      best = c;
+    }
+  }
+  return best;
+}
+
+void Openings(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, double w,
+              const WorkFrame& f, PointList& points) {
+  const Walls along = FindWalls(lines, caps, true, w);
+  Run run;
+  if (!NearestWall(along, f.hy, run) || run.covered.empty()) return;
+  const Walls across = FindWalls(lines, caps, false, w);
+  const std::vector<FrameLine> turned = Turned(lines);
+  const EndIndex ends(turned);
+  // A point at frame x = y on the near face (whose turned x is the frame's y).
+  auto add = [&](double y) { points.pnt.push_back({y, XAt(run.nearFace, y), 1}); };
+  add(WallEnd(across, run, run.covered.front().first, w));
+  for (size_t k = 0; k + 1 < run.covered.size(); ++k) {
+    const double g0 = run.covered[k].second, g1 = run.covered[k + 1].first;
+    if (RunsOn(along.faces, run.nearFace, g0, g1) || RunsOn(along.faces, run.farFace, g0, g1)) {
+      continue;
+    }
+    if (OpeningEdge(turned, ends, run, g0) && OpeningEdge(turned, ends, run, g1)) {
+      add(g0);
+      add(g1);
+    }
+  }
+  add(WallEnd(across, run, run.covered.back().second, w));
+}
+
+}  // namespace
+
+void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThicknessMax,
+                       const TJGdata& JG, const WorkFrame& f, PointList& points) {
   points = PointList{};
+  if (kind != TierKind::Centres && kind != TierKind::WallCentres && kind != TierKind::Openings) {
+    return;
+  }
+  const LayerFilter filter = ParseLayerFilter(layers, JG);
+  const std::vector<FrameLine> lines = WithoutRepeats(TierLines(filter, JG, f));
+  if (kind == TierKind::Centres) {
+    Centres(lines, !filter.all, f, points);
+  } else {
+    // Centre lines run inside walls; they are no faces.
+    std::vector<FrameLine> outlines;
+    for (const FrameLine& l : lines) {
+      if (!ChainLineType(l.ltp)) outlines.push_back(l);
+    }
+    const std::vector<bool> caps = FindCaps(outlines, wallThicknessMax);
+    if (kind == TierKind::WallCentres) {
+      WallCentres(outlines, caps, wallThicknessMax, f, points);
+    } else {
+      Openings(outlines, caps, wallThicknessMax, f, points);
+    }
+  }
+  points.pnn = static_cast<int32_t>(points.pnt.size());
 }

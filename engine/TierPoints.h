@@ -1,10 +1,60 @@
 // The points of a tier (段) that measures what a plan's drafter measures:
 // centre lines, wall centres and the edges of openings, found among the
 // selection's lines by their layers and their places.
+//
+// Only lines take part (arcs, circles and the drawing's dimension entities
+// never do), and only lines of the filter's layers without the chain's
+// attribute bit, as the range picks skip them. The other attribute bits
+// (hatch, figure, dimension, fitting) are not used: most drawings carry none.
+// All lengths are the frame's, which are the drawing's own millimetres.
+//
+// A line runs across the chain when it is more than 45 degrees from the
+// frame's x axis, along it when it is less.
+//
+// 芯: every line across the chain gives the end nearer the dimension line
+// (height hy). With an empty filter only the chain line types count (line
+// type numbers 5 to 8, 一点鎖線 and 二点鎖線): grid lines and centre lines.
+//
+// 壁芯: walls are found as pairs of lines across the chain (PairWalls):
+//  - parallel, no further apart than wallThicknessMax (and not on one line);
+//  - longer than thick: the stretch over which they run beside each other
+//    is longer than their distance;
+//  - neither line is the end of a wall (a cap): a line no longer than
+//    wallThicknessMax whose two ends meet two parallel lines leaving it on
+//    the same side, as a wall piece's short end at an opening does;
+//  - no line parallel to them lies between them where they run beside each
+//    other (a door leaf beside a partition does not pair with its far face);
+//  - each line is the face of a wall on one side only: of the lines it
+//    could pair with, those on one side run beside it longer in total than
+//    those on the other, and the pair is kept only when both lines face each
+//    other. A column's face beside a wall's face, or a door leaf beside a
+//    partition, faces away from the wall it stands beside; the treads of a
+//    stair, with as much beside them on both sides, face no side at all.
+// Each pair gives the point midway between its lines where their common
+// stretch is nearer the dimension line. Lines of the chain line types are
+// centre lines, never faces. A closed rectangle that is longer than thick (a
+// cistern, a counter), or a fixture's edge beside a window's sashes in the
+// opening above it, looks like a short wall to every rule above: name the
+// walls' layers in the filter to leave fixtures out.
+//
+// 開口: the walls along the chain are paired as above; the one whose face is
+// nearest the dimension line is the wall seen from it, and every pair on the
+// same two face lines belongs to it. Where neither face runs on, the wall is
+// broken; the break is an opening when each of its edges is closed by a line
+// from face to face (a drawn wall end) or is left open (faces drawn as bare
+// double lines); where the faces meet other lines that do not close the wall
+// (a column's outline, a crossing wall's), the wall runs on. Lines between
+// the faces (a window's sashes) are neither faces nor ends, so they never
+// close an opening. Each opening gives its two edges; the wall's two ends are
+// given at the centre of a wall across the chain that meets them (within
+// wallThicknessMax), or where the wall stops when none does. All on the
+// wall's face nearer the dimension line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "EngineTypes.h"
 #include "JwwGaibu.h"
@@ -28,3 +78,39 @@ inline constexpr int32_t kTierKindCount = 5;
 // one per position). Nothing for any other kind.
 void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThicknessMax,
                        const TJGdata& JG, const WorkFrame& f, PointList& points);
+
+// The layers a tier's filter text names. Items are separated by commas (",",
+// "、" or "，"); blanks around an item do not count. An item is a layer's
+// code as the host shows it, group and layer in hexadecimal digits of either
+// case ("0-1", "a-F"), or a layer's name as the drawing names it; an item
+// that is neither matches nothing. A text without any item means every layer.
+struct LayerFilter {
+  bool all = true;
+  std::array<bool, 256> layers{};  // group * 16 + layer
+  bool Has(const TJwwEntAttr& att) const;
+};
+LayerFilter ParseLayerFilter(std::u16string_view text, const TJGdata& JG);
+
+// Two positions closer than this (drawing units) are one: line ends that
+// meet, lines on one line.
+inline constexpr double kTierSame = 1e-6;
+// Two lines are parallel when the sine of the angle between them is no more.
+inline constexpr double kTierParallel = 1e-9;
+
+// A line for the wall pairing, in a frame where it runs across the x axis
+// (|y2 - y1| > |x2 - x1|).
+struct TierLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+// A wall: the indices of its two faces, a left (smaller x) of b.
+struct WallPair {
+  int32_t a = 0;
+  int32_t b = 0;
+  bool operator==(const WallPair&) const = default;
+};
+// The walls among lines that are not caps, by the rules above, ordered by
+// (a, b). A line pairs only with the lines beside it within the thickness:
+// a sweep along y keeps the lines it crosses ordered by position, so the
+// time is n log n plus the pairs of lines within the thickness of each
+// other that run beside each other.
+std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double wallThicknessMax);
