@@ -375,7 +375,7 @@ ChainPen QueueHeader(TJGdata& JG) {
 }
 
 ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner,
-                          const DrawnExtensions* extensions) {
+                          const DrawnExtensions* extensions, const TextCuts* cuts) {
   const double theta = TextAngle(f.Jikukaku);
   ChainFrame c{f,
                MyFunc::TurnDeg(f.Jikukaku),
@@ -386,7 +386,8 @@ ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner,
                {},
                1,
                inner,
-               extensions};
+               extensions,
+               cuts};
   const Pt h = Rot(f.hx, f.hy, c.toDrawing);
   c.heightInText = Rot(h.x, h.y, c.fromText);
   c.unit = {MyFunc::Cos(Rad(theta)), MyFunc::Sin(Rad(theta))};
@@ -452,11 +453,8 @@ namespace {
 template <class F>
 void ForEachExtensionLine(const DrawingOptions& o, const ChainFrame& c, const ChainPlan& plan,
                           F f) {
-  Pt a, b;
-  for (const ChainSpan& s : plan.spans) {
-    if (ExtensionLineOf(o, c, s.startX, s.startY, a, b)) f(a, b);
-  }
-  if (ExtensionLineOf(o, c, plan.lastX, plan.lastY, a, b)) f(a, b);
+  for (const ChainSpan& s : plan.spans) ForEachExtensionPiece(o, c, s.startX, s.startY, f);
+  ForEachExtensionPiece(o, c, plan.lastX, plan.lastY, f);
 }
 
 void QueueExtensionLines(TJGdata& JG, const DrawingOptions& o, const ChainFrame& c,
@@ -896,6 +894,65 @@ std::optional<DrawnExtensions::Run> DrawnExtensions::At(double x) const {
   return it->run;
 }
 
+TextCuts::TextCuts(const ChainShapes& drawn, const WorkFrame& f, double margin) {
+  const MyFunc::Turn toWork = MyFunc::TurnDeg(-f.Jikukaku);
+  boxes_.reserve(drawn.texts.size());
+  for (const TextBox& t : drawn.texts) {
+    const double along[4] = {0, t.width, t.width, 0}, up[4] = {0, 0, t.height, t.height};
+    Box b{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (int k = 0; k < 4; ++k) {
+      const Pt p = Rot(t.base.x + along[k] * t.dir.x - up[k] * t.dir.y,
+                       t.base.y + along[k] * t.dir.y + up[k] * t.dir.x, toWork);
+      b = {std::min(b.u0, p.x), std::max(b.u1, p.x), std::min(b.v0, p.y), std::max(b.v1, p.y)};
+    }
+    boxes_.push_back({b.u0 - margin, b.u1 + margin, b.v0 - margin, b.v1 + margin});
+  }
+  std::sort(boxes_.begin(), boxes_.end(), [](const Box& a, const Box& b) { return a.u0 < b.u0; });
+  reach_.resize(boxes_.size());
+  double far = -std::numeric_limits<double>::infinity();
+  for (size_t k = 0; k < boxes_.size(); ++k) reach_[k] = far = std::max(far, boxes_[k].u1);
+}
+
+void TextCuts::Split(double x, double from, double to,
+                     std::vector<std::pair<double, double>>& out) const {
+  out.clear();
+  // The boxes the line passes through (strictly: a line along a box's edge
+  // only touches it), found from the last box that starts left of x back
+  // while some box before reaches past x.
+  std::vector<std::pair<double, double>> cut;
+  size_t k = static_cast<size_t>(std::lower_bound(boxes_.begin(), boxes_.end(), x,
+                                                  [](const Box& b, double v) { return b.u0 < v; }) -
+                                 boxes_.begin());
+  while (k > 0 && reach_[k - 1] > x) {
+    --k;
+    if (boxes_[k].u0 < x && x < boxes_[k].u1) cut.emplace_back(boxes_[k].v0, boxes_[k].v1);
+  }
+  const double low = std::min(from, to), high = std::max(from, to);
+  std::sort(cut.begin(), cut.end());
+  std::vector<std::pair<double, double>> free;
+  double at = low;
+  for (const auto& [v0, v1] : cut) {
+    if (v1 <= at) continue;
+    if (v0 >= high) break;
+    if (v0 > at) free.emplace_back(at, v0);
+    at = std::max(at, v1);
+  }
+  if (at < high) free.emplace_back(at, high);
+  if (free.size() == 1 && free.front().first == low && free.front().second == high) {
+    out.emplace_back(from, to);
+    return;
+  }
+  // Pieces of no length are left out; the order follows the line's.
+  for (const auto& piece : free) {
+    if (piece.second - piece.first > MyFunc::kTol) out.push_back(piece);
+  }
+  if (from > to) {
+    std::reverse(out.begin(), out.end());
+    for (auto& [a, b] : out) std::swap(a, b);
+  }
+}
+
 double OneSpanReach(const DrawingOptions& o, const TJGdata& JG, const WorkFrame& f, int32_t side) {
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
   const ChainFrame frame = MakeChainFrame(f, std::nullopt);
@@ -920,7 +977,12 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
   const ChainMarks marks = MarksOf(o, f.S);
   const ChainSurroundings none;
   const ChainSurroundings& near = around != nullptr ? *around : none;
-  const ChainFrame frame = MakeChainFrame(f, beyondHeight, near.extensions);
+  const std::optional<TextCuts> cuts =
+      near.cutBy != nullptr
+          ? std::optional<TextCuts>(std::in_place, *near.cutBy, f, std::max(o.TextGap, 0.0))
+          : std::nullopt;
+  const ChainFrame frame =
+      MakeChainFrame(f, beyondHeight, near.extensions, cuts ? &*cuts : nullptr);
   // Far left of every text, so the first text always finds row 1 free.
   AssignTextRows(plan.spans, tk, f.S, points.pnt[0].x - 1000000 * f.S);
   if (o.AvoidCollisions) PlaceTextsClear(plan, o, frame, tk, marks, near);

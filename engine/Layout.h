@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Collisions.h"
@@ -124,6 +125,26 @@ class DrawnExtensions {
   std::vector<Entry> entries_;  // by x
 };
 
+// The value texts of the chains a chain stands beyond (tiers), as gaps in
+// its extension lines: a line that passes a value is broken around it, as
+// drafters break lines at values, so that values stay where they are.
+// Built once per chain in its working frame.
+class TextCuts {
+ public:
+  // The texts' boxes widened by margin (drawing units) on every side.
+  TextCuts(const ChainShapes& drawn, const WorkFrame& f, double margin);
+  // The parts of the line across the frame at x from `from` to `to` that
+  // pass no text, in order from `from`; the whole line when it passes none.
+  void Split(double x, double from, double to, std::vector<std::pair<double, double>>& out) const;
+
+ private:
+  struct Box {
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  };
+  std::vector<Box> boxes_;     // by u0
+  std::vector<double> reach_;  // the largest u1 of boxes_[0..k]
+};
+
 // What a chain is laid out among, when its values are placed clear of
 // everything (AvoidCollisions); and what it tells of itself.
 struct ChainSurroundings {
@@ -139,6 +160,8 @@ struct ChainSurroundings {
   // not all at this chain's own points (tiers); none: they are (the overall
   // dimension beside its chain).
   const DrawnExtensions* extensions = nullptr;
+  // The values its extension lines are broken around; none: not broken.
+  const ChainShapes* cutBy = nullptr;
 };
 
 // How far at most a chain of one span that its value fits (the overall

@@ -67,13 +67,36 @@ struct ChainFrame {
   // The extension lines drawn by the chains it stands beyond, when they are
   // not at its own points.
   const DrawnExtensions* extensions = nullptr;
+  // Where its extension lines are broken around the values of other chains.
+  const TextCuts* cuts = nullptr;
 };
 ChainFrame MakeChainFrame(const WorkFrame& f, std::optional<double> inner,
-                          const DrawnExtensions* extensions = nullptr);
+                          const DrawnExtensions* extensions = nullptr,
+                          const TextCuts* cuts = nullptr);
 
 // The extension line at a point (x, y) of the working frame, from a to b in
 // the drawing; false when the point draws none.
 bool ExtensionLineOf(const DrawingOptions& o, const ChainFrame& c, double x, double y, Pt& a,
                      Pt& b);
+// The same line in the pieces it is drawn in: broken around the values of
+// c.cuts, whole without; f(a, b) for each, in the drawing.
+template <class F>
+void ForEachExtensionPiece(const DrawingOptions& o, const ChainFrame& c, double x, double y, F f) {
+  Pt a, b;
+  if (!ExtensionLineOf(o, c, x, y, a, b)) return;
+  if (c.cuts == nullptr) {
+    f(a, b);
+    return;
+  }
+  const MyFunc::Turn toWork = MyFunc::TurnDeg(-c.work.Jikukaku);
+  const Pt wa = Rot(a.x, a.y, toWork), wb = Rot(b.x, b.y, toWork);
+  std::vector<std::pair<double, double>> pieces;
+  c.cuts->Split(x, wa.y, wb.y, pieces);
+  if (pieces.size() == 1 && pieces.front().first == wa.y && pieces.front().second == wb.y) {
+    f(a, b);  // passes no value: exactly as drawn whole
+    return;
+  }
+  for (const auto& [from, to] : pieces) f(Rot(x, from, c.toDrawing), Rot(x, to, c.toDrawing));
+}
 
 }  // namespace layout

@@ -310,8 +310,12 @@ void QueueRunningChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& f,
   if (CountMeasured(points) < 2) return;
   const double S = f.S;
   const TextKindValues tk = ChooseTextKind(o.TextKind, JG);
-  const ChainFrame c =
-      MakeChainFrame(f, beyondHeight, around != nullptr ? around->extensions : nullptr);
+  const ChainShapes* cutBy = around != nullptr ? around->cutBy : nullptr;
+  const std::optional<TextCuts> cuts =
+      cutBy != nullptr ? std::optional<TextCuts>(std::in_place, *cutBy, f, std::max(o.TextGap, 0.0))
+                       : std::nullopt;
+  const ChainFrame c = MakeChainFrame(
+      f, beyondHeight, around != nullptr ? around->extensions : nullptr, cuts ? &*cuts : nullptr);
   const MyFunc::Turn toWork = MyFunc::TurnDeg(-f.Jikukaku);
   RunPlan plan = PlanRunning(o, points, tk, S);
   // Away from the points, or from the chain this one stands beyond.
@@ -337,8 +341,8 @@ void QueueRunningChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& f,
   if (painter != nullptr) painter->Begin(pen, beyondHeight.has_value(), plan.points.size() - 1);
   Drawn out{JG, painter, shapes};
   for (const RunPoint& p : plan.points) {
-    Pt a, b;
-    if (ExtensionLineOf(o, c, p.x, p.y, a, b)) out.Line(ChainLineKind::Extension, a, b);
+    ForEachExtensionPiece(o, c, p.x, p.y,
+                          [&out](Pt a, Pt b) { out.Line(ChainLineKind::Extension, a, b); });
   }
   // Texts go after the line, as the chain queues them; with dimension
   // entities their lines make the dimension line.

@@ -230,73 +230,39 @@ std::optional<PointList> OverallOf(const DrawingOptions& o, const std::vector<Ti
   return overall;
 }
 
-// The positions of the chains beyond tier j (their extension lines run
-// through it), and the pieces of those lines between their points and
-// tier j's line, which it must keep clear of too.
-PointList PointsBeyond(const std::vector<const PointList*>& chains, size_t j) {
-  PointList all;
-  for (size_t k = j + 1; k < chains.size(); ++k) {
-    const PointList& c = *chains[k];
-    for (int32_t i = 0; i < c.pnn; ++i) {
-      const T1pField& p = c.pnt[static_cast<size_t>(i)];
-      if (p.mode == 0) continue;
-      all.pnt.push_back(p);
-      ++all.pnn;
-    }
-  }
-  return all;
-}
-
-void AddCrossingPieces(ChainShapes& drawn, const DrawingOptions& o, const WorkFrame& f,
-                       const PointList& beyond) {
-  for (int32_t i = 0; i < beyond.pnn; ++i) {
-    const T1pField& p = beyond.pnt[static_cast<size_t>(i)];
-    const double from = f.hy >= p.y ? p.y + o.ExtensionOffset : p.y - o.ExtensionOffset;
-    if ((f.hy - from) * (f.hy - p.y) <= 0) continue;  // the line starts beyond this one
-    ShapePoint a, b;
-    ToDrawing(f, p.x, from, a.x, a.y);
-    ToDrawing(f, p.x, f.hy, b.x, b.y);
-    drawn.lines.push_back({ChainLineKind::Extension, a, b, -1});
-  }
-}
-
 // Queues one side's tiers outward from its frame's height, then its overall
 // dimension, its values clear of what the sides before drew (sidesDrawn)
 // when overlaps are avoided. What it draws is added to sidesDrawn.
 void QueueSide(const DrawingOptions& o, TJGdata& JG, const Side& s, const EngineUi& ui,
-               ChainShapes* sidesDrawn, ChainPainter* painter) {
+               ChainShapes& sidesDrawn, ChainPainter* painter) {
   const int32_t outward = OverallSide(s.tiers.front().points, s.frame.hy);
   const std::optional<PointList> overall = OverallOf(o, s.tiers);
   std::vector<const PointList*> chains;
   for (const Tier& t : s.tiers) chains.push_back(&t.points);
   if (overall) chains.push_back(&*overall);
 
-  // Kept only for the overlap check or the caller.
-  const ChainShapes empty;
-  const ChainShapes& drawnSoFar = sidesDrawn != nullptr ? *sidesDrawn : empty;
+  const ChainShapes& drawnSoFar = sidesDrawn;
   DrawnExtensions extensions;
   WorkFrame frame = s.frame;
   std::optional<double> inner;
   for (size_t j = 0; j < chains.size(); ++j) {
-    const PointList beyond = PointsBeyond(chains, j);
-    ChainShapes around;
-    if (o.AvoidCollisions) {
-      around = drawnSoFar;
-      AddCrossingPieces(around, o, frame, beyond);
-    }
+    // A tier's extension lines are broken around the values drawn before it
+    // (cutBy), so that those stay where they are; the overall dimension's,
+    // the outermost, are kept clear of instead, as beside a single chain.
     ChainReach reach;
     ChainSurroundings near;
     near.reach = &reach;
-    if (beyond.pnn > 0) {
+    if (overall && j + 1 < chains.size()) {
       near.outerSide = outward;
-      near.outerPoints = &beyond;
+      near.outerPoints = &*overall;
     }
-    if (o.AvoidCollisions) near.drawn = &around;
+    if (o.AvoidCollisions) near.drawn = &drawnSoFar;
     if (j > 0) near.extensions = &extensions;
+    if (!(overall && j + 1 == chains.size())) near.cutBy = &drawnSoFar;
     ChainShapes own;
-    QueueDimensionChain(o, JG, frame, *chains[j], j == 0 ? ui : EngineUi{},
-                        sidesDrawn != nullptr ? &own : nullptr, inner, painter, &near);
-    if (sidesDrawn != nullptr) AppendShapes(*sidesDrawn, own);
+    QueueDimensionChain(o, JG, frame, *chains[j], j == 0 ? ui : EngineUi{}, &own, inner, painter,
+                        &near);
+    AppendShapes(sidesDrawn, own);
     extensions.Add(o, *chains[j], frame.hy);
     if (j + 1 < chains.size()) {
       const bool nextIsOverall = overall && j + 2 == chains.size();
@@ -339,9 +305,8 @@ ChainResult QueueTiers(const DimOptions& options, TJGdata& JG, const std::u16str
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
   ChainShapes drawn;
-  ChainShapes* keep = shapes != nullptr || prepared.AvoidCollisions ? &drawn : nullptr;
   for (const Side& s : sides) {
-    if (!s.tiers.empty()) QueueSide(prepared, JG, s, ui, keep, painter);
+    if (!s.tiers.empty()) QueueSide(prepared, JG, s, ui, drawn, painter);
   }
   if (shapes != nullptr) *shapes = std::move(drawn);
   if (watch.Count() > 0) {
