@@ -17,6 +17,7 @@
 #include "JwwGaibu.h"
 #include "Layout.h"
 #include "MyFunc.h"
+#include "Plans.h"
 #include "PointStage.h"
 #include "TestSupport.h"
 #include "Tiers.h"
@@ -35,6 +36,7 @@ class Recorder : public ChainPainter {
   };
   struct Chain {
     std::vector<ChainLine> lines;  // its dimension lines
+    std::vector<ChainLine> extensions;
     std::vector<Written> texts;
   };
   std::vector<Chain> chains;
@@ -42,6 +44,7 @@ class Recorder : public ChainPainter {
   void Begin(const ChainPen&, bool, size_t) override { chains.emplace_back(); }
   void Line(ChainLineKind kind, ShapePoint a, ShapePoint b) override {
     if (kind == ChainLineKind::Dimension) chains.back().lines.push_back({kind, a, b, -1});
+    if (kind == ChainLineKind::Extension) chains.back().extensions.push_back({kind, a, b, -1});
   }
   void Text(const ChainText& t) override {
     chains.back().texts.push_back({t.base, t.direction, std::u16string(t.text)});
@@ -135,6 +138,104 @@ TEST(TiersTest, FourSidesStandAroundThePlan) {
       EXPECT_NEAR(angle, w.vertical ? 90 : 0, 1e-9) << MyFunc::Utf16ToUtf8(t.text);
     }
   }
+}
+
+// The office plan below its building: openings, wall centres, the grid and
+// the overall, each a tier beyond the one before.
+TierRun QueueOffice(const DimOptions& o) {
+  TJGdata JG;
+  OfficePlan(JG);
+  JG.IPoints[1] = {true, 0, -3000, 0};
+  JG.S_Init();
+  PointList points;
+  RunPointStage(PointStageKeyOf(o, u"", Shaping{}, false), JG, points, EngineUi{});
+  TierRun run;
+  run.result =
+      QueueChainOfPoints(o, JG, points, EngineUi{}, nullptr, &run.drawn, u"", &run.accounts);
+  return run;
+}
+
+DimOptions OfficeTiers() {
+  DimOptions o;
+  o.TextKind = 1;
+  o.Tier1Kind = 4;
+  o.Tier2Kind = 3;
+  o.Tier3Kind = 2;
+  o.OverallDimension = true;
+  return o;
+}
+
+// Each tier stands the tier gap beyond the one before (at 1:100, 8 mm is 800),
+// the overall its own gap beyond the last; each writes what a drafter writes.
+TEST(TiersTest, TiersStandBeyondEachOther) {
+  const TierRun run = QueueOffice(OfficeTiers());
+  ASSERT_EQ(run.result, ChainResult::Queued);
+  ASSERT_EQ(run.drawn.chains.size(), 4u);
+  struct Want {
+    double y;
+    std::vector<std::u16string> values;
+  };
+  const Want kWant[] = {
+      {-3000, {u"500", u"1000", u"1000", u"1000", u"5500", u"1000", u"2000"}},
+      {-3800, {u"2000", u"2000", u"1400", u"1150", u"1450", u"4000"}},
+      {-4600, {u"4000", u"4000", u"4000"}},
+      {-5600, {u"12000"}},
+  };
+  for (size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const Recorder::Chain& c = run.drawn.chains[k];
+    for (const ChainLine& l : c.lines) EXPECT_NEAR(l.a.y, kWant[k].y, 1e-9);
+    EXPECT_EQ(Values(c), kWant[k].values);
+  }
+  for (const TierAccount& a : run.accounts) EXPECT_EQ(a.fate, TierFate::Drawn);
+}
+
+// A further tier's extension line at a position drawn already goes on from
+// where the tier before ends it (its line 3000 below, overshoot 200), and
+// one that passes a value of the tier before is broken around it: the wall
+// centre at x 2000 passes the middle of the opening tier's 1000 (1500-2500).
+TEST(TiersTest, FurtherExtensionLinesGoOnAndBreakAtValues) {
+  const TierRun run = QueueOffice(OfficeTiers());
+  ASSERT_EQ(run.drawn.chains.size(), 4u);
+  const auto at = [](const Recorder::Chain& c, double x) {
+    std::vector<std::pair<double, double>> runs;
+    for (const ChainLine& l : c.extensions) {
+      if (std::abs(l.a.x - x) < 1e-6)
+        runs.emplace_back(std::max(l.a.y, l.b.y), std::min(l.a.y, l.b.y));
+    }
+    std::sort(runs.begin(), runs.end(), std::greater<>());
+    return runs;
+  };
+  // The grid line X4 (x 12000) is a position of both tiers before: the grid
+  // tier's line starts where the wall centres' ends (their line at -3800).
+  const auto grid = at(run.drawn.chains[2], 12000);
+  ASSERT_EQ(grid.size(), 1u);
+  EXPECT_NEAR(grid[0].first, -4000, 1e-9);
+  EXPECT_NEAR(grid[0].second, -4600 - 200, 1e-9);
+  const auto wall = at(run.drawn.chains[1], 2000);
+  ASSERT_EQ(wall.size(), 2u) << "broken once around the value";
+  // The value stands 50 (the text gap) to 350 above tier 1's line; the
+  // break keeps the gap on both sides.
+  EXPECT_NEAR(wall[0].second, -2600, 1e-9);
+  EXPECT_NEAR(wall[1].first, -3000, 1e-9);
+  EXPECT_NEAR(wall[1].second, -3800 - 200, 1e-9);
+}
+
+// A tier at the positions of the tier before is left out and the next moves
+// in; so is one with fewer than two points. With the overlaps avoided no
+// value of any tier or the overall overlaps anything.
+TEST(TiersTest, TiersThatRepeatAreLeftOut) {
+  DimOptions o = OfficeTiers();
+  o.Tier2Kind = 2;  // the grid
+  o.Tier3Kind = 2;  // the grid again
+  o.Tier4Kind = 1;  // picked points: none are picked
+  const TierRun run = QueueOffice(o);
+  ASSERT_EQ(run.drawn.chains.size(), 3u);
+  EXPECT_NEAR(run.drawn.chains[1].lines.front().a.y, -3800, 1e-9);
+  const TierFate kFates[] = {TierFate::Drawn, TierFate::Drawn, TierFate::Repeats,
+                             TierFate::TooFewPoints};
+  ASSERT_EQ(run.accounts.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(run.accounts[k].fate, kFates[k]) << k;
 }
 
 // A plan like the sample's, drawn turned by theta degrees about the origin,
