@@ -248,7 +248,7 @@ void QueueSide(const DrawingOptions& o, TJGdata& JG, const Side& s, const Engine
   for (size_t j = 0; j < chains.size(); ++j) {
     // A tier's extension lines are broken around the values drawn before it
     // (cutBy), so that those stay where they are; the overall dimension's,
-    // the outermost, are kept clear of instead, as beside a single chain.
+    // the outermost, are kept clear of too, as beside a single chain.
     ChainReach reach;
     ChainSurroundings near;
     near.reach = &reach;
@@ -258,7 +258,9 @@ void QueueSide(const DrawingOptions& o, TJGdata& JG, const Side& s, const Engine
     }
     if (o.AvoidCollisions) near.drawn = &drawnSoFar;
     if (j > 0) near.extensions = &extensions;
-    if (!(overall && j + 1 == chains.size())) near.cutBy = &drawnSoFar;
+    // Beyond more than one tier the overall's lines are broken as well.
+    const bool isOverall = overall && j + 1 == chains.size();
+    if (!isOverall || s.tiers.size() > 1) near.cutBy = &drawnSoFar;
     ChainShapes own;
     QueueDimensionChain(o, JG, frame, *chains[j], j == 0 ? ui : EngineUi{}, &own, inner, painter,
                         &near);
@@ -305,6 +307,7 @@ ChainResult QueueTiers(const DimOptions& options, TJGdata& JG, const std::u16str
   const TJGdata::WriterMark mark = JG.MarkWriter();
   const MyFunc::NonFiniteWatch watch;
   ChainShapes drawn;
+  drawn.unit = own.S;
   for (const Side& s : sides) {
     if (!s.tiers.empty()) QueueSide(prepared, JG, s, ui, drawn, painter);
   }

@@ -293,4 +293,52 @@ TEST(TiersTest, ARepeatedTierLeavesRandomChainsAsTheyAre) {
   }
 }
 
+// Random chains with a tier of centre lines beyond them (chain line type,
+// crossing the chain at random places, starting beyond its points) and the
+// overall beyond both: with the overlaps avoided nothing of either tier or
+// the overall overlaps anything, nor comes nearer than the gap to a mark.
+TEST(TiersTest, RandomChainsWithATierBeyondNothingOverlaps) {
+  int chains = 0;
+  for (int seed = 0; seed < 300; ++seed) {
+    std::mt19937_64 random(static_cast<uint64_t>(seed) + 700000);
+    RandomChain c = MakeRandomChain(random);
+    TJGdata JG;
+    JG.ParseTempText(c.input);
+    JG.S_Init();
+    PointList points;
+    RunPointStage(PointStageKeyOf(c.options, u"", Shaping{}, false), JG, points, EngineUi{});
+    if (CountMeasured(points) < 2) continue;
+    const WorkFrame f = MakeWorkFrame(JG, c.options.Direction);
+    double low = points.pnt[0].x, high = low, far = f.hy;
+    for (int32_t i = 0; i < points.pnn; ++i) {
+      const T1pField& p = points.pnt[static_cast<size_t>(i)];
+      low = std::min(low, p.x);
+      high = std::max(high, p.x);
+      far = std::abs(p.y - f.hy) > std::abs(far - f.hy) ? p.y : far;
+    }
+    // In the current layer group, whose scale is the frame's.
+    JG.w_LGrp = JG.CurLGrp;
+    JG.w_Ltp = 5;
+    std::uniform_real_distribution<double> along(low, high);
+    const double away = far >= f.hy ? 1 : -1, length = std::max(high - low, 1.0);
+    for (int k = 0; k < 6; ++k) {
+      const double x = along(random), y0 = far + away * 0.1 * length;
+      double ax = 0, ay = 0, bx = 0, by = 0;
+      ToDrawing(f, x, y0, ax, ay);
+      ToDrawing(f, x, y0 + away * length, bx, by);
+      JG.A_Line(ax, ay, bx, by);
+    }
+    DimOptions o = c.options;
+    o.Tier2Kind = 2;
+    o.OverallDimension = seed % 2 == 0;
+    o.AvoidCollisions = true;
+    const ChainOutcome out = RunChain(JG, o);
+    if (!out.queued) continue;
+    ++chains;
+    EXPECT_EQ(out.collisions, 0) << "seed " << seed;
+    EXPECT_EQ(out.clearanceFaults, 0) << "seed " << seed;
+  }
+  EXPECT_GT(chains, 200);
+}
+
 }  // namespace
