@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <numbers>
@@ -138,8 +139,8 @@ void FarEnd(const FrameLine& l, int end, double& x, double& y) {
 // Caps: lines no longer than the thickest wall whose two ends meet two
 // parallel lines that leave on the same side, as the short end of a wall
 // piece joins its faces.
-std::vector<bool> FindCaps(const std::vector<FrameLine>& lines, double wallThicknessMax) {
-  const EndIndex ends(lines);
+std::vector<bool> FindCaps(const std::vector<FrameLine>& lines, const EndIndex& ends,
+                           double wallThicknessMax) {
   std::vector<bool> caps(lines.size(), false);
   std::vector<std::pair<int32_t, int>> at1, at2;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -475,9 +476,33 @@ bool OnLine(const TierLine& l, const TierLine& face) {
   return std::abs((l.x1 + l.x2) / 2 - XAt(face, my)) <= kTierSame;
 }
 
+// The lines on one face's line, by their lower ends, each with the highest
+// upper end among it and the lines before it: whether the face runs on over
+// a stretch is one search.
+class FaceLine {
+ public:
+  void Add(const TierLine& l) { lines_.push_back({Low(l), High(l)}); }
+  void Prepare() {
+    std::sort(lines_.begin(), lines_.end());
+    for (size_t i = 1; i < lines_.size(); ++i) {
+      lines_[i].second = std::max(lines_[i].second, lines_[i - 1].second);
+    }
+  }
+  // Whether one line covers g0..g1 whole.
+  bool Covers(double g0, double g1) const {
+    auto it = std::upper_bound(lines_.begin(), lines_.end(),
+                               std::pair{g0 + kTierSame, std::numeric_limits<double>::infinity()});
+    return it != lines_.begin() && std::prev(it)->second >= g1 - kTierSame;
+  }
+
+ private:
+  std::vector<std::pair<double, double>> lines_;  // low, highest high so far
+};
+
 struct Run {
   TierLine nearFace, farFace;
   std::vector<std::pair<double, double>> covered;  // merged stretches, ascending
+  FaceLine nearLines, farLines;
 };
 
 // The wall seen from the dimension line: the pair with a face nearest hy, and
@@ -511,6 +536,12 @@ bool NearestWall(const Walls& along, double hy, Run& run) {
       stretches.push_back(Beside(along, p));
     }
   }
+  for (const TierLine& l : along.faces) {
+    if (OnLine(l, run.nearFace)) run.nearLines.Add(l);
+    if (OnLine(l, run.farFace)) run.farLines.Add(l);
+  }
+  run.nearLines.Prepare();
+  run.farLines.Prepare();
   std::sort(stretches.begin(), stretches.end());
   for (const auto& s : stretches) {
     if (!run.covered.empty() && s.first <= run.covered.back().second + kTierSame) {
@@ -522,48 +553,31 @@ bool NearestWall(const Walls& along, double hy, Run& run) {
   return true;
 }
 
-// Whether a line on the face's line covers the whole gap: the face runs on.
-bool RunsOn(const std::vector<TierLine>& faces, const TierLine& face, double g0, double g1) {
-  for (const TierLine& l : faces) {
-    if (Low(l) <= g0 + kTierSame && High(l) >= g1 - kTierSame && OnLine(l, face)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 namespace {
 
-// The tier's lines in the turned frame of the walls along the chain, for
-// asking what meets the faces' ends.
-std::vector<FrameLine> Turned(const std::vector<FrameLine>& lines) {
-  std::vector<FrameLine> turned(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    turned[i] = {lines[i].y1, lines[i].x1, lines[i].y2, lines[i].x2, lines[i].ltp};
-  }
-  return turned;
-}
-
 // How a break's edge at height y ends the wall: closed by a line from face to
 // face, or left open (nothing meets either face's end) — either makes it an
 // opening's edge. Faces meeting other lines there run on into them.
-bool OpeningEdge(const std::vector<FrameLine>& turned, const EndIndex& ends, const Run& run,
+bool OpeningEdge(const std::vector<FrameLine>& lines, const EndIndex& ends, const Run& run,
                  double y) {
-  const double nx = XAt(run.nearFace, y), fx = XAt(run.farFace, y);
-  const FrameLine nearLine{run.nearFace.x1, run.nearFace.y1, run.nearFace.x2, run.nearFace.y2, 0};
+  // The faces' ends in the frame: its x is the turned y.
+  const double ny = XAt(run.nearFace, y), fy = XAt(run.farFace, y);
+  const FrameLine nearLine{run.nearFace.y1, run.nearFace.x1, run.nearFace.y2, run.nearFace.x2, 0};
   bool met = false, closed = false;
-  auto visitor = [&](double ox, double oy) {
-    return [&, ox, oy](int32_t j, int e) {
-      const FrameLine& l = turned[static_cast<size_t>(j)];
+  auto visitor = [&](double oy) {
+    return [&, oy](int32_t j, int e) {
+      const FrameLine& l = lines[static_cast<size_t>(j)];
       if (Parallel(l, nearLine)) return;  // a face's own end
       met = true;
       double px = 0, py = 0;
       FarEnd(l, e, px, py);
-      if (std::abs(px - ox) <= kTierSame && std::abs(py - oy) <= kTierSame) closed = true;
+      if (std::abs(px - y) <= kTierSame && std::abs(py - oy) <= kTierSame) closed = true;
     };
   };
-  ends.Near(nx, y, visitor(fx, y));
-  ends.Near(fx, y, visitor(nx, y));
+  ends.Near(y, ny, visitor(fy));
+  ends.Near(y, fy, visitor(ny));
   return closed || !met;
 }
 
@@ -589,23 +603,19 @@ double WallEnd(const Walls& across, const Run& run, double y, double w) {
   return best;
 }
 
-void Openings(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, double w,
-              const WorkFrame& f, PointList& points) {
+void Openings(const std::vector<FrameLine>& lines, const EndIndex& ends,
+              const std::vector<bool>& caps, double w, const WorkFrame& f, PointList& points) {
   const Walls along = FindWalls(lines, caps, true, w);
   Run run;
   if (!NearestWall(along, f.hy, run) || run.covered.empty()) return;
   const Walls across = FindWalls(lines, caps, false, w);
-  const std::vector<FrameLine> turned = Turned(lines);
-  const EndIndex ends(turned);
   // A point at frame x = y on the near face (whose turned x is the frame's y).
   auto add = [&](double y) { points.pnt.push_back({y, XAt(run.nearFace, y), 1}); };
   add(WallEnd(across, run, run.covered.front().first, w));
   for (size_t k = 0; k + 1 < run.covered.size(); ++k) {
     const double g0 = run.covered[k].second, g1 = run.covered[k + 1].first;
-    if (RunsOn(along.faces, run.nearFace, g0, g1) || RunsOn(along.faces, run.farFace, g0, g1)) {
-      continue;
-    }
-    if (OpeningEdge(turned, ends, run, g0) && OpeningEdge(turned, ends, run, g1)) {
+    if (run.nearLines.Covers(g0, g1) || run.farLines.Covers(g0, g1)) continue;
+    if (OpeningEdge(lines, ends, run, g0) && OpeningEdge(lines, ends, run, g1)) {
       add(g0);
       add(g1);
     }
@@ -631,11 +641,12 @@ void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThi
     for (const FrameLine& l : lines) {
       if (!ChainLineType(l.ltp)) outlines.push_back(l);
     }
-    const std::vector<bool> caps = FindCaps(outlines, wallThicknessMax);
+    const EndIndex ends(outlines);
+    const std::vector<bool> caps = FindCaps(outlines, ends, wallThicknessMax);
     if (kind == TierKind::WallCentres) {
       WallCentres(outlines, caps, wallThicknessMax, f, points);
     } else {
-      Openings(outlines, caps, wallThicknessMax, f, points);
+      Openings(outlines, ends, caps, wallThicknessMax, f, points);
     }
   }
   points.pnn = static_cast<int32_t>(points.pnt.size());

@@ -203,7 +203,10 @@ Sketch Office() {
   }
   Outline(s, walls, openings, columns);
 
-  // Doors: leaves standing open into the rooms, their swings.
+  // Doors: leaves standing open into the rooms, their swings; the entrance
+  // in a frame, a 30 piece at each jamb across the wall.
+  s.Rect(kFitting, 9000, -75, 9030, 75);
+  s.Rect(kFitting, 9970, -75, 10000, 75);
   Door(s, 9030, 75, 940, 90, 0);       // entrance
   Door(s, 1570, 4350, 740, -90, 180);  // room 1
   Door(s, 2230, 4350, 740, -90, 0);    // room 2, its leaf beside the partition
@@ -278,7 +281,10 @@ Sketch DoubleLine() {
   alongX(0, -t, 9100 + t, {{910, 2730}, {5460, 6370}});
   alongX(6370, -t, 9100 + t, {{4550, 8190}});
   alongY(0, -t, 6370 + t, {{3640, 5460}});
-  alongY(9100, -t, 6370 + t, {});
+  // The right wall has a recess in its inner face only: no opening.
+  s.L(kWall, 9100 + t, -t, 9100 + t, 6370 + t);
+  s.L(kWall, 9100 - t, -t, 9100 - t, 1000);
+  s.L(kWall, 9100 - t, 1600, 9100 - t, 6370 + t);
   // Inner walls, from the inner face of one wall to the inner face of the other.
   alongY(3640, t, 6370 - t, {{4550, 5460}});
   alongX(2730, 3640 + t, 9100 - t, {{6370, 7280}});
