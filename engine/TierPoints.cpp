@@ -211,6 +211,7 @@ struct Candidate {
   bool ok = false;      // could be a wall
   bool bRight = false;  // b lies to the right of a
   double length = 0;    // the length they run beside each other
+  double distance = 0;
 };
 
 Candidate Consider(const Prepared& a, const Prepared& b, double w) {
@@ -225,6 +226,7 @@ Candidate Consider(const Prepared& a, const Prepared& b, double w) {
   c.ok = d > kTierSame && length > d;
   c.bRight = OffsetFrom(a, bmx, bmy) < 0;
   c.length = length;
+  c.distance = d;
   return c;
 }
 
@@ -288,10 +290,13 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
   // Parallel lines d apart cross y = 0 at most d / uy <= d * sqrt 2 apart;
   // lines parallel within kTierParallel may stray by a little more.
   const double window = w * std::numbers::sqrt2 * (1 + 1e-9) + 4 * kTierParallel * reach + 1e-9;
+  // Beyond a parallel line this much further off, a line is further off by
+  // more than kTierSame.
+  const double blocked = 2 * std::numbers::sqrt2 * kTierSame + 8 * kTierParallel * reach + 1e-9;
 
   // The sweep: ends before starts at one height, so lines that only touch are
-  // never compared; each pair that overlaps in height is compared once, when
-  // the later of the two starts.
+  // never compared; a pair that overlaps in height is compared when the
+  // later of the two starts, unless a parallel line lies between them then.
   struct Event {
     double y;
     int start;  // 0 end, 1 start
@@ -326,19 +331,36 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
       active.erase(where[i]);
       continue;
     }
-    for (auto it = active.lower_bound(p[i].x0 - window);
-         it != active.end() && it->first <= p[i].x0 + window; ++it) {
-      const auto j = static_cast<size_t>(it->second);
+    // Outwards from the new line on each side, up to the first parallel line
+    // beside it: every line beyond has that one between, over a stretch that
+    // begins here.
+    double reachOut = window;
+    auto compare = [&](size_t j) {
+      if (std::abs(p[j].x0 - p[i].x0) > reachOut) return false;
       const size_t lo = std::min(i, j), hi = std::max(i, j);
       const Candidate c = Consider(p[lo], p[hi], w);
-      if (!c.beside) continue;
+      if (!c.beside) return true;
       beside[i].push_back(static_cast<int32_t>(j));
       beside[j].push_back(static_cast<int32_t>(i));
-      if (!c.ok) continue;
-      const size_t a = c.bRight ? lo : hi, b = c.bRight ? hi : lo;
-      found.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), c.length});
+      // Any line beyond that could pair with this one runs beside it for more
+      // than 2 kTierSame, so a line that runs on for kTierSame lies between.
+      if (c.distance > kTierSame && p[j].y2 - p[i].y1 > kTierSame && reachOut == window) {
+        reachOut = std::abs(p[j].x0 - p[i].x0) + blocked;
+      }
+      if (c.ok) {
+        const size_t a = c.bRight ? lo : hi, b = c.bRight ? hi : lo;
+        found.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), c.length});
+      }
+      return true;
+    };
+    const auto at = active.lower_bound(p[i].x0);
+    for (auto it = at; it != active.end() && compare(static_cast<size_t>(it->second)); ++it) {
     }
-    where[i] = active.emplace(p[i].x0, e.line);
+    reachOut = window;
+    for (auto it = at; it != active.begin() && compare(static_cast<size_t>(std::prev(it)->second));
+         --it) {
+    }
+    where[i] = active.insert(at, {p[i].x0, e.line});
   }
   // A line between two others (beside the first of them wherever it lies
   // between) makes them no wall; the rest count for the sides they face.

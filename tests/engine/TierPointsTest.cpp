@@ -400,9 +400,9 @@ std::vector<TierLine> RandomLines(std::mt19937_64& r) {
 TEST(TierPointsTest, WallPairingMatchesEveryTwoLines) {
   std::mt19937_64 r(2826);
   size_t walls = 0, sets = 0;
-  for (int k = 0; k < 300; ++k) {
+  for (int k = 0; k < 400; ++k) {
     const std::vector<TierLine> lines = RandomLines(r);
-    const double w = std::vector<double>{100, 350, 700}[static_cast<size_t>(k % 3)];
+    const double w = std::vector<double>{100, 350, 700, 5000}[static_cast<size_t>(k % 4)];
     SCOPED_TRACE(k);
     const std::vector<WallPair> plain = PlainPairWalls(lines, w);
     ASSERT_EQ(PairWalls(lines, w), plain);
