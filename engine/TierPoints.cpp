@@ -130,7 +130,7 @@ int SideOf(const FrameLine& l, double x, double y) {
   return c > kTierSame * len ? 1 : c < -kTierSame * len ? -1 : 0;
 }
 
-// The far end of line j, which meets another line at its end `end`.
+// The far end of line l, which meets another line at its end `end`.
 void FarEnd(const FrameLine& l, int end, double& x, double& y) {
   x = end == 0 ? l.x2 : l.x1;
   y = end == 0 ? l.y2 : l.y1;
@@ -285,7 +285,9 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
   double reach = 0;  // the largest coordinate, for the slack of nearly parallel lines
   for (size_t i = 0; i < n; ++i) {
     p[i] = Prepare(lines[i]);
-    reach = std::max({reach, std::abs(p[i].y1), std::abs(p[i].y2), std::abs(p[i].x0)});
+    if (std::isfinite(p[i].x0)) {
+      reach = std::max({reach, std::abs(p[i].y1), std::abs(p[i].y2), std::abs(p[i].x0)});
+    }
   }
   // Parallel lines d apart cross y = 0 at most d / uy <= d * sqrt 2 apart;
   // lines parallel within kTierParallel may stray by a little more.
@@ -481,13 +483,11 @@ void WallCentres(const std::vector<FrameLine>& lines, const std::vector<bool>& c
   }
 }
 
-}  // namespace
-
-// The openings are long enough to have their own part of the file.
-namespace {
+// ---- Openings ---------------------------------------------------------------------------
 
 // In the turned frame of the walls along the chain: x is the frame's y (the
-// wall's place seen from the dimension line), y the frame's x.
+// wall's place seen from the dimension line), y the frame's x. Whether l
+// lies on the face's line.
 bool OnLine(const TierLine& l, const TierLine& face) {
   if (std::abs((l.x2 - l.x1) * (face.y2 - face.y1) - (l.y2 - l.y1) * (face.x2 - face.x1)) >
       kTierParallel * std::hypot(l.x2 - l.x1, l.y2 - l.y1) *
@@ -574,10 +574,6 @@ bool NearestWall(const Walls& along, double hy, Run& run) {
   }
   return true;
 }
-
-}  // namespace
-
-namespace {
 
 // How a break's edge at height y ends the wall: closed by a line from face to
 // face, or left open (nothing meets either face's end) — either makes it an
