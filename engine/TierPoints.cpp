@@ -2,10 +2,12 @@
 #include "TierPoints.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <numbers>
 #include <utility>
 
@@ -51,6 +53,7 @@ bool Along(const FrameLine& l) { return std::abs(l.x2 - l.x1) > std::abs(l.y2 - 
 std::vector<FrameLine> TierLines(const LayerFilter& filter, const TJGdata& JG, const WorkFrame& f) {
   const Framing frame(f);
   std::vector<FrameLine> lines;
+  lines.reserve(static_cast<size_t>(std::max(JG.EntLineN, 0)));
   for (int32_t i = 0; i < JG.EntLineN; ++i) {
     const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
     if (SkippedEntity(e.att) || !filter.Has(e.att)) continue;
@@ -323,10 +326,13 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
     double length;
   };
   std::vector<Found> found;
-  // The parallel lines beside each line, wall or not, for the lines between.
-  std::vector<std::vector<int32_t>> beside(n);
-  std::multimap<double, int32_t> active;
-  std::vector<std::multimap<double, int32_t>::iterator> where(n, active.end());
+  // Every two parallel lines beside each other, wall or not, both ways round,
+  // for the lines between.
+  std::vector<std::pair<int32_t, int32_t>> beside;
+  // The lines the sweep crosses, their nodes used again as lines end.
+  std::pmr::unsynchronized_pool_resource pool;
+  std::pmr::multimap<double, int32_t> active(&pool);
+  std::vector<std::pmr::multimap<double, int32_t>::iterator> where(n, active.end());
   for (const Event& e : events) {
     const auto i = static_cast<size_t>(e.line);
     if (e.start == 0) {
@@ -342,8 +348,8 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
       const size_t lo = std::min(i, j), hi = std::max(i, j);
       const Candidate c = Consider(p[lo], p[hi], w);
       if (!c.beside) return true;
-      beside[i].push_back(static_cast<int32_t>(j));
-      beside[j].push_back(static_cast<int32_t>(i));
+      beside.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j)});
+      beside.push_back({static_cast<int32_t>(j), static_cast<int32_t>(i)});
       // Any line beyond that could pair with this one runs beside it for more
       // than 2 kTierSame, so a line that runs on for kTierSame lies between.
       if (c.distance > kTierSame && p[j].y2 - p[i].y1 > kTierSame && reachOut == window) {
@@ -366,14 +372,16 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
   }
   // A line between two others (beside the first of them wherever it lies
   // between) makes them no wall; the rest count for the sides they face.
+  std::sort(beside.begin(), beside.end());
   std::vector<double> left(n, 0), right(n, 0);
   std::vector<Found> kept;
   for (const Found& fp : found) {
     const Prepared &a = p[static_cast<size_t>(fp.a)], &b = p[static_cast<size_t>(fp.b)];
     const double lo = std::max(a.y1, b.y1), hi = std::min(a.y2, b.y2);
-    const auto& near = beside[static_cast<size_t>(fp.a)];
-    if (std::any_of(near.begin(), near.end(), [&](int32_t c) {
-          return c != fp.b && Between(a, b, p[static_cast<size_t>(c)], lo, hi);
+    const auto first = std::lower_bound(beside.begin(), beside.end(), std::pair{fp.a, INT32_MIN});
+    const auto last = std::lower_bound(first, beside.end(), std::pair{fp.a + 1, INT32_MIN});
+    if (std::any_of(first, last, [&](const std::pair<int32_t, int32_t>& c) {
+          return c.second != fp.b && Between(a, b, p[static_cast<size_t>(c.second)], lo, hi);
         })) {
       continue;
     }
@@ -443,12 +451,21 @@ struct Walls {
   std::vector<WallPair> pairs;
 };
 
+// Only lines that reach into the box, when one is given (x0, y0, x1, y1).
+struct Box {
+  double x0, y0, x1, y1;
+};
+
 Walls FindWalls(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, bool along,
-                double w) {
+                double w, const Box* box = nullptr) {
   Walls walls;
   for (size_t i = 0; i < lines.size(); ++i) {
     const FrameLine& l = lines[i];
     if (caps[i] || !(along ? Along(l) : Across(l))) continue;
+    if (box != nullptr && (std::max(l.x1, l.x2) < box->x0 || std::min(l.x1, l.x2) > box->x1 ||
+                           std::max(l.y1, l.y2) < box->y0 || std::min(l.y1, l.y2) > box->y1)) {
+      continue;
+    }
     walls.faces.push_back(along ? TierLine{l.y1, l.x1, l.y2, l.x2}
                                 : TierLine{l.x1, l.y1, l.x2, l.y2});
   }
@@ -600,10 +617,15 @@ bool OpeningEdge(const std::vector<FrameLine>& lines, const EndIndex& ends, cons
 }
 
 // The centre of the nearest wall across the chain that meets the run's end
-// at height y (within w both ways), or y itself.
-double WallEnd(const Walls& across, const Run& run, double y, double w) {
+// at height y (within w both ways), or y itself. The walls are those among
+// the lines that come within 3 w of the end.
+double WallEnd(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, const Run& run,
+               double y, double w) {
   const double band0 = std::min(XAt(run.nearFace, y), XAt(run.farFace, y));
   const double band1 = std::max(XAt(run.nearFace, y), XAt(run.farFace, y));
+  // In the frame, whose x is the turned y.
+  const Box box{y - 3 * w, band0 - 3 * w, y + 3 * w, band1 + 3 * w};
+  const Walls across = FindWalls(lines, caps, false, w, &box);
   double best = y, bestD = std::numeric_limits<double>::infinity();
   for (const WallPair& p : across.pairs) {
     const auto [lo, hi] = Beside(across, p);
@@ -626,10 +648,9 @@ void Openings(const std::vector<FrameLine>& lines, const EndIndex& ends,
   const Walls along = FindWalls(lines, caps, true, w);
   Run run;
   if (!NearestWall(along, f.hy, run) || run.covered.empty()) return;
-  const Walls across = FindWalls(lines, caps, false, w);
   // A point at frame x = y on the near face (whose turned x is the frame's y).
   auto add = [&](double y) { points.pnt.push_back({y, XAt(run.nearFace, y), 1}); };
-  add(WallEnd(across, run, run.covered.front().first, w));
+  add(WallEnd(lines, caps, run, run.covered.front().first, w));
   for (size_t k = 0; k + 1 < run.covered.size(); ++k) {
     const double g0 = run.covered[k].second, g1 = run.covered[k + 1].first;
     if (run.nearLines.Covers(g0, g1) || run.farLines.Covers(g0, g1)) continue;
@@ -638,7 +659,7 @@ void Openings(const std::vector<FrameLine>& lines, const EndIndex& ends,
       add(g1);
     }
   }
-  add(WallEnd(across, run, run.covered.back().second, w));
+  add(WallEnd(lines, caps, run, run.covered.back().second, w));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@
 // the faces (a window's sashes) are neither faces nor ends, so they never
 // close an opening. Each opening gives its two edges; the wall's two ends are
 // given at the centre of a wall across the chain that meets them (within
-// wallThicknessMax), or where the wall stops when none does. All on the
+// wallThicknessMax; the walls paired among the lines that come within three
+// times that of the end), or where the wall stops when none does. All on the
 // wall's face nearer the dimension line.
 #pragma once
 
