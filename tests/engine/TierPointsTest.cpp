@@ -221,11 +221,19 @@ TEST(TierPointsTest, ChainLinesAndOtherKindsGiveNothing) {
 }
 
 // The thickest wall bounds the pairing: at 120 the 150 walls are no walls,
-// only the 100 partitions are.
+// only the 100 partitions are; without a sane thickness nothing is a wall.
 TEST(TierPointsTest, WallThicknessMaxBoundsThePairs) {
   TJGdata JG;
   OfficePlan(JG);
   EXPECT_EQ(Spans(JG, K::WallCentres, u"壁", 0, 120), (std::vector<double>{3400, 1150}));
+  for (double w : {0.0, -350.0, std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(w);
+    for (TierKind kind : {K::WallCentres, K::Openings}) {
+      PointList points;
+      CollectTierPoints(kind, u"", w, JG, SideFrame(JG, 0), points);
+      EXPECT_EQ(points.pnn, 0);
+    }
+  }
 }
 
 // ---- Layer filter ----------------------------------------------------------------
