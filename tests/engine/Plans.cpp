@@ -216,7 +216,7 @@ Sketch Office() {
   Door(s, 10970, 1350, 740, 90, 180);  // bay 3
   Door(s, 8430, 5550, 740, 90, 0);     // stair room
   Door(s, 3925, 6070, 870, 180, 270);  // X2
-  Door(s, 8075, 6030, 870, 0, 90);     // X3
+  Door(s, 7925, 6030, 870, 180, 90);   // X3, into the hall
 
   WindowAlongX(s, 0, 500, 1500);
   WindowAlongX(s, 0, 2500, 3500);
@@ -231,9 +231,9 @@ Sketch Office() {
     s.Rect(kFixture, cx - 225, 100, cx + 225, 300);
     s.arcs.push_back({kFixture, cx, 560, 180, 0, 360, 1.4});
   }
-  // A hand basin counter in the hall.
-  s.Rect(kFixture, 7050, 6700, 7750, 7200);
-  s.arcs.push_back({kFixture, 7400, 6950, 180, 0, 360, 1});
+  // A hand basin counter in the hall, against the wall X2.
+  s.Rect(kFixture, 4075, 6400, 4575, 7200);
+  s.arcs.push_back({kFixture, 4325, 6800, 180, 0, 360, 1});
 
   // Stair: treads every 250 between two stringers, the arrow up the run.
   for (int k = 0; k <= 8; ++k) s.L(kStair, 9000 + 250.0 * k, 5800, 9000 + 250.0 * k, 6900);
