@@ -2,9 +2,12 @@
 #include "TierPoints.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <numbers>
 #include <utility>
 
@@ -50,6 +53,7 @@ bool Along(const FrameLine& l) { return std::abs(l.x2 - l.x1) > std::abs(l.y2 - 
 std::vector<FrameLine> TierLines(const LayerFilter& filter, const TJGdata& JG, const WorkFrame& f) {
   const Framing frame(f);
   std::vector<FrameLine> lines;
+  lines.reserve(static_cast<size_t>(std::max(JG.EntLineN, 0)));
   for (int32_t i = 0; i < JG.EntLineN; ++i) {
     const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
     if (SkippedEntity(e.att) || !filter.Has(e.att)) continue;
@@ -129,7 +133,7 @@ int SideOf(const FrameLine& l, double x, double y) {
   return c > kTierSame * len ? 1 : c < -kTierSame * len ? -1 : 0;
 }
 
-// The far end of line j, which meets another line at its end `end`.
+// The far end of line l, which meets another line at its end `end`.
 void FarEnd(const FrameLine& l, int end, double& x, double& y) {
   x = end == 0 ? l.x2 : l.x1;
   y = end == 0 ? l.y2 : l.y1;
@@ -138,8 +142,8 @@ void FarEnd(const FrameLine& l, int end, double& x, double& y) {
 // Caps: lines no longer than the thickest wall whose two ends meet two
 // parallel lines that leave on the same side, as the short end of a wall
 // piece joins its faces.
-std::vector<bool> FindCaps(const std::vector<FrameLine>& lines, double wallThicknessMax) {
-  const EndIndex ends(lines);
+std::vector<bool> FindCaps(const std::vector<FrameLine>& lines, const EndIndex& ends,
+                           double wallThicknessMax) {
   std::vector<bool> caps(lines.size(), false);
   std::vector<std::pair<int32_t, int>> at1, at2;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -210,6 +214,7 @@ struct Candidate {
   bool ok = false;      // could be a wall
   bool bRight = false;  // b lies to the right of a
   double length = 0;    // the length they run beside each other
+  double distance = 0;
 };
 
 Candidate Consider(const Prepared& a, const Prepared& b, double w) {
@@ -224,6 +229,7 @@ Candidate Consider(const Prepared& a, const Prepared& b, double w) {
   c.ok = d > kTierSame && length > d;
   c.bRight = OffsetFrom(a, bmx, bmy) < 0;
   c.length = length;
+  c.distance = d;
   return c;
 }
 
@@ -282,15 +288,20 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
   double reach = 0;  // the largest coordinate, for the slack of nearly parallel lines
   for (size_t i = 0; i < n; ++i) {
     p[i] = Prepare(lines[i]);
-    reach = std::max({reach, std::abs(p[i].y1), std::abs(p[i].y2), std::abs(p[i].x0)});
+    if (std::isfinite(p[i].x0)) {
+      reach = std::max({reach, std::abs(p[i].y1), std::abs(p[i].y2), std::abs(p[i].x0)});
+    }
   }
   // Parallel lines d apart cross y = 0 at most d / uy <= d * sqrt 2 apart;
   // lines parallel within kTierParallel may stray by a little more.
   const double window = w * std::numbers::sqrt2 * (1 + 1e-9) + 4 * kTierParallel * reach + 1e-9;
+  // Beyond a parallel line this much further off, a line is further off by
+  // more than kTierSame.
+  const double blocked = 2 * std::numbers::sqrt2 * kTierSame + 8 * kTierParallel * reach + 1e-9;
 
   // The sweep: ends before starts at one height, so lines that only touch are
-  // never compared; each pair that overlaps in height is compared once, when
-  // the later of the two starts.
+  // never compared; a pair that overlaps in height is compared when the
+  // later of the two starts, unless a parallel line lies between them then.
   struct Event {
     double y;
     int start;  // 0 end, 1 start
@@ -315,40 +326,62 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
     double length;
   };
   std::vector<Found> found;
-  // The parallel lines beside each line, wall or not, for the lines between.
-  std::vector<std::vector<int32_t>> beside(n);
-  std::multimap<double, int32_t> active;
-  std::vector<std::multimap<double, int32_t>::iterator> where(n, active.end());
+  // Every two parallel lines beside each other, wall or not, both ways round,
+  // for the lines between.
+  std::vector<std::pair<int32_t, int32_t>> beside;
+  // The lines the sweep crosses, their nodes used again as lines end.
+  std::pmr::unsynchronized_pool_resource pool;
+  std::pmr::multimap<double, int32_t> active(&pool);
+  std::vector<std::pmr::multimap<double, int32_t>::iterator> where(n, active.end());
   for (const Event& e : events) {
     const auto i = static_cast<size_t>(e.line);
     if (e.start == 0) {
       active.erase(where[i]);
       continue;
     }
-    for (auto it = active.lower_bound(p[i].x0 - window);
-         it != active.end() && it->first <= p[i].x0 + window; ++it) {
-      const auto j = static_cast<size_t>(it->second);
+    // Outwards from the new line on each side, up to the first parallel line
+    // beside it: every line beyond has that one between, over a stretch that
+    // begins here.
+    double reachOut = window;
+    auto compare = [&](size_t j) {
+      if (std::abs(p[j].x0 - p[i].x0) > reachOut) return false;
       const size_t lo = std::min(i, j), hi = std::max(i, j);
       const Candidate c = Consider(p[lo], p[hi], w);
-      if (!c.beside) continue;
-      beside[i].push_back(static_cast<int32_t>(j));
-      beside[j].push_back(static_cast<int32_t>(i));
-      if (!c.ok) continue;
-      const size_t a = c.bRight ? lo : hi, b = c.bRight ? hi : lo;
-      found.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), c.length});
+      if (!c.beside) return true;
+      beside.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j)});
+      beside.push_back({static_cast<int32_t>(j), static_cast<int32_t>(i)});
+      // Any line beyond that could pair with this one runs beside it for more
+      // than 2 kTierSame, so a line that runs on for kTierSame lies between.
+      if (c.distance > kTierSame && p[j].y2 - p[i].y1 > kTierSame && reachOut == window) {
+        reachOut = std::abs(p[j].x0 - p[i].x0) + blocked;
+      }
+      if (c.ok) {
+        const size_t a = c.bRight ? lo : hi, b = c.bRight ? hi : lo;
+        found.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), c.length});
+      }
+      return true;
+    };
+    const auto at = active.lower_bound(p[i].x0);
+    for (auto it = at; it != active.end() && compare(static_cast<size_t>(it->second)); ++it) {
     }
-    where[i] = active.emplace(p[i].x0, e.line);
+    reachOut = window;
+    for (auto it = at; it != active.begin() && compare(static_cast<size_t>(std::prev(it)->second));
+         --it) {
+    }
+    where[i] = active.insert(at, {p[i].x0, e.line});
   }
   // A line between two others (beside the first of them wherever it lies
   // between) makes them no wall; the rest count for the sides they face.
+  std::sort(beside.begin(), beside.end());
   std::vector<double> left(n, 0), right(n, 0);
   std::vector<Found> kept;
   for (const Found& fp : found) {
     const Prepared &a = p[static_cast<size_t>(fp.a)], &b = p[static_cast<size_t>(fp.b)];
     const double lo = std::max(a.y1, b.y1), hi = std::min(a.y2, b.y2);
-    const auto& near = beside[static_cast<size_t>(fp.a)];
-    if (std::any_of(near.begin(), near.end(), [&](int32_t c) {
-          return c != fp.b && Between(a, b, p[static_cast<size_t>(c)], lo, hi);
+    const auto first = std::lower_bound(beside.begin(), beside.end(), std::pair{fp.a, INT32_MIN});
+    const auto last = std::lower_bound(first, beside.end(), std::pair{fp.a + 1, INT32_MIN});
+    if (std::any_of(first, last, [&](const std::pair<int32_t, int32_t>& c) {
+          return c.second != fp.b && Between(a, b, p[static_cast<size_t>(c.second)], lo, hi);
         })) {
       continue;
     }
@@ -418,12 +451,21 @@ struct Walls {
   std::vector<WallPair> pairs;
 };
 
+// Only lines that reach into the box, when one is given (x0, y0, x1, y1).
+struct Box {
+  double x0, y0, x1, y1;
+};
+
 Walls FindWalls(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, bool along,
-                double w) {
+                double w, const Box* box = nullptr) {
   Walls walls;
   for (size_t i = 0; i < lines.size(); ++i) {
     const FrameLine& l = lines[i];
     if (caps[i] || !(along ? Along(l) : Across(l))) continue;
+    if (box != nullptr && (std::max(l.x1, l.x2) < box->x0 || std::min(l.x1, l.x2) > box->x1 ||
+                           std::max(l.y1, l.y2) < box->y0 || std::min(l.y1, l.y2) > box->y1)) {
+      continue;
+    }
     walls.faces.push_back(along ? TierLine{l.y1, l.x1, l.y2, l.x2}
                                 : TierLine{l.x1, l.y1, l.x2, l.y2});
   }
@@ -458,13 +500,11 @@ void WallCentres(const std::vector<FrameLine>& lines, const std::vector<bool>& c
   }
 }
 
-}  // namespace
-
-// The openings are long enough to have their own part of the file.
-namespace {
+// ---- Openings ---------------------------------------------------------------------------
 
 // In the turned frame of the walls along the chain: x is the frame's y (the
-// wall's place seen from the dimension line), y the frame's x.
+// wall's place seen from the dimension line), y the frame's x. Whether l
+// lies on the face's line.
 bool OnLine(const TierLine& l, const TierLine& face) {
   if (std::abs((l.x2 - l.x1) * (face.y2 - face.y1) - (l.y2 - l.y1) * (face.x2 - face.x1)) >
       kTierParallel * std::hypot(l.x2 - l.x1, l.y2 - l.y1) *
@@ -475,9 +515,33 @@ bool OnLine(const TierLine& l, const TierLine& face) {
   return std::abs((l.x1 + l.x2) / 2 - XAt(face, my)) <= kTierSame;
 }
 
+// The lines on one face's line, by their lower ends, each with the highest
+// upper end among it and the lines before it: whether the face runs on over
+// a stretch is one search.
+class FaceLine {
+ public:
+  void Add(const TierLine& l) { lines_.push_back({Low(l), High(l)}); }
+  void Prepare() {
+    std::sort(lines_.begin(), lines_.end());
+    for (size_t i = 1; i < lines_.size(); ++i) {
+      lines_[i].second = std::max(lines_[i].second, lines_[i - 1].second);
+    }
+  }
+  // Whether one line covers g0..g1 whole.
+  bool Covers(double g0, double g1) const {
+    auto it = std::upper_bound(lines_.begin(), lines_.end(),
+                               std::pair{g0 + kTierSame, std::numeric_limits<double>::infinity()});
+    return it != lines_.begin() && std::prev(it)->second >= g1 - kTierSame;
+  }
+
+ private:
+  std::vector<std::pair<double, double>> lines_;  // low, highest high so far
+};
+
 struct Run {
   TierLine nearFace, farFace;
   std::vector<std::pair<double, double>> covered;  // merged stretches, ascending
+  FaceLine nearLines, farLines;
 };
 
 // The wall seen from the dimension line: the pair with a face nearest hy, and
@@ -511,6 +575,12 @@ bool NearestWall(const Walls& along, double hy, Run& run) {
       stretches.push_back(Beside(along, p));
     }
   }
+  for (const TierLine& l : along.faces) {
+    if (OnLine(l, run.nearFace)) run.nearLines.Add(l);
+    if (OnLine(l, run.farFace)) run.farLines.Add(l);
+  }
+  run.nearLines.Prepare();
+  run.farLines.Prepare();
   std::sort(stretches.begin(), stretches.end());
   for (const auto& s : stretches) {
     if (!run.covered.empty() && s.first <= run.covered.back().second + kTierSame) {
@@ -522,56 +592,40 @@ bool NearestWall(const Walls& along, double hy, Run& run) {
   return true;
 }
 
-// Whether a line on the face's line covers the whole gap: the face runs on.
-bool RunsOn(const std::vector<TierLine>& faces, const TierLine& face, double g0, double g1) {
-  for (const TierLine& l : faces) {
-    if (Low(l) <= g0 + kTierSame && High(l) >= g1 - kTierSame && OnLine(l, face)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-namespace {
-
-// The tier's lines in the turned frame of the walls along the chain, for
-// asking what meets the faces' ends.
-std::vector<FrameLine> Turned(const std::vector<FrameLine>& lines) {
-  std::vector<FrameLine> turned(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    turned[i] = {lines[i].y1, lines[i].x1, lines[i].y2, lines[i].x2, lines[i].ltp};
-  }
-  return turned;
-}
-
 // How a break's edge at height y ends the wall: closed by a line from face to
 // face, or left open (nothing meets either face's end) — either makes it an
 // opening's edge. Faces meeting other lines there run on into them.
-bool OpeningEdge(const std::vector<FrameLine>& turned, const EndIndex& ends, const Run& run,
+bool OpeningEdge(const std::vector<FrameLine>& lines, const EndIndex& ends, const Run& run,
                  double y) {
-  const double nx = XAt(run.nearFace, y), fx = XAt(run.farFace, y);
-  const FrameLine nearLine{run.nearFace.x1, run.nearFace.y1, run.nearFace.x2, run.nearFace.y2, 0};
+  // The faces' ends in the frame: its x is the turned y.
+  const double ny = XAt(run.nearFace, y), fy = XAt(run.farFace, y);
+  const FrameLine nearLine{run.nearFace.y1, run.nearFace.x1, run.nearFace.y2, run.nearFace.x2, 0};
   bool met = false, closed = false;
-  auto visitor = [&](double ox, double oy) {
-    return [&, ox, oy](int32_t j, int e) {
-      const FrameLine& l = turned[static_cast<size_t>(j)];
+  auto visitor = [&](double oy) {
+    return [&, oy](int32_t j, int e) {
+      const FrameLine& l = lines[static_cast<size_t>(j)];
       if (Parallel(l, nearLine)) return;  // a face's own end
       met = true;
       double px = 0, py = 0;
       FarEnd(l, e, px, py);
-      if (std::abs(px - ox) <= kTierSame && std::abs(py - oy) <= kTierSame) closed = true;
+      if (std::abs(px - y) <= kTierSame && std::abs(py - oy) <= kTierSame) closed = true;
     };
   };
-  ends.Near(nx, y, visitor(fx, y));
-  ends.Near(fx, y, visitor(nx, y));
+  ends.Near(y, ny, visitor(fy));
+  ends.Near(y, fy, visitor(ny));
   return closed || !met;
 }
 
 // The centre of the nearest wall across the chain that meets the run's end
-// at height y (within w both ways), or y itself.
-double WallEnd(const Walls& across, const Run& run, double y, double w) {
+// at height y (within w both ways), or y itself. The walls are those among
+// the lines that come within 3 w of the end.
+double WallEnd(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, const Run& run,
+               double y, double w) {
   const double band0 = std::min(XAt(run.nearFace, y), XAt(run.farFace, y));
   const double band1 = std::max(XAt(run.nearFace, y), XAt(run.farFace, y));
+  // In the frame, whose x is the turned y.
+  const Box box{y - 3 * w, band0 - 3 * w, y + 3 * w, band1 + 3 * w};
+  const Walls across = FindWalls(lines, caps, false, w, &box);
   double best = y, bestD = std::numeric_limits<double>::infinity();
   for (const WallPair& p : across.pairs) {
     const auto [lo, hi] = Beside(across, p);
@@ -589,28 +643,23 @@ double WallEnd(const Walls& across, const Run& run, double y, double w) {
   return best;
 }
 
-void Openings(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, double w,
-              const WorkFrame& f, PointList& points) {
+void Openings(const std::vector<FrameLine>& lines, const EndIndex& ends,
+              const std::vector<bool>& caps, double w, const WorkFrame& f, PointList& points) {
   const Walls along = FindWalls(lines, caps, true, w);
   Run run;
   if (!NearestWall(along, f.hy, run) || run.covered.empty()) return;
-  const Walls across = FindWalls(lines, caps, false, w);
-  const std::vector<FrameLine> turned = Turned(lines);
-  const EndIndex ends(turned);
   // A point at frame x = y on the near face (whose turned x is the frame's y).
   auto add = [&](double y) { points.pnt.push_back({y, XAt(run.nearFace, y), 1}); };
-  add(WallEnd(across, run, run.covered.front().first, w));
+  add(WallEnd(lines, caps, run, run.covered.front().first, w));
   for (size_t k = 0; k + 1 < run.covered.size(); ++k) {
     const double g0 = run.covered[k].second, g1 = run.covered[k + 1].first;
-    if (RunsOn(along.faces, run.nearFace, g0, g1) || RunsOn(along.faces, run.farFace, g0, g1)) {
-      continue;
-    }
-    if (OpeningEdge(turned, ends, run, g0) && OpeningEdge(turned, ends, run, g1)) {
+    if (run.nearLines.Covers(g0, g1) || run.farLines.Covers(g0, g1)) continue;
+    if (OpeningEdge(lines, ends, run, g0) && OpeningEdge(lines, ends, run, g1)) {
       add(g0);
       add(g1);
     }
   }
-  add(WallEnd(across, run, run.covered.back().second, w));
+  add(WallEnd(lines, caps, run, run.covered.back().second, w));
 }
 
 }  // namespace
@@ -631,11 +680,12 @@ void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThi
     for (const FrameLine& l : lines) {
       if (!ChainLineType(l.ltp)) outlines.push_back(l);
     }
-    const std::vector<bool> caps = FindCaps(outlines, wallThicknessMax);
+    const EndIndex ends(outlines);
+    const std::vector<bool> caps = FindCaps(outlines, ends, wallThicknessMax);
     if (kind == TierKind::WallCentres) {
       WallCentres(outlines, caps, wallThicknessMax, f, points);
     } else {
-      Openings(outlines, caps, wallThicknessMax, f, points);
+      Openings(outlines, ends, caps, wallThicknessMax, f, points);
     }
   }
   points.pnn = static_cast<int32_t>(points.pnt.size());

@@ -47,7 +47,8 @@
 // the faces (a window's sashes) are neither faces nor ends, so they never
 // close an opening. Each opening gives its two edges; the wall's two ends are
 // given at the centre of a wall across the chain that meets them (within
-// wallThicknessMax), or where the wall stops when none does. All on the
+// wallThicknessMax; the walls paired among the lines that come within three
+// times that of the end), or where the wall stops when none does. All on the
 // wall's face nearer the dimension line.
 #pragma once
 
@@ -109,8 +110,11 @@ struct WallPair {
   bool operator==(const WallPair&) const = default;
 };
 // The walls among lines that are not caps, by the rules above, ordered by
-// (a, b). A line pairs only with the lines beside it within the thickness:
-// a sweep along y keeps the lines it crosses ordered by position, so the
-// time is n log n plus the pairs of lines within the thickness of each
-// other that run beside each other.
+// (a, b). A sweep along y keeps the lines it crosses ordered by position; a
+// line that starts is compared with the lines beside it, outwards on each
+// side up to the first parallel one (any further one has that one between),
+// and never beyond the thickness. So the time is n log n and, for each line,
+// the lines of other directions (or on its own line) that it passes on the
+// way: a few in a plan, however many pieces share one position or however
+// thick the walls may be.
 std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double wallThicknessMax);

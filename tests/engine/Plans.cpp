@@ -203,7 +203,10 @@ Sketch Office() {
   }
   Outline(s, walls, openings, columns);
 
-  // Doors: leaves standing open into the rooms, their swings.
+  // Doors: leaves standing open into the rooms, their swings; the entrance
+  // in a frame, a 30 piece at each jamb across the wall.
+  s.Rect(kFitting, 9000, -75, 9030, 75);
+  s.Rect(kFitting, 9970, -75, 10000, 75);
   Door(s, 9030, 75, 940, 90, 0);       // entrance
   Door(s, 1570, 4350, 740, -90, 180);  // room 1
   Door(s, 2230, 4350, 740, -90, 0);    // room 2, its leaf beside the partition
@@ -213,7 +216,7 @@ Sketch Office() {
   Door(s, 10970, 1350, 740, 90, 180);  // bay 3
   Door(s, 8430, 5550, 740, 90, 0);     // stair room
   Door(s, 3925, 6070, 870, 180, 270);  // X2
-  Door(s, 8075, 6030, 870, 0, 90);     // X3
+  Door(s, 7925, 6030, 870, 180, 90);   // X3, into the hall
 
   WindowAlongX(s, 0, 500, 1500);
   WindowAlongX(s, 0, 2500, 3500);
@@ -228,9 +231,9 @@ Sketch Office() {
     s.Rect(kFixture, cx - 225, 100, cx + 225, 300);
     s.arcs.push_back({kFixture, cx, 560, 180, 0, 360, 1.4});
   }
-  // A hand basin counter in the hall.
-  s.Rect(kFixture, 7050, 6700, 7750, 7200);
-  s.arcs.push_back({kFixture, 7400, 6950, 180, 0, 360, 1});
+  // A hand basin counter in the hall, against the wall X2.
+  s.Rect(kFixture, 4075, 6400, 4575, 7200);
+  s.arcs.push_back({kFixture, 4325, 6800, 180, 0, 360, 1});
 
   // Stair: treads every 250 between two stringers, the arrow up the run.
   for (int k = 0; k <= 8; ++k) s.L(kStair, 9000 + 250.0 * k, 5800, 9000 + 250.0 * k, 6900);
@@ -278,7 +281,10 @@ Sketch DoubleLine() {
   alongX(0, -t, 9100 + t, {{910, 2730}, {5460, 6370}});
   alongX(6370, -t, 9100 + t, {{4550, 8190}});
   alongY(0, -t, 6370 + t, {{3640, 5460}});
-  alongY(9100, -t, 6370 + t, {});
+  // The right wall has a recess in its inner face only: no opening.
+  s.L(kWall, 9100 + t, -t, 9100 + t, 6370 + t);
+  s.L(kWall, 9100 - t, -t, 9100 - t, 1000);
+  s.L(kWall, 9100 - t, 1600, 9100 - t, 6370 + t);
   // Inner walls, from the inner face of one wall to the inner face of the other.
   alongY(3640, t, 6370 - t, {{4550, 5460}});
   alongX(2730, 3640 + t, 9100 - t, {{6370, 7280}});

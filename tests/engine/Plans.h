@@ -18,7 +18,7 @@
 // 3,100 / 1,100 / 1,900. Openings: below (Y1) windows 500-1500, 2500-3500
 // and the entrance 9000-10000; above (Y2) windows 1000-3000, 5000-7000;
 // left (X1) a window 2000-3500; right (X4) windows 2500-4500, 5800-6700.
-// Doors in the partitions with leaves standing open and their swings,
+// Doors with leaves standing open and their swings, the entrance in a frame,
 // sliding windows drawn inside the wall openings, a WC fixture in each WC,
 // a straight stair in bay 3, an overall dimension below and the extension
 // lines of an earlier chain.
@@ -30,8 +30,8 @@ void OfficePlan(TJGdata& JG, double degrees = 0);
 // double lines that run through one another, without end lines, the
 // openings left as gaps in both lines. Wall centres x = 0, 3640, 9100 and
 // y = 0, 2730, 6370. Openings: below 910-2730 and 5460-6370, above
-// 4550-8190, left 3640-5460, none on the right; a door gap in each inner
-// wall.
+// 4550-8190, left 3640-5460, none on the right (a recess in its inner face
+// only); a door gap in each inner wall.
 void DoubleLinePlan(TJGdata& JG);
 
 // Two bays on a grid (x = 0, 6000, 12000; y = 0, 5000) with a wall on every

@@ -221,11 +221,19 @@ TEST(TierPointsTest, ChainLinesAndOtherKindsGiveNothing) {
 }
 
 // The thickest wall bounds the pairing: at 120 the 150 walls are no walls,
-// only the 100 partitions are.
+// only the 100 partitions are; without a sane thickness nothing is a wall.
 TEST(TierPointsTest, WallThicknessMaxBoundsThePairs) {
   TJGdata JG;
   OfficePlan(JG);
   EXPECT_EQ(Spans(JG, K::WallCentres, u"壁", 0, 120), (std::vector<double>{3400, 1150}));
+  for (double w : {0.0, -350.0, std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(w);
+    for (TierKind kind : {K::WallCentres, K::Openings}) {
+      PointList points;
+      CollectTierPoints(kind, u"", w, JG, SideFrame(JG, 0), points);
+      EXPECT_EQ(points.pnn, 0);
+    }
+  }
 }
 
 // ---- Layer filter ----------------------------------------------------------------
@@ -400,9 +408,9 @@ std::vector<TierLine> RandomLines(std::mt19937_64& r) {
 TEST(TierPointsTest, WallPairingMatchesEveryTwoLines) {
   std::mt19937_64 r(2826);
   size_t walls = 0, sets = 0;
-  for (int k = 0; k < 300; ++k) {
+  for (int k = 0; k < 400; ++k) {
     const std::vector<TierLine> lines = RandomLines(r);
-    const double w = std::vector<double>{100, 350, 700}[static_cast<size_t>(k % 3)];
+    const double w = std::vector<double>{100, 350, 700, 5000}[static_cast<size_t>(k % 4)];
     SCOPED_TRACE(k);
     const std::vector<WallPair> plain = PlainPairWalls(lines, w);
     ASSERT_EQ(PairWalls(lines, w), plain);
