@@ -5,12 +5,15 @@
 // them. Per entity the times must stay flat as the plan grows tenfold.
 // Usage: bench_tiers [max entities]
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <algorithm>
 
 #include "DimOptions.h"
+#include "Engine.h"
 #include "JwwGaibu.h"
 #include "Plans.h"
 #include "Points.h"
@@ -26,6 +29,43 @@ double Seconds(const std::function<void()>& work) {
 
 int32_t Entities(const TJGdata& JG) {
   return JG.EntLineN + JG.EntArcN + JG.EntCircN + JG.EntTextN + JG.EntDimN;
+}
+
+// A confirmed run of the plan, saved beside a temporary program: one plain
+// chain of the near ends below the block, and the exterior preset's tiers
+// (openings, wall centres, grid, the overall) on all four sides.
+double TimedRun(TJGdata& JG, const DimOptions& o, const std::filesystem::path& dir) {
+  JG.t_Mem = LineQueue{};
+  JG.t_MemN = 0;
+  JG.S_Init();
+  PointList points;
+  const std::u16string exe = MyFunc::Utf8ToUtf16((dir / "").string());
+  return Seconds([&] { RunGaibuProc(o, JG, u"", exe, points, EngineUi{}); });
+}
+
+void WholeRuns(TJGdata& JG) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kz47-bench-tiers";
+  std::filesystem::create_directories(dir);
+  double lowest = 1e300;
+  for (int32_t i = 0; i < JG.EntLineN; ++i) {
+    const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
+    lowest = std::min({lowest, e.y1, e.y2});
+  }
+  JG.IPoints[1] = {true, 0, lowest - 3000, 0};
+  DimOptions plain;
+  plain.TextKind = 1;
+  plain.PickNearEnds = true;
+  DimOptions exterior = plain;
+  exterior.Tier1Kind = 4;
+  exterior.Tier2Kind = 3;
+  exterior.Tier3Kind = 2;
+  exterior.OverallDimension = true;
+  exterior.AllSides = true;
+  const double one = TimedRun(JG, plain, dir);
+  const double all = TimedRun(JG, exterior, dir);
+  std::printf("  whole runs: plain chain %.3f s, four sides in tiers %.3f s (%.2fx)\n", one, all,
+              all / one);
+  std::filesystem::remove_all(dir);
 }
 
 void Case(int entities) {
@@ -57,6 +97,7 @@ void Case(int entities) {
       "per million entities: %.2f / %.2f / %.2f / %.2f s\n",
       sums[0], sums[1], sums[2], sums[3], sums[0] * 1e6 / n, sums[1] * 1e6 / n, sums[2] * 1e6 / n,
       sums[3] * 1e6 / n);
+  WholeRuns(JG);
 }
 
 }  // namespace
