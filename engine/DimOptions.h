@@ -54,7 +54,7 @@ struct DimOptions : PointOptions {
   bool AvoidCollisions = false;
   // Tiers (段): up to four chains, tier 1 at the dimension line the height
   // point gives and each further one beyond the one before. A kind per tier
-  // (TierKind in Tiers.h: 0 none, 1 the picked points, 2 centre lines, 3 wall
+  // (TierKind in TierPoints.h: 0 none, 1 the picked points, 2 centre lines, 3 wall
   // centres, 4 openings) and its layer filter (empty: every layer).
   int32_t Tier1Kind = 1;
   int32_t Tier2Kind = 0;
@@ -72,6 +72,7 @@ struct DimOptions : PointOptions {
   bool AllSides = false;
   // 0 chain (直列), 1 running dimensions from the first point (累進).
   int32_t DimensionForm = 0;
+  bool Running() const { return DimensionForm == 1; }
   bool RunningZeroAtBase = false;  // running form: "0" at the base point
 };
 

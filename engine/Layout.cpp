@@ -967,7 +967,7 @@ void QueueDimensionChain(const DrawingOptions& o, TJGdata& JG, const WorkFrame& 
                          const PointList& points, const EngineUi& ui, ChainShapes* shapes,
                          std::optional<double> beyondHeight, ChainPainter* painter,
                          const ChainSurroundings* around) {
-  if (o.DimensionForm == 1) {
+  if (o.Running()) {
     QueueRunningChain(o, JG, f, points, ui, shapes, beyondHeight, painter, around);
     return;
   }

@@ -34,7 +34,7 @@ double OverallHeight(const PointList& points, double hy, double gap) {
 std::optional<OverallChain> OverallChainOf(const DrawingOptions& prepared, const WorkFrame& f,
                                            const PointList& points) {
   // Running dimensions end with the overall length as their last value.
-  if (!prepared.OverallDimension || prepared.DimensionForm == 1 || CountMeasured(points) < 3)
+  if (!prepared.OverallDimension || prepared.Running() || CountMeasured(points) < 3)
     return std::nullopt;
   OverallChain chain;
   chain.frame = f;

@@ -181,8 +181,12 @@ Side CollectSide(const std::array<TierSpec, kTierCount>& specs, const DimOptions
                  const DrawingOptions& prepared, const TJGdata& JG, const std::u16string& firstArg,
                  int32_t side, const PointList* picked, const std::optional<PointXY>& height,
                  std::vector<TierAccount>* accounts) {
+  // Running dimensions of every side start at the same corner of the plan:
+  // the sides above and to the left run as those below and to the right do,
+  // their lines on the other side of the plan.
   DimOptions turned = o;
-  turned.Direction = o.Direction + 90.0 * side;
+  const int32_t turns = o.Running() && side >= 2 ? side - 2 : side;
+  turned.Direction = o.Direction + 90.0 * turns;
   Side s;
   s.frame = MakeWorkFrame(JG, turned.Direction);
   if (height) ToWorkFrame(s.frame, height->x, height->y, s.frame.hx, s.frame.hy);
@@ -211,7 +215,8 @@ Side CollectSide(const std::array<TierSpec, kTierCount>& specs, const DimOptions
 // position any tier measures; none when off, or when the outermost tier
 // is it already (two points at those positions).
 std::optional<PointList> OverallOf(const DrawingOptions& o, const std::vector<Tier>& tiers) {
-  if (!o.OverallDimension || tiers.empty()) return std::nullopt;
+  // In running form the last value is the overall.
+  if (!o.OverallDimension || o.Running() || tiers.empty()) return std::nullopt;
   const T1pField* first = nullptr;
   const T1pField* last = nullptr;
   for (const Tier& t : tiers) {

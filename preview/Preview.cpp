@@ -271,7 +271,7 @@ class ListPainter final : public ChainPainter {
 void CountSpans(const DrawingOptions& prepared, const TJGdata& JG, double S,
                 const PointList& points, PreviewCounts& c) {
   const ChainMarks marks = MarksOf(prepared, S);
-  const bool running = prepared.DimensionForm == 1;
+  const bool running = prepared.Running();
   const double pitch = running ? RunningPitch(prepared, JG, S) : 0;
   const T1pField* previous = nullptr;
   for (int32_t i = 0; i < points.pnn; ++i) {

@@ -70,4 +70,28 @@ TEST(PlanPicturesTest, EverySideOfEveryPlanIsClear) {
   }
 }
 
+// The office plan in running form: each tier's positions from its first one,
+// on every side, nothing overlapping.
+TEST(PlanPicturesTest, RunningFormOnEverySide) {
+  TJGdata JG;
+  OfficePlan(JG);
+  JG.IPoints[1].flg = true;
+  JG.IPoints[1].x = 0;
+  JG.IPoints[1].y = -3000;
+  JG.S_Init();
+  DimOptions o = Exterior();
+  o.DimensionForm = 1;
+  o.Tier1Kind = 3;  // wall centres, then the grid
+  o.Tier2Kind = 2;
+  o.Tier3Kind = 0;
+  const PreviewPicture pic = BuildPreview(o, JG, u"");
+  ASSERT_TRUE(pic.hasChain) << MyFunc::Utf16ToUtf8(pic.notice);
+  EXPECT_EQ(pic.counts.overlapping, 0);
+  const char* folder = std::getenv("KZ47_PLAN_PICTURES");
+  if (folder != nullptr && *folder != '\0') {
+    testsupport::WriteBytes(std::filesystem::path(folder) / "office-running.svg",
+                            PreviewSvg(pic, 1600));
+  }
+}
+
 }  // namespace
