@@ -387,15 +387,19 @@ TEST(ControlsTest, ControlsDescribeTheirLimits) {
   EXPECT_EQ(defaults.Edit9, u"10");
   EXPECT_FALSE(defaults.CheckBox11);
   EXPECT_EQ(defaults.Edit10, u"");
-  const std::vector<ControlId> tail(TabOrder().end() - 5, TabOrder().end());
+  const std::vector<ControlId> tail(TabOrder().end() - 18, TabOrder().end());
   EXPECT_EQ(tail,
-            (std::vector<ControlId>{ControlId::CheckBox9, ControlId::CheckBox10, ControlId::Edit9,
-                                    ControlId::CheckBox11, ControlId::Edit10}));
+            (std::vector<ControlId>{
+                ControlId::CheckBox9, ControlId::CheckBox10, ControlId::Edit9,
+                ControlId::CheckBox11, ControlId::Edit10, ControlId::ComboBox6, ControlId::Edit11,
+                ControlId::ComboBox7, ControlId::Edit12, ControlId::ComboBox8, ControlId::Edit13,
+                ControlId::ComboBox9, ControlId::Edit14, ControlId::Edit15, ControlId::Edit16,
+                ControlId::CheckBox12, ControlId::ComboBox10, ControlId::CheckBox13}));
   for (int n = 0; n < kControlCount; ++n) {
     EXPECT_EQ(IsMoreOption(static_cast<ControlId>(n)), n >= kDatControlCount) << n;
   }
   EXPECT_EQ(static_cast<int>(ControlId::CheckBox10), kDatControlCount);
-  EXPECT_FALSE(ControlByName(u"Edit11").has_value());
+  EXPECT_FALSE(ControlByName(u"Edit17").has_value());
   EXPECT_FALSE(ControlByName(u"").has_value());
 }
 

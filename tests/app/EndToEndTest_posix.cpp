@@ -810,7 +810,7 @@ TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
     const char* script;
   } cases[] = {
       {"invalid index", "set ComboBox3 0\nset CheckBox5 1\nset ComboBox4 99\ny\n"},
-      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit11 1\ny\n"},
+      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit17 1\ny\n"},
       {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
       {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
   };
@@ -921,13 +921,20 @@ TEST_F(EndToEndTest, IniFileIsNeverLostToDefaults) {
     EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
     EXPECT_EQ(status, kDrawn);
     if (c.ours) {
-      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
-                                               "CheckBox11=1", "Edit10=", "Later=保つ"}));
+      EXPECT_EQ(ReadBytes(ini),
+                SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=1",
+                               "Edit10=", "ComboBox6=1", "Edit11=", "ComboBox7=0",
+                               "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+                               "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0",
+                               "CheckBox13=0", "Later=保つ"}));
       EXPECT_TRUE(errors.empty());
       EXPECT_FALSE(std::filesystem::exists(backup));
     } else {
-      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
-                                               "CheckBox11=0", "Edit10="}));
+      EXPECT_EQ(ReadBytes(ini),
+                SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0",
+                               "Edit10=", "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=",
+                               "ComboBox8=0", "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8",
+                               "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"}));
       EXPECT_EQ(ReadBytes(backup), old);
       EXPECT_EQ(errors, (std::vector<std::string>{"設定ファイルの形式が分からないため、元のファイル"
                                                   "を別の名前で残して新しく保存しました。",
@@ -955,8 +962,11 @@ TEST_F(EndToEndTest, IniFileWithoutAMarkKeepsItsText) {
     WriteBytes(ini, c.bytes);
     EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
     EXPECT_EQ(status, kDrawn);
-    EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
-                                             "CheckBox11=1", "Edit10=", "メモ=寸法線 ｶﾞ ～"}));
+    EXPECT_EQ(ReadBytes(ini),
+              SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=1", "Edit10=",
+                             "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0",
+                             "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8", "Edit16=350",
+                             "CheckBox12=0", "ComboBox10=0", "CheckBox13=0", "メモ=寸法線 ｶﾞ ～"}));
   }
 }
 

@@ -22,8 +22,11 @@ std::vector<std::u16string> Lines(std::initializer_list<const char*> utf8) {
 }
 
 TEST(IniFileTest, DefaultsAndEveryValueComeBack) {
-  EXPECT_EQ(IniLines(ControlState{}, IniExtras{}),
-            Lines({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10="}));
+  EXPECT_EQ(
+      IniLines(ControlState{}, IniExtras{}),
+      Lines({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10=", "ComboBox6=1",
+             "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+             "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"}));
 
   ControlState s;
   s.CheckBox10 = true;
@@ -34,8 +37,27 @@ TEST(IniFileTest, DefaultsAndEveryValueComeBack) {
   extras.previewPlace = WindowPlace{-1200, -30, 640, 480};
   extras.unknownLines = Lines({"Later=1,2", "Edit1=7"});
   const auto lines = IniLines(s, extras);
-  EXPECT_EQ(lines, Lines({"# kz47 ini 1", "CheckBox10=1", "Edit9= 12.5 ＝=", "CheckBox11=1",
-                          "Edit10=#3", "PreviewWindow=-1200,-30,640,480", "Later=1,2", "Edit1=7"}));
+  EXPECT_EQ(lines, Lines({"# kz47 ini 1",
+                          "CheckBox10=1",
+                          "Edit9= 12.5 ＝=",
+                          "CheckBox11=1",
+                          "Edit10=#3",
+                          "ComboBox6=1",
+                          "Edit11=",
+                          "ComboBox7=0",
+                          "Edit12=",
+                          "ComboBox8=0",
+                          "Edit13=",
+                          "ComboBox9=0",
+                          "Edit14=",
+                          "Edit15=8",
+                          "Edit16=350",
+                          "CheckBox12=0",
+                          "ComboBox10=0",
+                          "CheckBox13=0",
+                          "PreviewWindow=-1200,-30,640,480",
+                          "Later=1,2",
+                          "Edit1=7"}));
 
   ControlState back;
   IniExtras backExtras;

@@ -396,6 +396,8 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
   const std::string scaled =
       kBom + std::string("hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n") +
       kExchange.substr(3);
+  const std::string sixPoints =
+      kExchange + "10 0 10 10\r\n15 0 15 10\r\n20 0 20 10\r\n25 0 25 10\r\n";
   const Case cases[] = {
       {"cancel", {pick, Cancel()}, SIZE_MAX, RunOutcome::NothingDrawn, "", true, false},
       {"close box", {pick}, SIZE_MAX, RunOutcome::NothingDrawn, "", true, false},
@@ -424,14 +426,15 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
        true,
        true,
        scaled},
-      // The settings (87 bytes) fit, the exchange file does not.
+      // The settings (87 and 216 bytes) fit, the chain of six points does not.
       {"exchange file not saved",
        {pick, Ok()},
-       100,
+       300,
        RunOutcome::Failed,
        "error " + kDrawingLost + "\n" + U8(dir.File(u"JWC_TEMP.TXT")) + "\n",
        false,
-       true},
+       true,
+       sixPoints},
       // Every save fails; one message tells them all.
       {"nothing saved",
        {pick, Ok()},
@@ -736,8 +739,10 @@ TEST_F(RunSequenceTest, FurtherOptionsAreKeptInTheirOwnFile) {
   EXPECT_EQ(Execute(), RunOutcome::Drawn);
   // The .dat file is what a run without them writes.
   EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}})));
-  const std::string ini =
-      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=12", "CheckBox11=1", "Edit10=0.5"});
+  const std::string ini = SettingsBytes(
+      {"# kz47 ini 1", "CheckBox10=1", "Edit9=12", "CheckBox11=1", "Edit10=0.5", "ComboBox6=1",
+       "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+       "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"});
   EXPECT_EQ(ReadBytes(Ini()), ini);
 
   // The next run shows them; leaving it changes nothing.
@@ -756,7 +761,9 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
   const std::string oldFile = SettingsBytes({"800", "40", "640", "480"});
   const std::string iniWithPlace =
       SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0",
-                     "Edit10=", "PreviewWindow=5,6,700,500"});
+                     "Edit10=", "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0",
+                     "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0",
+                     "ComboBox10=0", "CheckBox13=0", "PreviewWindow=5,6,700,500"});
   struct Case {
     const char* name;
     const char* oldPlace;  // kz47.preview, or null
@@ -811,9 +818,12 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
                   }),
                   SavePreviewPlace({-900, 0, 320, 200}), Ok()};
   Execute();
-  EXPECT_EQ(ReadBytes(Ini()),
-            SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0", "Edit10=2",
-                           "PreviewWindow=-900,0,320,200"}));
+  EXPECT_EQ(
+      ReadBytes(Ini()),
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0", "Edit10=2",
+                     "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0",
+                     "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0",
+                     "ComboBox10=0", "CheckBox13=0", "PreviewWindow=-900,0,320,200"}));
 }
 
 // A file the program does not read as its own is never lost: Cancel leaves
@@ -821,8 +831,10 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
 // cannot be read at all is not replaced.
 TEST_F(RunSequenceTest, IniFileNotReadIsNeverLost) {
   WriteBytes(Exchange(), kExchange);
-  const std::string defaults =
-      SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10="});
+  const std::string defaults = SettingsBytes(
+      {"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10=", "ComboBox6=1",
+       "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+       "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"});
   const struct {
     const char* name;
     std::string ini;

@@ -91,7 +91,7 @@ TEST(TerminalScriptTest, LinesActOnTheControls) {
        [](ControlState& s) { s.CheckBox11 = true; }},
       {"shortest span", u"set Edit10 3", ScriptAction::None, false,
        [](ControlState& s) { s.Edit10 = u"3"; }},
-      {"unknown control", u"set Edit11 1", ScriptAction::None, true, none},
+      {"unknown control", u"set Edit17 1", ScriptAction::None, true, none},
       {"buttons are no controls", u"set Button1 1", ScriptAction::None, true, none},
   };
   for (const Case& c : cases) {
