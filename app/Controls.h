@@ -167,9 +167,14 @@ struct ControlInfo {
   // Its line in the .dat file (0-based; lines 0 and 1 are the window's
   // place), or -1 for a further option, kept in the .ini file by its name.
   int32_t datLine;
-  // The check box without which it does nothing (it stands under it), or
-  // ControlId::Count when it always counts.
+  // The control without which it does nothing, or ControlId::Count when it
+  // always counts: a check box that must be on (the control stands under it),
+  // or a list whose selected item must be one of enablingItems. With
+  // enabledByLast after it, any of the lists from enabledBy to enabledByLast
+  // (in ControlId order) brings it in.
   ControlId enabledBy;
+  ControlId enabledByLast;
+  uint32_t enablingItems;  // lists: bit i set when item i brings it in
 };
 
 // Whether the control is one of the options beyond the base dialog.
