@@ -136,8 +136,10 @@ class RunSequenceTest : public ::testing::Test {
   std::filesystem::path Settings() const { return dir.path() / "kz47.dat"; }
   std::filesystem::path Ini() const { return dir.path() / "kz47.ini"; }
 
-  RunOutcome Execute(std::u16string firstArg = {}) {
-    TForm1 form(dialog, std::move(firstArg), dir.File(u"kz47"));
+  RunOutcome Execute(std::u16string firstArg = {}, std::u16string directionArg = {},
+                     std::u16string presetArg = {}) {
+    TForm1 form(dialog, std::move(firstArg), dir.File(u"kz47"), std::move(directionArg),
+                std::move(presetArg));
     form.Execute();
     EXPECT_EQ(form.JG, nullptr);
     datSaveError = form.DatSaveError;
@@ -719,6 +721,135 @@ TEST_F(RunSequenceTest, DirectionArgumentThatNamesNoDirectionDrawsNothing) {
   vertical.Execute();
   EXPECT_EQ(previewMessage, u"");
   EXPECT_EQ(vertical.Outcome(), RunOutcome::Drawn);
+}
+
+// The tier table of a state, as its preset lines would say it.
+std::vector<std::u16string> TierTable(const ControlState& s) {
+  Preset p{u"", {}};
+  CopyPresetControls(s, p.values);
+  std::vector<std::u16string> values;
+  for (const ControlId id : PresetControls()) {
+    if (const int32_t* index = IndexField(p.values, id))
+      values.push_back(MyFunc::IntToText(*index));
+    if (const std::u16string* text = TextField(p.values, id)) values.push_back(*text);
+    if (const bool* flag = CheckField(p.values, id)) values.push_back(*flag ? u"1" : u"0");
+  }
+  return values;
+}
+
+// The launcher's third argument chooses a preset: the dialog shows its tier
+// table, OK keeps a changed table in the preset and leaves the ordinary
+// settings' table as it was, so the plain launchers draw as before. The
+// built-in preset used as it is stays out of the file.
+TEST_F(RunSequenceTest, PresetArgumentShowsItsTierTableAndKeepsItApart) {
+  WriteBytes(Exchange(), kExchange);
+  const auto pick = Change([](ControlState& s) {
+    s.ComboBox3 = 0;
+    s.CheckBox5 = true;
+  });
+  ControlState shown;
+  const auto look = [&](FakeDialog& d, DialogEvents&) { shown = d.controls; };
+  ControlState exterior;
+  exterior.ComboBox6 = 4;
+  exterior.ComboBox7 = 3;
+  exterior.ComboBox8 = 2;
+  exterior.CheckBox10 = true;
+  exterior.CheckBox12 = true;
+
+  dialog.steps = {look, pick, Ok()};
+  Execute(u"0", u"0", u"外周");
+  EXPECT_EQ(TierTable(shown), TierTable(exterior));
+  const std::string plainIni = ReadBytes(Ini());
+  EXPECT_EQ(plainIni.find("Preset."), std::string::npos) << plainIni;
+  EXPECT_NE(plainIni.find("\r\nComboBox6=1\r\n"), std::string::npos) << plainIni;
+
+  dialog = FakeDialog();
+  dialog.steps = {pick, Change([](ControlState& s) {
+                    s.Edit11 = u"0-2,開口";
+                    s.ComboBox9 = 1;
+                    s.Edit2 = u"W";  // not the preset's: saved as ever
+                  }),
+                  Ok()};
+  Execute(u"0", u"0", u"外周");
+  ControlState changed = exterior;
+  changed.Edit11 = u"0-2,開口";
+  changed.ComboBox9 = 1;
+  const std::string ini = ReadBytes(Ini());
+  EXPECT_NE(ini.find("\r\nPreset.外周.Edit11=0-2,開口\r\nPreset.外周.ComboBox7=3\r\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(ini.substr(0, plainIni.size()), plainIni) << "the ordinary settings' lines";
+
+  // The plain launcher: the ordinary table; the preset launcher: the changed one.
+  dialog = FakeDialog();
+  dialog.steps = {look, Cancel()};
+  Execute();
+  EXPECT_EQ(TierTable(shown), TierTable(ControlState{}));
+  EXPECT_EQ(U8(shown.Edit2), "W");
+  dialog = FakeDialog();
+  dialog.steps = {look, Cancel()};
+  Execute(u"0", u"0", u"外周");
+  EXPECT_EQ(TierTable(shown), TierTable(changed));
+  EXPECT_EQ(ReadBytes(Ini()), ini);
+}
+
+// A preset nobody saved and none built in: the message names it, nothing is
+// drawn or saved.
+TEST_F(RunSequenceTest, PresetArgumentThatNamesNoPresetDrawsNothing) {
+  WriteBytes(Exchange(), kExchange);
+  dialog.steps = {Ok()};
+  EXPECT_EQ(Execute(u"0", u"0", u"北側"), RunOutcome::NothingDrawn);
+  EXPECT_EQ(dialog.log.end()[-2], "error " + U8(UnknownPresetMessage(u"北側")));
+  EXPECT_NE(U8(UnknownPresetMessage(u"北側")).find("「北側」"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Exchange()), kExchange);
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+  EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+// The dialog's preset row: saving under a name (kept with the settings on
+// OK), loading it into the tier table, deleting it again.
+TEST_F(RunSequenceTest, PresetsAreSavedLoadedAndDeletedThroughTheEvents) {
+  WriteBytes(Exchange(), kExchange);
+  std::vector<std::u16string> names;
+  bool refused = true;
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.ComboBox7 = 2;
+                    s.Edit12 = u"通り芯";
+                  }),
+                  [&](FakeDialog& d, DialogEvents& e) {
+                    refused = e.SavePreset(d.controls, u" 北側") || e.SavePreset(d.controls, u"");
+                    EXPECT_TRUE(e.SavePreset(d.controls, u"北側"));
+                    names = e.PresetNames();
+                  },
+                  Change([](ControlState& s) { s.ComboBox7 = 0; }), Ok()};
+  Execute();
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"北側", u"外周"}));
+  EXPECT_NE(ReadBytes(Ini()).find("\r\nComboBox7=0\r\n"), std::string::npos);
+  EXPECT_NE(ReadBytes(Ini()).find("\r\nPreset.北側.ComboBox7=2\r\n"), std::string::npos);
+
+  std::optional<ControlState> loaded;
+  std::optional<ControlState> unknown;
+  bool deleted = false;
+  bool deletedTwice = true;
+  dialog = FakeDialog();
+  dialog.steps = {[&](FakeDialog& d, DialogEvents& e) {
+                    loaded = e.LoadPreset(d.controls, u"北側");
+                    unknown = e.LoadPreset(d.controls, u"南側");
+                    deleted = e.DeletePreset(u"北側");
+                    deletedTwice = e.DeletePreset(u"北側");
+                    names = e.PresetNames();
+                  },
+                  Cancel()};
+  Execute();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->ComboBox7, 2);
+  EXPECT_EQ(loaded->Edit12, u"通り芯");
+  EXPECT_FALSE(unknown);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(deletedTwice);
+  EXPECT_EQ(names, std::vector<std::u16string>{u"外周"});
 }
 
 FakeDialog::Step SavePreviewPlace(WindowPlace place) {

@@ -161,7 +161,7 @@ TEST(TerminalScriptTest, ErrorsEchoTheLineQuotedAndCut) {
   } cases[] = {
       {"escape sequences", u"\x1b]0;PWNED\x07\x1b[2J",
        "unknown command: \\x1B]0;PWNED\\x07\\x1B[2J (use y, n, set NAME VALUE, preview FILE, "
-       "drop X Y, add X Y or undo)"},
+       "drop X Y, add X Y, undo, preset save NAME or preset load NAME)"},
       {"C1 in a control name", u"set Edit\u009b1 x", "unknown control: Edit\\x9B1"},
       {"huge value", u"set Edit7 " + std::u16string(10000000, u'9'),
        "value too long for Edit7: \"" + std::string(80, '9') + "…\" (at most 8 characters)"},
