@@ -71,6 +71,11 @@ TEST(TerminalUiTest, TabFollowsTheDialogOrder) {
   TerminalUi ui;
   ControlState everyControlCounts;
   everyControlCounts.CheckBox10 = true;
+  everyControlCounts.ComboBox6 = 2;  // each tier reads lines of its layers
+  everyControlCounts.ComboBox7 = 3;
+  everyControlCounts.ComboBox8 = 4;
+  everyControlCounts.ComboBox9 = 2;
+  everyControlCounts.ComboBox10 = 1;
   ui.SetControls(everyControlCounts);
   std::vector<ControlId> seen;
   for (int i = 0; i < kControlCount; ++i) {
@@ -110,10 +115,17 @@ std::string RowWith(TerminalUi& ui, std::u16string_view text) {
 }
 
 TEST(TerminalUiTest, ControlsThatDoNothingAreDimAndPassedOver) {
+  // With the tier table at its defaults its layers, the wall limit and the 0
+  // of the running form do nothing either.
   const auto without = [](std::initializer_list<ControlId> left) {
+    const ControlId tierTable[] = {ControlId::Edit11, ControlId::Edit12, ControlId::Edit13,
+                                   ControlId::Edit14, ControlId::Edit16, ControlId::CheckBox13};
     std::vector<ControlId> ids;
     for (const ControlId id : TabOrder()) {
-      if (std::find(left.begin(), left.end(), id) == left.end()) ids.push_back(id);
+      if (std::find(left.begin(), left.end(), id) == left.end() &&
+          std::find(std::begin(tierTable), std::end(tierTable), id) == std::end(tierTable)) {
+        ids.push_back(id);
+      }
     }
     return ids;
   };
