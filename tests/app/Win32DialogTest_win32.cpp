@@ -391,6 +391,9 @@ std::string NameOf(const Piece& p) {
     case kGroupBox1Id: return "GroupBox1";
     case kPreviewId: return "preview button";
     case kMoreOptionsId: return "frame of the further options";
+    case kPresetListId: return "preset list";
+    case kPresetSaveId: return "preset save button";
+    case kPresetDeleteId: return "preset delete button";
     default: break;
   }
   for (int n = 0; n < kControlCount; ++n) {
@@ -646,13 +649,24 @@ void ExpectPlacesAgree(HWND dialog) {
   const Piece more = piece(kMoreOptionsId);
   EXPECT_TRUE(IsFrame(more));
   EXPECT_EQ(more.text, kMoreOptionsCaption);
+  // A control on the row of the one before it (a tier's layers after its
+  // kind) stands right of it.
   LONG below = InsideOf(more).top;
+  RECT before{};
   for (const ControlId id : TabOrder()) {
     if (!IsMoreOption(id)) continue;
     const Piece option = piece(ControlWindowId(id));
     expectIn(option, more);
-    EXPECT_GE(option.rect.top, below) << NameOf(option);
-    below = option.rect.bottom;
+    const bool beside = SameRow(option.rect, before) && option.rect.left >= before.right;
+    EXPECT_TRUE(option.rect.top >= below || beside) << NameOf(option);
+    below = std::max(below, option.rect.bottom);
+    before = option.rect;
+  }
+  // The preset row heads the tier table, in the frame.
+  for (const int id : {kPresetListId, kPresetSaveId, kPresetDeleteId}) {
+    const Piece p = piece(id);
+    expectIn(p, more);
+    EXPECT_LE(p.rect.bottom, piece(ControlWindowId(ControlId::ComboBox6)).rect.top) << id;
   }
   std::vector<Piece> buttons;
   std::vector<Piece> options;
@@ -824,15 +838,23 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   radiosOnSecond.RadioGroup2 = 1;
   radiosOnSecond.RadioGroup3 = 1;
   radiosOnSecond.CheckBox10 = true;  // every control counts
+  radiosOnSecond.ComboBox6 = 2;
+  radiosOnSecond.ComboBox7 = 3;
+  radiosOnSecond.ComboBox8 = 4;
+  radiosOnSecond.ComboBox9 = 2;
+  radiosOnSecond.ComboBox10 = 1;
   onShow = [&] { dialog->SetControls(radiosOnSecond); };
 
   std::vector<int> visited;
   auto record = [&] {
-    visited.push_back(::GetDlgCtrlID(::GetFocus()));
+    // The preset list takes typing: the focus is in its edit.
+    HWND focus = ::GetFocus();
+    if (::GetParent(focus) != hwnd) focus = ::GetParent(focus);
+    visited.push_back(::GetDlgCtrlID(focus));
     return true;
   };
   std::vector<Script::Step> steps = {record};
-  for (int i = 0; i < kControlCount + 3; ++i) {
+  for (int i = 0; i < kControlCount + 6; ++i) {
     steps.push_back([] {
       PostKey(VK_TAB);
       return true;
@@ -842,10 +864,13 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   steps.push_back(End());
   if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
 
-  // A radio group is one stop, its checked button; after the buttons and the
-  // preview's, round again.
+  // A radio group is one stop, its checked button; the preset row comes
+  // before the tier table; after the buttons and the preview's, round again.
   std::vector<int> expected;
   for (const ControlId id : TabOrder()) {
+    if (id == ControlId::ComboBox6) {
+      expected.insert(expected.end(), {kPresetListId, kPresetSaveId, kPresetDeleteId});
+    }
     expected.push_back(Info(id).kind == ControlKind::Radio
                            ? RadioItemWindowId(id, *IndexField(radiosOnSecond, id))
                            : ControlWindowId(id));
@@ -873,6 +898,11 @@ TEST_F(Win32DialogTest, ControlsThatDoNothingAreDisabled) {
       {"range selection, overall dimension on", u"0", true, {}},
       {"indicated points", u"1", true, picks},
   };
+  // With the tier table at its defaults its layers, the wall limit and the 0
+  // of the running form do nothing either.
+  const std::vector<ControlId> tierTable = {ControlId::Edit11, ControlId::Edit12,
+                                            ControlId::Edit13, ControlId::Edit14,
+                                            ControlId::Edit16, ControlId::CheckBox13};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mode = DialogModeFor(c.firstArg, u"");
@@ -910,15 +940,24 @@ TEST_F(Win32DialogTest, ControlsThatDoNothingAreDisabled) {
     }
     steps.push_back(End());
     if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
-    EXPECT_EQ(disabled, c.disabled);
+    std::vector<ControlId> expected = c.disabled;
+    expected.insert(expected.end(), tierTable.begin(), tierTable.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(disabled, expected);
     EXPECT_EQ(frameEnabled, c.disabled != picks);
     std::vector<std::u16string> labels;
     if (c.disabled == std::vector<ControlId>{ControlId::Edit9}) {
       labels = {std::u16string(Info(ControlId::Edit9).caption),
                 std::u16string(Info(ControlId::Edit9).unit)};
     }
+    for (const ControlId id :
+         {ControlId::Edit11, ControlId::Edit12, ControlId::Edit13, ControlId::Edit14}) {
+      labels.push_back(std::u16string(Info(id).caption));
+    }
+    labels.push_back(std::u16string(Info(ControlId::Edit16).caption));
+    labels.push_back(std::u16string(Info(ControlId::Edit16).unit));
     EXPECT_EQ(disabledLabels, labels);
-    for (const ControlId id : c.disabled) {
+    for (const ControlId id : expected) {
       EXPECT_EQ(std::count(visited.begin(), visited.end(), ControlWindowId(id)), 0)
           << U8(Info(id).name);
     }
