@@ -195,7 +195,7 @@ MoreLayout LayOutMoreOptions() {
       case ControlKind::List: {
         // The tier kinds in one column, whatever their labels.
         const int x = left + std::max(LabelWidth(info.caption), 40) + 4;
-        layout.places.push_back({id, {x, y, 72, 24}, LabelSide::Left, left, 0});
+        layout.places.push_back({id, {x, y, 72, 24}, LabelSide::Before, left, 0});
         y += 26;
         break;
       }
