@@ -632,6 +632,16 @@ bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode) {
   return false;
 }
 
+bool StandsBesideThePrevious(ControlId id) {
+  const auto& order = TabOrder();
+  const auto at = std::find(order.begin(), order.end(), id);
+  if (at == order.begin() || at == order.end()) return false;
+  const ControlId previous = *(at - 1);
+  const ControlInfo& info = Info(id);
+  return info.enabledBy == previous && info.enabledByLast == previous &&
+         Info(previous).kind == ControlKind::List;
+}
+
 ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode) {
   if (IsEnabled(id, s, mode)) return id;
   const ControlId by = Info(id).enabledBy;

@@ -190,6 +190,10 @@ bool IsRangePick(ControlId id);
 bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode);
 // The same for GroupBox1, the frame of the range picks.
 bool RangePicksEnabled(const DialogMode& mode);
+// Whether the control stands on the row of the one before it in the Tab
+// order: that list alone brings it in (a tier's layers beside its kind, the
+// running form's 0 beside the form), so the two read as one row of a table.
+bool StandsBesideThePrevious(ControlId id);
 // Where the focus goes for a control: itself, or when it does nothing the
 // check box that would bring it in (a failed OK check may name a disabled one).
 ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode);

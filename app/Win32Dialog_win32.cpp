@@ -127,14 +127,6 @@ int LabelWidth(std::u16string_view text) {
   return w;
 }
 
-// A control that stands on the row of the list just before it: one that the
-// list alone brings in (a tier's layers, the running form's 0).
-bool StandsBesideItsList(ControlId id, ControlId previous) {
-  const ControlInfo& info = Info(id);
-  return info.enabledBy == previous && info.enabledByLast == previous &&
-         Info(previous).kind == ControlKind::List;
-}
-
 // The further options laid out from the model, in Tab order from the top of
 // their frame: a check box a row; an edit right-aligned with its unit after
 // it and its label at its left (against the edit when it belongs to the check
@@ -148,7 +140,6 @@ MoreLayout LayOutMoreOptions() {
   const int right = left + width;
   MoreLayout layout;
   int y = frame.y + 18;  // below the frame's caption
-  ControlId previous = ControlId::Count;
   for (const ControlId id : TabOrder()) {
     if (!IsMoreOption(id)) continue;
     const ControlInfo& info = Info(id);
@@ -163,7 +154,7 @@ MoreLayout LayOutMoreOptions() {
       layout.presetList = {listLeft, y, right - 104 - listLeft, 24};
       y += 28;
     }
-    if (previous != ControlId::Count && StandsBesideItsList(id, previous)) {
+    if (!layout.places.empty() && StandsBesideThePrevious(id)) {
       const Place& list = layout.places.back();
       const int x = list.box.x + list.box.w + 4;
       if (info.kind == ControlKind::Edit) {
@@ -174,7 +165,6 @@ MoreLayout LayOutMoreOptions() {
         layout.places.push_back(
             {id, {x + 4, list.box.y + 3, right - x - 4, 17}, LabelSide::None, 0, 0});
       }
-      previous = id;
       continue;
     }
     switch (info.kind) {
@@ -204,7 +194,6 @@ MoreLayout LayOutMoreOptions() {
         y += 45;
         break;
     }
-    previous = id;
   }
   // Two lines: the count, and why it is too few.
   layout.pointsLine = {left, y + 6, width, 2 * kLabelHeight};
