@@ -162,7 +162,26 @@ class Recorder : public DialogEvents {
 
   std::optional<WindowPlace> PreviewPlace() const override { return previewPlace; }
 
+  // The presets as the run keeps them.
+  std::vector<std::u16string> PresetNames() const override { return ::PresetNames(presets); }
+  std::u16string ChosenPreset() const override { return chosenPreset; }
+  std::optional<ControlState> LoadPreset(const ControlState& s, std::u16string_view name) override {
+    const std::optional<Preset> preset = FindPreset(presets, name);
+    if (!preset) return std::nullopt;
+    ControlState loaded = s;
+    CopyPresetControls(preset->values, loaded);
+    return loaded;
+  }
+  bool SavePreset(const ControlState& s, std::u16string_view name) override {
+    if (!IsPresetName(name)) return false;
+    StorePreset(presets, name, s);
+    return true;
+  }
+  bool DeletePreset(std::u16string_view name) override { return RemovePreset(presets, name); }
+
   std::vector<std::string> events;
+  std::vector<Preset> presets;
+  std::u16string chosenPreset;
   int pointsLines = 0;
   std::function<void()> onShow;
   std::function<void()> onOk;
@@ -963,6 +982,64 @@ TEST_F(Win32DialogTest, ControlsThatDoNothingAreDisabled) {
     }
     EXPECT_TRUE(dialog->GetControls() == s) << Describe(dialog->GetControls());
   }
+}
+
+// The preset row: the run's names with the chosen one in the box; a name
+// chosen from the list loads its tier table (and what does something with it
+// is enabled); 登録 keeps the table under the name typed, 削除 forgets it.
+TEST_F(Win32DialogTest, PresetRowLoadsSavesAndDeletes) {
+  const auto combo = [&] { return Child(kPresetListId); };
+  const auto text = [&] {
+    std::wstring w(static_cast<size_t>(::GetWindowTextLengthW(combo())) + 1, L'\0');
+    w.resize(static_cast<size_t>(::GetWindowTextW(combo(), w.data(), static_cast<int>(w.size()))));
+    return std::u16string(w.begin(), w.end());
+  };
+  const auto count = [&] { return ::SendMessageW(combo(), CB_GETCOUNT, 0, 0); };
+  std::u16string shownFirst;
+  LRESULT itemsFirst = 0;
+  ControlState loaded;
+  bool layersEnabled = false;
+  LRESULT itemsAfterSave = 0;
+  LRESULT itemsAfterDelete = 0;
+  std::vector<Preset> saved;
+  std::vector<Script::Step> steps = {
+      [&] {
+        shownFirst = text();
+        itemsFirst = count();
+        // The second name, 外周, as a click in the list chooses it.
+        ::SendMessageW(combo(), CB_SETCURSEL, 1, 0);
+        ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(kPresetListId, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(combo()));
+        loaded = dialog->GetControls();
+        layersEnabled = ::IsWindowEnabled(Control(ControlId::Edit11)) != FALSE;
+        ::SetWindowTextW(combo(), L"南側");
+        ::SendMessageW(Child(kPresetSaveId), BM_CLICK, 0, 0);
+        itemsAfterSave = count();
+        saved = recorder->presets;
+        ::SendMessageW(Child(kPresetDeleteId), BM_CLICK, 0, 0);
+        itemsAfterDelete = count();
+        return true;
+      },
+      End()};
+  onShow = [&] {
+    ControlState north;
+    north.ComboBox6 = 2;
+    recorder->presets = {Preset{u"北側", north}};
+    recorder->chosenPreset = u"北側";
+  };
+  if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  EXPECT_EQ(U8(shownFirst), "北側");
+  EXPECT_EQ(itemsFirst, 2);
+  EXPECT_EQ(loaded.ComboBox6, 4);
+  EXPECT_EQ(loaded.ComboBox7, 3);
+  EXPECT_TRUE(loaded.CheckBox12);
+  EXPECT_TRUE(layersEnabled);
+  EXPECT_EQ(itemsAfterSave, 3);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[1].name, u"南側");
+  EXPECT_EQ(saved[1].values.ComboBox6, 4);
+  EXPECT_EQ(itemsAfterDelete, 2);
+  EXPECT_EQ(recorder->presets.size(), 1u);
 }
 
 // The keyboard reaches the preview button after Cancel; pressed there, it
