@@ -12,8 +12,10 @@
 //                                as above; a preset's lines stand together, in
 //                                the order of the saved presets
 //
-// A preset's name is the text between "Preset." and the last "." of the key;
-// a control the file does not give for it takes its default.
+// A preset's name is the text between "Preset." and the last "." of the key
+// (IsPresetName: no blanks at its ends, no control character); a control the
+// file does not give for it takes its default. A "Preset." line without such
+// a name, or of a control no preset keeps, is a line of an unknown key.
 // Later versions only add keys; a key never changes its meaning, so any
 // version's file (a whole number from 1 on, of any size; blanks after it are
 // ignored) is read for the keys this program knows. A file whose first line
