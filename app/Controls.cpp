@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -113,6 +114,14 @@ struct Row {
   // Does nothing unless the check box is on.
   Row&& EnabledBy(ControlId box) && {
     info.enabledBy = box;
+    info.enabledByLast = box;
+    return std::move(*this);
+  }
+  // Does nothing unless one of the lists first..last has one of the items selected.
+  Row&& EnabledBy(ControlId first, ControlId last, std::initializer_list<int> items) && {
+    info.enabledBy = first;
+    info.enabledByLast = last;
+    for (const int item : items) info.enablingItems |= uint32_t{1} << item;
     return std::move(*this);
   }
   Row&& Reads(Reading how) && {
@@ -140,8 +149,20 @@ struct Row {
 Row List(ControlId id, int32_t ControlState::*field, std::u16string_view name,
          std::u16string_view caption, Items items, int32_t count) {
   Row r;
-  r.info = {id, ControlKind::List, name, caption, u"", u"", std::move(items), count, 0, false,
-            -1, ControlId::Count};
+  r.info = {id,
+            ControlKind::List,
+            name,
+            caption,
+            u"",
+            u"",
+            std::move(items),
+            count,
+            0,
+            false,
+            -1,
+            ControlId::Count,
+            ControlId::Count,
+            0};
   r.index = field;
   return r;
 }
@@ -149,8 +170,20 @@ Row Edit(ControlId id, std::u16string ControlState::*field, std::u16string_view 
          std::u16string_view caption, std::u16string_view unit, std::u16string_view note,
          int32_t maxLength, bool ime) {
   Row r;
-  r.info = {id, ControlKind::Edit, name, caption, unit, note, {}, 0, maxLength, ime,
-            -1, ControlId::Count};
+  r.info = {id,
+            ControlKind::Edit,
+            name,
+            caption,
+            unit,
+            note,
+            {},
+            0,
+            maxLength,
+            ime,
+            -1,
+            ControlId::Count,
+            ControlId::Count,
+            0};
   r.text = field;
   return r;
 }
@@ -158,15 +191,40 @@ Row Radio(ControlId id, int32_t ControlState::*field, std::u16string_view name,
           std::u16string_view caption, Items items) {
   const auto n = static_cast<int32_t>(items.size());
   Row r;
-  r.info = {id, ControlKind::Radio, name, caption, u"", u"", std::move(items), n, 0, false,
-            -1, ControlId::Count};
+  r.info = {id,
+            ControlKind::Radio,
+            name,
+            caption,
+            u"",
+            u"",
+            std::move(items),
+            n,
+            0,
+            false,
+            -1,
+            ControlId::Count,
+            ControlId::Count,
+            0};
   r.index = field;
   return r;
 }
 Row Check(ControlId id, bool ControlState::*field, std::u16string_view name,
           std::u16string_view caption) {
   Row r;
-  r.info = {id, ControlKind::Check, name, caption, u"", u"", {}, 0, 0, false, -1, ControlId::Count};
+  r.info = {id,
+            ControlKind::Check,
+            name,
+            caption,
+            u"",
+            u"",
+            {},
+            0,
+            0,
+            false,
+            -1,
+            ControlId::Count,
+            ControlId::Count,
+            0};
   r.flag = field;
   return r;
 }
@@ -174,6 +232,13 @@ Row Check(ControlId id, bool ControlState::*field, std::u16string_view name,
 using S = ControlState;
 using D = DimOptions;
 using I = ControlId;
+
+// The items of the tier kinds and of the dimension form that bring other
+// controls in.
+constexpr int kTierCentres = 2;   // 芯
+constexpr int kTierWalls = 3;     // 壁芯
+constexpr int kTierOpenings = 4;  // 開口
+constexpr int kRunningForm = 1;   // 累進
 
 // One row per control, in the dialog's keyboard order. The further options
 // come after the base dialog's controls and have no .dat line (the .ini file
@@ -291,8 +356,10 @@ std::vector<Row> MakeRows() {
                         {u"なし", u"取得点", u"芯", u"壁芯", u"開口"}, 5)
         .Initially(k == 0 ? u"1" : u"0").Needs(15 + k, tierMessages[k])
         .Gives(tierKindOptions[k]));
+    // The picked points take no layers: only the kinds that read lines do.
     rows.push_back(Edit(tierLayers[k], tierLayerStates[k], tierRows[k][2], u"画層", u"",
                         u"（空欄：全画層）", 64, true)
+        .EnabledBy(tierKinds[k], tierKinds[k], {kTierCentres, kTierWalls, kTierOpenings})
         .Gives(tierLayerOptions[k]));
   }
   rows.push_back(Edit(I::Edit15, &S::Edit15, u"Edit15", u"段の間隔", u"図寸mm", u"", 16, false)
@@ -300,6 +367,7 @@ std::vector<Row> MakeRows() {
       .Gives(&D::TierGap));
   rows.push_back(Edit(I::Edit16, &S::Edit16, u"Edit16", u"壁厚の上限", u"実寸mm", u"", 16, false)
       .Initially(u"350").Reads(Reading::Typed).Needs(20, u"壁厚の上限　を入力して下さい", 0, false)
+      .EnabledBy(I::ComboBox6, I::ComboBox9, {kTierWalls, kTierOpenings})
       .Gives(&D::WallThicknessMax));
   rows.push_back(Check(I::CheckBox12, &S::CheckBox12, u"CheckBox12", u"外周寸法（4方向）")
       .Initially(u"0").Gives(&D::AllSides));
@@ -307,7 +375,8 @@ std::vector<Row> MakeRows() {
                       {u"直列", u"累進"}, 2)
       .Initially(u"0").Needs(21, u"寸法の形式を指定して下さい").Gives(&D::DimensionForm));
   rows.push_back(Check(I::CheckBox13, &S::CheckBox13, u"CheckBox13", u"起点に0を記入")
-      .Initially(u"0").Gives(&D::RunningZeroAtBase));
+      .Initially(u"0").EnabledBy(I::ComboBox10, I::ComboBox10, {kRunningForm})
+      .Gives(&D::RunningZeroAtBase));
   return rows;
 }
 // clang-format on
@@ -549,14 +618,34 @@ bool RangePicksEnabled(const DialogMode& mode) { return !mode.indicatedPoints; }
 
 bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode) {
   if (IsRangePick(id) && !RangePicksEnabled(mode)) return false;
-  const ControlId box = Info(id).enabledBy;
-  return box == ControlId::Count || *CheckField(s, box);
+  const ControlInfo& info = Info(id);
+  if (info.enabledBy == ControlId::Count) return true;
+  for (auto n = static_cast<int>(info.enabledBy); n <= static_cast<int>(info.enabledByLast); ++n) {
+    const auto by = static_cast<ControlId>(n);
+    if (const bool* box = CheckField(s, by)) {
+      if (*box) return true;
+    } else {
+      const int32_t item = *IndexField(s, by);
+      if (item >= 0 && item < 32 && (info.enablingItems >> item & 1u) != 0) return true;
+    }
+  }
+  return false;
+}
+
+bool StandsBesideThePrevious(ControlId id) {
+  const auto& order = TabOrder();
+  const auto at = std::find(order.begin(), order.end(), id);
+  if (at == order.begin() || at == order.end()) return false;
+  const ControlId previous = *(at - 1);
+  const ControlInfo& info = Info(id);
+  return info.enabledBy == previous && info.enabledByLast == previous &&
+         Info(previous).kind == ControlKind::List;
 }
 
 ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode) {
   if (IsEnabled(id, s, mode)) return id;
-  const ControlId box = Info(id).enabledBy;
-  return box != ControlId::Count && IsEnabled(box, s, mode) ? box : id;
+  const ControlId by = Info(id).enabledBy;
+  return by != ControlId::Count && IsEnabled(by, s, mode) ? by : id;
 }
 
 std::u16string CaptionFor(ControlId id, std::u16string_view directionArg) {

@@ -167,9 +167,14 @@ struct ControlInfo {
   // Its line in the .dat file (0-based; lines 0 and 1 are the window's
   // place), or -1 for a further option, kept in the .ini file by its name.
   int32_t datLine;
-  // The check box without which it does nothing (it stands under it), or
-  // ControlId::Count when it always counts.
+  // The control without which it does nothing, or ControlId::Count when it
+  // always counts: a check box that must be on (the control stands under it),
+  // or a list whose selected item must be one of enablingItems. With
+  // enabledByLast after it, any of the lists from enabledBy to enabledByLast
+  // (in ControlId order) brings it in.
   ControlId enabledBy;
+  ControlId enabledByLast;
+  uint32_t enablingItems;  // lists: bit i set when item i brings it in
 };
 
 // Whether the control is one of the options beyond the base dialog.
@@ -185,6 +190,10 @@ bool IsRangePick(ControlId id);
 bool IsEnabled(ControlId id, const ControlState& s, const DialogMode& mode);
 // The same for GroupBox1, the frame of the range picks.
 bool RangePicksEnabled(const DialogMode& mode);
+// Whether the control stands on the row of the one before it in the Tab
+// order: that list alone brings it in (a tier's layers beside its kind, the
+// running form's 0 beside the form), so the two read as one row of a table.
+bool StandsBesideThePrevious(ControlId id);
 // Where the focus goes for a control: itself, or when it does nothing the
 // check box that would bring it in (a failed OK check may name a disabled one).
 ControlId FocusableFor(ControlId id, const ControlState& s, const DialogMode& mode);

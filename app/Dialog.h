@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Controls.h"
@@ -43,6 +44,21 @@ class DialogEvents {
   virtual std::optional<WindowPlace> PreviewPlace() const { return std::nullopt; }
   // Remembers the preview window's size and place when it closes.
   virtual void SavePreviewPlace(const WindowPlace&) {}
+  // The presets (Presets.h) the user can load: the saved ones, then the
+  // built-in ones; and the one the launcher chose (empty: none).
+  virtual std::vector<std::u16string> PresetNames() const { return {}; }
+  virtual std::u16string ChosenPreset() const { return {}; }
+  // The controls with the tier table of the preset called name; none when
+  // there is no such preset.
+  virtual std::optional<ControlState> LoadPreset(const ControlState&, std::u16string_view) {
+    return std::nullopt;
+  }
+  // Keeps the tier table of these controls as the preset called name (saved
+  // with the settings on OK); false, with nothing kept, for a name that can
+  // name no preset (IsPresetName).
+  virtual bool SavePreset(const ControlState&, std::u16string_view) { return false; }
+  // Forgets the saved preset called name; false when none is saved so.
+  virtual bool DeletePreset(std::u16string_view) { return false; }
 };
 
 enum class MessageKind {

@@ -1,11 +1,14 @@
 #include "IniFile.h"
 
+#include <algorithm>
+
 #include "MyFunc.h"
 
 namespace {
 
 constexpr std::u16string_view kHeaderStart = u"# kz47 ini ";
 constexpr std::u16string_view kPreviewKey = u"PreviewWindow";
+constexpr std::u16string_view kPresetKey = u"Preset.";
 
 // Decimal digits with an optional "-", within 32 bits; nothing else.
 std::optional<int32_t> StrictInt(std::u16string_view s) {
@@ -101,6 +104,34 @@ std::optional<ControlId> MoreOptionByName(std::u16string_view name) {
   return std::nullopt;
 }
 
+// A preset's line: its name and the control of the key ("Preset.外周.ComboBox6").
+struct PresetKey {
+  std::u16string_view name;
+  ControlId id;
+};
+
+std::optional<PresetKey> ParsePresetKey(std::u16string_view key) {
+  if (key.substr(0, kPresetKey.size()) != kPresetKey) return std::nullopt;
+  key.remove_prefix(kPresetKey.size());
+  const size_t dot = key.rfind(u'.');
+  if (dot == std::u16string_view::npos) return std::nullopt;
+  const std::u16string_view name = key.substr(0, dot);
+  const auto id = ControlByName(key.substr(dot + 1));
+  const auto kept = PresetControls();
+  if (!IsPresetName(name) || !id || std::find(kept.begin(), kept.end(), *id) == kept.end()) {
+    return std::nullopt;
+  }
+  return PresetKey{name, *id};
+}
+
+// The preset of that name in the list, added with the defaults when it is new.
+Preset& PresetNamed(std::vector<Preset>& presets, std::u16string_view name) {
+  for (Preset& p : presets) {
+    if (p.name == name) return p;
+  }
+  return presets.emplace_back(Preset{std::u16string(name), {}});
+}
+
 }  // namespace
 
 bool ApplyIniLines(const std::vector<std::u16string>& lines, ControlState& s, IniExtras& extras) {
@@ -118,6 +149,9 @@ bool ApplyIniLines(const std::vector<std::u16string>& lines, ControlState& s, In
       if (const auto place = ParsePlace(value)) extras.previewPlace = place;
     } else if (const auto id = MoreOptionByName(key)) {
       ApplyValue(*id, value, s);
+    } else if (const auto preset = ParsePresetKey(key)) {
+      // A value the control does not take leaves the preset's default.
+      ApplyValue(preset->id, value, PresetNamed(extras.presets, preset->name).values);
     } else {
       extras.unknownLines.push_back(line);
     }
@@ -133,6 +167,12 @@ std::vector<std::u16string> IniLines(const ControlState& s, const IniExtras& ext
   }
   if (extras.previewPlace) {
     lines.push_back(std::u16string(kPreviewKey) + u"=" + PlaceText(*extras.previewPlace));
+  }
+  for (const Preset& preset : extras.presets) {
+    for (const ControlId id : PresetControls()) {
+      lines.push_back(std::u16string(kPresetKey) + preset.name + u"." +
+                      std::u16string(Info(id).name) + u"=" + ValueText(id, preset.values));
+    }
   }
   lines.insert(lines.end(), extras.unknownLines.begin(), extras.unknownLines.end());
   return lines;

@@ -7,7 +7,15 @@
 //   CheckBox10=1                 a further option by its control name: a check
 //   Edit9=12.5                   box 0 or 1, an edit its text exactly as typed
 //   PreviewWindow=800,50,640,480 the preview window's left, top, width, height
+//   Preset.外周.ComboBox6=4      a preset (Presets.h): "Preset.", its name, ".",
+//   Preset.外周.Edit11=0-2,壁     and one of the controls it keeps with its value
+//                                as above; a preset's lines stand together, in
+//                                the order of the saved presets
 //
+// A preset's name is the text between "Preset." and the last "." of the key
+// (IsPresetName: no blanks at its ends, no control character); a control the
+// file does not give for it takes its default. A "Preset." line without such
+// a name, or of a control no preset keeps, is a line of an unknown key.
 // Later versions only add keys; a key never changes its meaning, so any
 // version's file (a whole number from 1 on, of any size; blanks after it are
 // ignored) is read for the keys this program knows. A file whose first line
@@ -25,6 +33,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Presets.h"
 
 inline constexpr std::u16string_view kIniHeader = u"# kz47 ini 1";
 
@@ -40,6 +49,7 @@ struct WindowPlace {
 // What the file holds besides the further options' states.
 struct IniExtras {
   std::optional<WindowPlace> previewPlace;
+  std::vector<Preset> presets;               // the saved ones, in their order
   std::vector<std::u16string> unknownLines;  // kept and written back
   bool operator==(const IniExtras&) const = default;
 };

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "MyFunc.h"
 #include "Svg.h"
@@ -90,7 +92,8 @@ ScriptAction RunScriptLine(std::u16string_view line, ControlState& state, std::u
   constexpr std::u16string_view kSet = u"set ";
   if (line.substr(0, kSet.size()) != kSet) {
     error = u"unknown command: " + Echo(line) +
-            u" (use y, n, set NAME VALUE, preview FILE, drop X Y, add X Y or undo)";
+            u" (use y, n, set NAME VALUE, preview FILE, drop X Y, add X Y, undo, preset save NAME"
+            u" or preset load NAME)";
     return ScriptAction::None;
   }
   std::u16string_view rest = line.substr(kSet.size());
@@ -208,6 +211,20 @@ bool ParseShapeCommand(std::u16string_view line, ShapeEdit& edit, PreviewPoint& 
   return true;
 }
 
+bool ParsePresetCommand(std::u16string_view line, PresetCommand& command, std::u16string& name) {
+  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  line = TrimLeading(line);
+  for (const auto& [word, meaning] :
+       {std::pair{std::u16string_view(u"preset save "), PresetCommand::Save},
+        std::pair{std::u16string_view(u"preset load "), PresetCommand::Load}}) {
+    if (line.substr(0, word.size()) != word) continue;
+    command = meaning;
+    name = TrimSpaces(line.substr(word.size()));
+    return true;
+  }
+  return false;
+}
+
 ScriptAction RunScriptCommand(std::string_view line, ControlState& state, DialogEvents& events,
                               std::u16string& error) {
   error.clear();
@@ -222,6 +239,18 @@ ScriptAction RunScriptCommand(std::string_view line, ControlState& state, Dialog
   // As Ctrl+Z in the preview: the last drop or add taken back; nothing when none is left.
   if (TrimSpaces(std::u16string_view(text)) == u"undo") {
     events.UndoLastShaping();
+    return ScriptAction::None;
+  }
+  PresetCommand preset = PresetCommand::Save;
+  std::u16string name;
+  if (ParsePresetCommand(text, preset, name)) {
+    if (preset == PresetCommand::Save) {
+      if (!events.SavePreset(state, name)) error = u"invalid preset name: \"" + Echo(name) + u"\"";
+    } else if (const std::optional<ControlState> loaded = events.LoadPreset(state, name)) {
+      state = *loaded;
+    } else {
+      error = u"no preset named \"" + Echo(name) + u"\"";
+    }
     return ScriptAction::None;
   }
   ShapeEdit edit = ShapeEdit::Drop;

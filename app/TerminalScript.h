@@ -9,6 +9,9 @@
 //   drop X Y          leaves the measured point nearest to the drawing
 //                     position (X, Y) out of this run's chain
 //   add X Y           measures the offered point nearest to (X, Y)
+//   undo              takes back the last drop or add
+//   preset save NAME  keeps the tier table as the preset NAME (saved on OK)
+//   preset load NAME  sets the tier table from the preset NAME
 //   # ...             a comment; blank lines are ignored too
 // Blanks before a command are ignored. A script is UTF-8 (a byte-order mark
 // at its start is ignored); only the FILE of a preview line is bytes, handed
@@ -47,11 +50,16 @@ bool ParsePreviewCommand(std::string_view line, std::string& file);
 bool ParseShapeCommand(std::u16string_view line, ShapeEdit& edit, PreviewPoint& at,
                        std::u16string& error);
 
+enum class PresetCommand { Save, Load };
+// "preset save NAME" or "preset load NAME": true for a line that starts so,
+// with the name (blanks around it dropped).
+bool ParsePresetCommand(std::u16string_view line, PresetCommand& command, std::u16string& name);
+
 // Carries out one line of a script for a run, as read (bytes): the lines
 // RunScriptBytes takes, "preview FILE" (the picture of the current settings,
 // written through a temporary file; an existing FILE that is not a plain
-// file is an error), "drop X Y" and "add X Y" (through events, on the
-// controls as state holds them). Errors as RunScriptLine: a line in error
+// file is an error), "drop X Y", "add X Y", "undo" and the preset commands
+// (through events, on the controls as state holds them). Errors as RunScriptLine: a line in error
 // sets error and changes nothing.
 ScriptAction RunScriptCommand(std::string_view line, ControlState& state, DialogEvents& events,
                               std::u16string& error);

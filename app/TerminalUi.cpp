@@ -51,7 +51,10 @@ ControlId StopControl(int stop) { return TabOrder()[stop]; }
 
 // Rows that belong to the row above them (the frame's boxes, an option's
 // value under its check box) stand a little in.
-bool IsIndented(ControlId id) { return IsRangePick(id) || Info(id).enabledBy != ControlId::Count; }
+bool IsIndented(ControlId id) {
+  const ControlId by = Info(id).enabledBy;
+  return IsRangePick(id) || (by != ControlId::Count && Info(by).kind == ControlKind::Check);
+}
 
 // How a control row shows focus: a marker before it and its field inverted.
 struct Look {
@@ -435,6 +438,37 @@ TerminalUi::Row TerminalUi::CheckRow(ControlId id, bool focused) const {
   return row;
 }
 
+// A control after the list on its row: an edit's caption and field (its
+// caret, when focused, counted from the row's start), or a check box.
+void TerminalUi::AppendBeside(Row& row, ControlId id, bool focused, int& caretCol) const {
+  const ControlInfo& info = Info(id);
+  const std::u16string caption = CaptionFor(id, mode_.directionArg);
+  std::string text = std::string(focused ? " ▶" : "  ");
+  int width = row.width + 2;
+  if (info.kind == ControlKind::Edit) {
+    const std::u16string_view value = *TextField(state_, id);
+    const int field = std::min<int>(info.maxLength, kEditFieldColumns);
+    size_t start = 0;
+    text += Out(caption) + " " + (focused ? kInverse : "");
+    width += DisplayWidth(caption) + 1;
+    if (focused) {
+      const size_t caret = std::min(cursor_, value.size());
+      start = FirstShown(value, caret, field);
+      caretCol = width + 1 + DisplayWidth(value.substr(start, caret - start));
+    }
+    const std::u16string_view shown = FitColumns(value.substr(start), field);
+    text += (start > 0 ? "…" : "[") + PadColumns(shown, field) +
+            (start + shown.size() < value.size() ? "…" : "]") + (focused ? kReset : "");
+    width += field + 2;
+  } else {
+    text += std::string(focused ? kInverse : "") + (*CheckField(state_, id) ? "[x]" : "[ ]") +
+            (focused ? kReset : "") + " " + Out(caption);
+    width += 4 + DisplayWidth(caption);
+  }
+  row.text += IsEnabled(id, state_, mode_) ? text : kDim + text + kReset;
+  row.width = width;
+}
+
 TerminalUi::Row TerminalUi::ButtonsRow() const {
   const bool okFocused = focus_ == kButtonOk;
   const bool cancelFocused = focus_ == kButtonCancel;
@@ -465,6 +499,12 @@ std::vector<TerminalUi::Row> TerminalUi::ContentRows(int& focusRow, int& caretCo
     // The further options follow the base ones under a heading of their own.
     if (IsMoreOption(id) && (stop == 0 || !IsMoreOption(StopControl(stop - 1)))) {
       rows.push_back(Row{"  " + Out(kMoreOptionsCaption), 2 + DisplayWidth(kMoreOptionsCaption)});
+    }
+    // A tier's layers stand on its kind's row, as in a table.
+    if (!rows.empty() && StandsBesideThePrevious(id)) {
+      AppendBeside(rows.back(), id, focused, caretCol);
+      if (focused) focusRow = static_cast<int>(rows.size()) - 1;
+      continue;
     }
     Row row;
     switch (Info(id).kind) {

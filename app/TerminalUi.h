@@ -89,6 +89,7 @@ class TerminalUi {
   Row EditRow(ControlId id, bool focused, int& caretCol) const;
   Row RadioRow(ControlId id, bool focused) const;
   Row CheckRow(ControlId id, bool focused) const;
+  void AppendBeside(Row& row, ControlId id, bool focused, int& caretCol) const;
   Row ButtonsRow() const;
   void ScrollTo(const std::vector<Row>& rows, int focusRow, int bodyHeight);
   std::string HelpLine(int width) const;

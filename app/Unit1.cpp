@@ -53,11 +53,12 @@ std::u16string MissingExchangeNote(const std::u16string& file) {
 }
 
 TForm1::TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath,
-               std::u16string directionArg)
+               std::u16string directionArg, std::u16string presetArg)
     : dialog_(dialog),
       firstArg_(std::move(firstArg)),
       programPath_(std::move(programPath)),
-      directionArg_(std::move(directionArg)) {}
+      directionArg_(std::move(directionArg)),
+      presetArg_(std::move(presetArg)) {}
 
 TForm1::~TForm1() = default;
 
@@ -96,6 +97,47 @@ void TForm1::FormShow() {
   dialog_.SetTextKindItems(BuildTextKindItems(*JG));
   OpenSettings();
   dialog_.SetPosition(Fmx, Fmy);
+  if (presetArg_.empty()) return;
+  chosenPreset_ = FindPreset(iniExtras_.presets, presetArg_);
+  if (!chosenPreset_) {
+    // A launcher that names no preset would draw with tiers nobody chose.
+    dialog_.ShowMessage(UnknownPresetMessage(presetArg_), MessageKind::Error);
+    Close();
+    return;
+  }
+  ordinaryControls_ = dialog_.GetControls();
+  ControlState shown = *ordinaryControls_;
+  CopyPresetControls(chosenPreset_->values, shown);
+  dialog_.SetControls(shown);
+}
+
+std::vector<std::u16string> TForm1::PresetNames() const {
+  return ::PresetNames(iniExtras_.presets);
+}
+
+std::optional<ControlState> TForm1::LoadPreset(const ControlState& controls,
+                                               std::u16string_view name) {
+  const std::optional<Preset> preset = FindPreset(iniExtras_.presets, name);
+  if (!preset) return std::nullopt;
+  ControlState loaded = controls;
+  CopyPresetControls(preset->values, loaded);
+  return loaded;
+}
+
+bool TForm1::SavePreset(const ControlState& controls, std::u16string_view name) {
+  if (!IsPresetName(name)) return false;
+  StorePreset(iniExtras_.presets, name, controls);
+  return true;
+}
+
+bool TForm1::DeletePreset(std::u16string_view name) {
+  return RemovePreset(iniExtras_.presets, name);
+}
+
+ControlState TForm1::SavedControls() const {
+  ControlState saved = dialog_.GetControls();
+  if (ordinaryControls_) CopyPresetControls(*ordinaryControls_, saved);
+  return saved;
 }
 
 void TForm1::Button1Click() {
@@ -130,6 +172,13 @@ void TForm1::Close() {
 
 void TForm1::FormClose() {
   if (OKflag) {
+    if (chosenPreset_) {
+      // The tier table goes back to its preset only when it changed, so a
+      // built-in preset used as it is stays out of the file.
+      Preset now = *chosenPreset_;
+      CopyPresetControls(dialog_.GetControls(), now.values);
+      if (!(now == *chosenPreset_)) StorePreset(iniExtras_.presets, presetArg_, now.values);
+    }
     RunGaibuProc();
     dialog_.GetPosition(Fmx, Fmy);
     SaveSettings();
@@ -318,7 +367,7 @@ void TForm1::SaveDatFile() {
   // the last good settings for the next run, and the user is told.
   FailedSave failed{DatFile, {}};
   if (!SaveSettingsLines(
-          DatFile, [this] { return SettingsLines(Fmx, Fmy, dialog_.GetControls()); }, failed)) {
+          DatFile, [this] { return SettingsLines(Fmx, Fmy, SavedControls()); }, failed)) {
     DatSaveError = DatFile + u": " + failed.reason;
     saveReport_.settings.push_back(std::move(failed));
   }
@@ -406,7 +455,7 @@ void TForm1::SaveIniFile() {
   } else {
     // A failed save keeps the file as it was.
     saved = SaveSettingsLines(
-        IniFile, [this] { return IniLines(dialog_.GetControls(), iniExtras_); }, failed);
+        IniFile, [this] { return IniLines(SavedControls(), iniExtras_); }, failed);
   }
   if (!saved) {
     IniSaveError = IniFile + u": " + failed.reason;

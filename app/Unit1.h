@@ -14,6 +14,7 @@
 #include "Engine.h"
 #include "IniFile.h"
 #include "JwwGaibu.h"
+#include "Presets.h"
 #include "Preview.h"
 #include "SettingsFile.h"
 #include "Shaping.h"
@@ -69,9 +70,11 @@ class TForm1 : public DialogEvents {
   // programPath: the program file's full path; empty asks the system for the
   // running program's own file. firstArg: the first command-line argument
   // (mode); directionArg: the second (the chain's direction, see
-  // DirectionFromArgument).
+  // DirectionFromArgument); presetArg: the third (a preset's name, whose tier
+  // table the dialog shows and OK keeps in the preset, leaving the ordinary
+  // settings' tier table as it was; empty: none).
   TForm1(Dialog& dialog, std::u16string firstArg, std::u16string programPath = {},
-         std::u16string directionArg = {});
+         std::u16string directionArg = {}, std::u16string presetArg = {});
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -93,6 +96,12 @@ class TForm1 : public DialogEvents {
   void UndoLastShaping() override { PointShaping.Undo(); }
   std::optional<WindowPlace> PreviewPlace() const override { return iniExtras_.previewPlace; }
   void SavePreviewPlace(const WindowPlace& place) override;
+  std::vector<std::u16string> PresetNames() const override;
+  std::u16string ChosenPreset() const override { return presetArg_; }
+  std::optional<ControlState> LoadPreset(const ControlState& controls,
+                                         std::u16string_view name) override;
+  bool SavePreset(const ControlState& controls, std::u16string_view name) override;
+  bool DeletePreset(std::u16string_view name) override;
 
   void FormClose();
   // Gathers the options from the controls and runs the engine on JG. A
@@ -143,6 +152,14 @@ class TForm1 : public DialogEvents {
   std::u16string firstArg_;
   std::u16string programPath_;
   std::u16string directionArg_;
+  std::u16string presetArg_;
+  // With a preset argument: the preset as the run found it, and the tier
+  // table of the ordinary settings, which the saves keep.
+  std::optional<Preset> chosenPreset_;
+  std::optional<ControlState> ordinaryControls_;
+  // What the settings files get: the controls, with the ordinary tier table
+  // when a preset was chosen.
+  ControlState SavedControls() const;
   // The engine's options from these controls and the direction argument;
   // none when the argument names no direction.
   std::optional<DimOptions> OptionsFor(const ControlState& controls) const;

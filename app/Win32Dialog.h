@@ -28,6 +28,11 @@ inline constexpr int kGroupBox1Id = 92;    // frame around CheckBox5..CheckBox9
 inline constexpr int kPreviewId = 93;      // opens the preview window
 inline constexpr int kMoreOptionsId = 94;  // frame around CheckBox10 and the later options
 inline constexpr int kPointsLineId = 95;   // what the settings measure (DialogEvents::PointsLine)
+// The row of presets above the tier table: the names (typed or chosen; a
+// choice loads the preset into the table), save under the name, delete it.
+inline constexpr int kPresetListId = 96;
+inline constexpr int kPresetSaveId = 97;
+inline constexpr int kPresetDeleteId = 98;
 
 // The control itself; for a radio group, its frame.
 constexpr int ControlWindowId(ControlId id) { return 100 + 16 * static_cast<int>(id); }

@@ -29,10 +29,10 @@ struct Box {
 
 // The base dialog is 518 wide; the further options stand in a panel of
 // their own to its right, so every base control keeps its place.
-constexpr int kClientWidth = 518 + 240;
+constexpr int kClientWidth = 518 + 300;
 constexpr int kClientHeight = 456;
 constexpr Box kUpperPanel = {0, 0, 518, 415};
-constexpr Box kMorePanel = {518, 0, 240, 415};
+constexpr Box kMorePanel = {518, 0, 300, 415};
 constexpr Box kLowerPanel = {0, 415, kClientWidth, 41};
 
 constexpr COLORREF kBackColor = RGB(192, 220, 192);
@@ -102,47 +102,93 @@ constexpr Box kButton2 = {100, 415 + 4, 130, 35};
 constexpr Box kPreviewButton = {241, 415 + 4, 110, 35};
 constexpr std::u16string_view kPreviewCaption = u"プレビュー(&P)";
 
-constexpr int kUnitWidth = 48;  // "図寸mm"
+constexpr int kUnitWidth = 48;        // "図寸mm"
+constexpr int kPresetNameLimit = 32;  // UTF-16 code units
 
 // The further options and the frame around them, as high as what it holds,
-// with the line of what the settings measure under them.
+// with the row of presets above the tier table and the line of what the
+// settings measure under them.
 struct MoreLayout {
   std::vector<Place> places;
+  Box presetLabel, presetList, presetSave, presetDelete;
   Box pointsLine;
   Box frame;
 };
 
+constexpr std::u16string_view kPresetCaption = u"プリセット";
+constexpr std::u16string_view kPresetSaveCaption = u"登録";
+constexpr std::u16string_view kPresetDeleteCaption = u"削除";
+
+// A label's width in design pixels, a little more than the dialog's font
+// draws it: a full-width character a little wider than the font is high.
+int LabelWidth(std::u16string_view text) {
+  int w = 4;
+  for (const char16_t c : text) w += c < 0x80 ? 7 : kFontHeight + 2;
+  return w;
+}
+
 // The further options laid out from the model, in Tab order from the top of
-// their frame: a check box a row, an edit right-aligned with its unit after
+// their frame: a check box a row; an edit right-aligned with its unit after
 // it and its label at its left (against the edit when it belongs to the check
-// box above it, else from the frame's left, a row of its own), a list under
-// its label, a radio group as a frame.
+// box above it, else from the frame's left); a list after its label, and on
+// its row what it alone brings in (the tier table: a row per tier, its kind
+// and its layers); a radio group as a frame.
 MoreLayout LayOutMoreOptions() {
   const Box frame = {kMorePanel.x + 4, 4, kMorePanel.w - 8, 0};
   const int left = frame.x + 8;
   const int width = frame.w - 16;
+  const int right = left + width;
   MoreLayout layout;
   int y = frame.y + 18;  // below the frame's caption
   for (const ControlId id : TabOrder()) {
     if (!IsMoreOption(id)) continue;
-    switch (Info(id).kind) {
+    const ControlInfo& info = Info(id);
+    if (id == ControlId::ComboBox6) {
+      // The presets keep the tier table: their row heads it.
+      y += 4;
+      layout.presetLabel = {left, y + (24 - kLabelHeight) / 2, LabelWidth(kPresetCaption),
+                            kLabelHeight};
+      const int listLeft = left + LabelWidth(kPresetCaption) + 4;
+      layout.presetDelete = {right - 48, y, 48, 24};
+      layout.presetSave = {right - 100, y, 48, 24};
+      layout.presetList = {listLeft, y, right - 104 - listLeft, 24};
+      y += 28;
+    }
+    if (!layout.places.empty() && StandsBesideThePrevious(id)) {
+      const Place& list = layout.places.back();
+      const int x = list.box.x + list.box.w + 4;
+      if (info.kind == ControlKind::Edit) {
+        const int editLeft = x + LabelWidth(info.caption) + 4;
+        layout.places.push_back(
+            {id, {editLeft, list.box.y, right - editLeft, 24}, LabelSide::Left, x, 0});
+      } else {
+        layout.places.push_back(
+            {id, {x + 4, list.box.y + 3, right - x - 4, 17}, LabelSide::None, 0, 0});
+      }
+      continue;
+    }
+    switch (info.kind) {
       case ControlKind::Check:
         layout.places.push_back({id, {left, y, width, 17}, LabelSide::None, 0, 0});
         y += 22;
         break;
       case ControlKind::Edit: {
-        const int x = left + width - kUnitWidth - 3 - 57;
-        const bool belongs = Info(id).enabledBy != ControlId::Count;
+        const int x = right - kUnitWidth - 3 - 57;
+        const bool belongs =
+            info.enabledBy != ControlId::Count && Info(info.enabledBy).kind == ControlKind::Check;
         if (!belongs && !layout.places.empty()) y += 4;
         layout.places.push_back(
             {id, {x, y, 57, 24}, belongs ? LabelSide::Left : LabelSide::Before, left, kUnitWidth});
         y += 28;
         break;
       }
-      case ControlKind::List:
-        layout.places.push_back({id, {left, y + kLabelHeight, width, 24}, LabelSide::Above, 0, 0});
-        y += kLabelHeight + 28;
+      case ControlKind::List: {
+        // The tier kinds in one column, whatever their labels.
+        const int x = left + std::max(LabelWidth(info.caption), 40) + 4;
+        layout.places.push_back({id, {x, y, 72, 24}, LabelSide::Before, left, 0});
+        y += 26;
         break;
+      }
       case ControlKind::Radio:
         layout.places.push_back({id, {left, y, width, 41}, LabelSide::None, 0, 0});
         y += 45;
@@ -325,6 +371,7 @@ class Win32Dialog final : public Dialog {
 
     if (events_) events_->FormShow();
     if (hwnd_ && !ended_) {
+      FillPresetNames(events_->ChosenPreset());
       // The first picture already tells what the settings measure.
       ::KillTimer(hwnd_, kPointsLineTimer);
       ShowPointsLine();
@@ -344,6 +391,10 @@ class Win32Dialog final : public Dialog {
         }
         if (code == EN_CHANGE) {
           RefuseControlCharacters(id);
+          return TRUE;
+        }
+        if (id >= kPresetListId && id <= kPresetDeleteId) {
+          if (events_ && !ended_) HandlePresetCommand(id, code);
           return TRUE;
         }
         if (code != BN_CLICKED || !events_ || ended_) return FALSE;
@@ -510,6 +561,7 @@ class Win32Dialog final : public Dialog {
     for (const ControlId id : TabOrder()) {
       const Place* place = PlaceOf(id);
       if (!place) continue;
+      if (id == ControlId::ComboBox6) CreatePresetRow();
       CreateControl(*place);
       // Frames come after what they hold, so they lie beneath it.
       if (id == ControlId::CheckBox9) {
@@ -544,6 +596,71 @@ class Win32Dialog final : public Dialog {
                              kPreviewButton, kPreviewId, font_);
     ::SetWindowSubclass(preview, &Win32Dialog::PreviewButtonProc, 0,
                         reinterpret_cast<DWORD_PTR>(this));
+  }
+
+  // Made in Tab order before the tier table it loads and saves.
+  void CreatePresetRow() {
+    AddLabel(kPresetCaption, More().presetLabel, SS_LEFTNOWORDWRAP);
+    const Box& b = More().presetList;
+    const HWND combo =
+        Add(L"COMBOBOX", u"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+            0, {b.x, b.y, b.w, b.h + 160}, kPresetListId, font_);
+    ::SendMessageW(combo, CB_LIMITTEXT, kPresetNameLimit, 0);
+    FitComboHeight(combo, Scale(b.h));
+    Add(L"BUTTON", kPresetSaveCaption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, More().presetSave,
+        kPresetSaveId, font_);
+    Add(L"BUTTON", kPresetDeleteCaption, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
+        More().presetDelete, kPresetDeleteId, font_);
+  }
+
+  // The names the run offers; text stays in the box as it was typed or chosen.
+  void FillPresetNames(const std::u16string& text) {
+    const HWND combo = ::GetDlgItem(hwnd_, kPresetListId);
+    ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    if (events_) {
+      for (const std::u16string& name : events_->PresetNames()) AddItem(combo, name);
+    }
+    ::SetWindowTextW(combo, W(text).c_str());
+  }
+
+  std::u16string PresetItem(LRESULT index) const {
+    const HWND combo = ::GetDlgItem(hwnd_, kPresetListId);
+    std::wstring item(static_cast<size_t>(::SendMessageW(combo, CB_GETLBTEXTLEN, index, 0)) + 1,
+                      L'\0');
+    item.resize(static_cast<size_t>(
+        ::SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()))));
+    return U(item);
+  }
+
+  // A name chosen from the list loads its tier table; 登録 keeps the table
+  // under the name in the box, 削除 forgets that name.
+  void HandlePresetCommand(int id, int code) {
+    const HWND combo = ::GetDlgItem(hwnd_, kPresetListId);
+    if (id == kPresetListId && code == CBN_SELCHANGE) {
+      const LRESULT index = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+      if (index == CB_ERR) return;
+      if (const auto loaded = events_->LoadPreset(ReadControls(), PresetItem(index))) {
+        WriteControls(*loaded);
+        SettingsChanged();
+      }
+      return;
+    }
+    if (code != BN_CLICKED) return;
+    const std::u16string name = EditText(combo);
+    if (id == kPresetSaveId) {
+      if (!events_->SavePreset(ReadControls(), name)) {
+        ShowMessage(u"プリセットの名前を入力して下さい", MessageKind::Plain);
+        ::SetFocus(combo);
+        return;
+      }
+      FillPresetNames(name);
+    } else if (id == kPresetDeleteId) {
+      if (!events_->DeletePreset(name)) {
+        ::MessageBeep(MB_OK);
+        return;
+      }
+      FillPresetNames(u"");
+    }
   }
 
   // The preview reads the controls as they stand each time it redraws.
@@ -705,6 +822,12 @@ class Win32Dialog final : public Dialog {
         ::SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(info.maxLength), 0);
         // Numbers only: keep the input method away from these edits.
         if (!info.imeAllowed) ::ImmAssociateContextEx(edit, nullptr, 0);
+        // A further option's note (a tier's layers: empty is every layer)
+        // stands in the empty edit, as there is no room beside it.
+        if (IsMoreOption(place.id) && info.note.size() > 2) {
+          const std::wstring cue = W(info.note.substr(1, info.note.size() - 2));
+          ::SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(cue.c_str()));
+        }
         if (place.unitWidth > 0) {
           labels.push_back(AddLabel(
               info.unit,

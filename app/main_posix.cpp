@@ -21,12 +21,13 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   // The engine reads the first argument ("1": indicated-point mode) and the
   // second (the chain's direction: none, "v" or degrees), which also names
-  // the dialog.
+  // the dialog. The third names a preset of the tier table.
   const std::u16string firstArg = argc > 1 ? MyFunc::Utf8ToUtf16(argv[1]) : std::u16string();
   const std::u16string directionArg = argc > 2 ? MyFunc::Utf8ToUtf16(argv[2]) : std::u16string();
+  const std::u16string presetArg = argc > 3 ? MyFunc::Utf8ToUtf16(argv[3]) : std::u16string();
   std::unique_ptr<TerminalDialog> dialog =
       MakeTerminalDialog(DialogModeFor(firstArg, directionArg));
-  TForm1 form(*dialog, firstArg, {}, directionArg);
+  TForm1 form(*dialog, firstArg, {}, directionArg, presetArg);
   form.Execute();
   if (dialog->ScriptFailed()) return kExitFailed;
   switch (form.Outcome()) {

@@ -28,11 +28,12 @@ std::u16string Argument(int k) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // The engine reads the first argument ("1": indicated-point mode) and the
   // second (the chain's direction: none, "v" or degrees), which also names
-  // the dialog.
+  // the dialog. The third names a preset of the tier table.
   const std::u16string firstArg = Argument(1);
   const std::u16string directionArg = Argument(2);
+  const std::u16string presetArg = Argument(3);
   std::unique_ptr<Dialog> dialog = MakeWin32Dialog(DialogModeFor(firstArg, directionArg));
-  TForm1 form(*dialog, firstArg, {}, directionArg);
+  TForm1 form(*dialog, firstArg, {}, directionArg, presetArg);
   form.Execute();
   return 0;
 }

@@ -1,5 +1,6 @@
 # The release zip for CAD users: kz47.exe, the launchers the host starts
-# (range selection and indicated points, horizontal and vertical), a readme
+# (range selection and indicated points, horizontal and vertical; the
+# exterior preset on range selection), a readme
 # and the licence. The host reads launchers and users read the readme in
 # Shift_JIS with CR LF; the sources in dist/ are UTF-8, so that they stay
 # readable in review, and are converted here with iconv (which fails on any
@@ -35,7 +36,7 @@ else()
 endif()
 
 set(kz47_dist_files readme.txt kz47_range.bat kz47_points.bat kz47_range_v.bat
-  kz47_points_v.bat)
+  kz47_points_v.bat kz47_exterior.bat)
 set(kz47_dist_out "${CMAKE_CURRENT_BINARY_DIR}/dist")
 foreach(name IN LISTS kz47_dist_files)
   configure_file("${CMAKE_CURRENT_SOURCE_DIR}/dist/${name}.in" "${kz47_dist_out}/utf8/${name}"

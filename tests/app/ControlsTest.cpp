@@ -387,16 +387,70 @@ TEST(ControlsTest, ControlsDescribeTheirLimits) {
   EXPECT_EQ(defaults.Edit9, u"10");
   EXPECT_FALSE(defaults.CheckBox11);
   EXPECT_EQ(defaults.Edit10, u"");
-  const std::vector<ControlId> tail(TabOrder().end() - 5, TabOrder().end());
+  const std::vector<ControlId> tail(TabOrder().end() - 18, TabOrder().end());
   EXPECT_EQ(tail,
-            (std::vector<ControlId>{ControlId::CheckBox9, ControlId::CheckBox10, ControlId::Edit9,
-                                    ControlId::CheckBox11, ControlId::Edit10}));
+            (std::vector<ControlId>{
+                ControlId::CheckBox9, ControlId::CheckBox10, ControlId::Edit9,
+                ControlId::CheckBox11, ControlId::Edit10, ControlId::ComboBox6, ControlId::Edit11,
+                ControlId::ComboBox7, ControlId::Edit12, ControlId::ComboBox8, ControlId::Edit13,
+                ControlId::ComboBox9, ControlId::Edit14, ControlId::Edit15, ControlId::Edit16,
+                ControlId::CheckBox12, ControlId::ComboBox10, ControlId::CheckBox13}));
   for (int n = 0; n < kControlCount; ++n) {
     EXPECT_EQ(IsMoreOption(static_cast<ControlId>(n)), n >= kDatControlCount) << n;
   }
   EXPECT_EQ(static_cast<int>(ControlId::CheckBox10), kDatControlCount);
-  EXPECT_FALSE(ControlByName(u"Edit11").has_value());
+  EXPECT_FALSE(ControlByName(u"Edit17").has_value());
   EXPECT_FALSE(ControlByName(u"").has_value());
+}
+
+// A tier's layers count only for the kinds that read lines, the wall limit
+// only while some tier looks for walls, the 0 at the base only in running
+// form; a disabled control keeps its value and sends the focus to what brings
+// it in.
+TEST(ControlsTest, TierControlsDoNothingUntilTheirKindOrFormBringsThemIn) {
+  using I = ControlId;
+  const DialogMode range;
+  const struct {
+    const char* name;
+    std::function<void(ControlState&)> set;
+    std::vector<ControlId> enabled;  // of Edit11..Edit14, Edit16, CheckBox13
+  } cases[] = {
+      {"defaults: tier 1 the picked points, the rest none", [](ControlState&) {}, {}},
+      {"tier 1 centre lines", [](ControlState& s) { s.ComboBox6 = 2; }, {I::Edit11}},
+      {"tier 2 wall centres", [](ControlState& s) { s.ComboBox7 = 3; }, {I::Edit12, I::Edit16}},
+      {"tier 4 openings", [](ControlState& s) { s.ComboBox9 = 4; }, {I::Edit14, I::Edit16}},
+      {"every kind once",
+       [](ControlState& s) {
+         s.ComboBox6 = 4;
+         s.ComboBox7 = 3;
+         s.ComboBox8 = 2;
+         s.ComboBox9 = 1;
+       },
+       {I::Edit11, I::Edit12, I::Edit13, I::Edit16}},
+      {"no tier selected", [](ControlState& s) { s.ComboBox6 = -1; }, {}},
+      {"running form", [](ControlState& s) { s.ComboBox10 = 1; }, {I::CheckBox13}},
+  };
+  const ControlId watched[] = {I::Edit11, I::Edit12, I::Edit13,
+                               I::Edit14, I::Edit16, I::CheckBox13};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlState s;
+    s.Edit11 = u"0-1";
+    c.set(s);
+    std::vector<ControlId> enabled;
+    for (const ControlId id : watched) {
+      if (IsEnabled(id, s, range)) enabled.push_back(id);
+    }
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(DeriveOptions(s).Tier1Layers, u"0-1");
+  }
+  ControlState s;
+  EXPECT_EQ(FocusableFor(I::Edit12, s, range), I::ComboBox7);
+  EXPECT_EQ(FocusableFor(I::CheckBox13, s, range), I::ComboBox10);
+  EXPECT_EQ(FocusableFor(I::Edit16, s, range), I::ComboBox6);
+  // The tier controls count in indicated-point mode too.
+  s.ComboBox6 = 2;
+  EXPECT_TRUE(IsEnabled(I::Edit11, s, DialogModeFor(u"1", u"")));
 }
 
 TEST(ControlsTest, LimitTextKeepsSurrogatePairsWhole) {

@@ -522,6 +522,70 @@ TEST_F(EndToEndTest, OnlyTheArgumentOneSelectsIndicatedPoints) {
   }
 }
 
+// A script saves the tier table under a name and loads it again; the third
+// argument chooses a preset, whose table OK keeps apart from the ordinary
+// one; a name that is no preset draws nothing.
+TEST_F(EndToEndTest, PresetsFromTheScriptAndTheThirdArgument) {
+  const auto ini = folder.path() / "kz47.ini";
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\nset ComboBox7 2\nset Edit12 X1,X2\n"
+                "preset save 北側\nset ComboBox7 0\nset Edit12 \ny\n"),
+            kEngineSteps);
+  std::string options = ReadBytes(ini);
+  EXPECT_NE(options.find("\r\nComboBox7=0\r\nEdit12=\r\n"), std::string::npos) << options;
+  EXPECT_NE(options.find("\r\nPreset.北側.ComboBox7=2\r\nPreset.北側.Edit12=X1,X2\r\n"),
+            std::string::npos)
+      << options;
+  const std::string drawn = ReadBytes(Exchange());
+
+  // Loaded by the script, the preset's table is the one the run derives: the
+  // picture is that of the same table set control by control.
+  const auto picture = [&](const std::string& name, const std::string& lines) {
+    WriteBytes(Exchange(), sample);
+    const std::string file = (io.path() / name).string();
+    EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\n" + lines + "preview " + file + "\nn\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(status, kNothingDrawn);
+    return ReadBytes(file);
+  };
+  const std::string loaded = picture("loaded.svg", "preset load 北側\nset ComboBox6 0\n");
+  EXPECT_EQ(loaded, picture("set.svg", "set ComboBox6 0\nset ComboBox7 2\nset Edit12 X1,X2\n"));
+  EXPECT_EQ(ReadBytes(ini), options);
+
+  // Through the third argument: the preset's table changes, the ordinary one stays.
+  WriteBytes(Exchange(), sample);
+  RunWith("set ComboBox3 0\nset CheckBox5 1\nset Edit12 Y1\ny\n", {"0", "0", "北側"});
+  options = ReadBytes(ini);
+  EXPECT_NE(options.find("\r\nComboBox7=0\r\nEdit12=\r\n"), std::string::npos) << options;
+  EXPECT_NE(options.find("\r\nPreset.北側.Edit12=Y1\r\n"), std::string::npos) << options;
+  WriteBytes(Exchange(), sample);
+  EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
+  EXPECT_EQ(ReadBytes(Exchange()), drawn) << "the plain launcher draws as before";
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* script;
+    const char* told;  // in the message
+    int status;
+  } cases[] = {
+      {"unknown preset argument", {"0", "0", "南側"}, "y\n", "「南側」", kNothingDrawn},
+      {"unknown preset in the script", {}, "preset load 南側\ny\n", "\"南側\"", kFailed},
+      {"no name to save under", {}, "preset save  \ny\n", "invalid preset name", kFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Exchange(), sample);
+    std::string all;
+    for (const std::string& line : RunWith(c.script, c.args)) all += line + "\n";
+    for (const std::string& line : errors) all += line + "\n";
+    EXPECT_NE(all.find(c.told), std::string::npos) << all;
+    EXPECT_EQ(status, c.status) << all;
+    EXPECT_EQ(ReadBytes(Exchange()), sample);
+    EXPECT_EQ(ReadBytes(ini), options);
+  }
+}
+
 // The second argument turns the chain: the program writes what it writes for
 // the drawing with its axis angle raised by that much.
 TEST_F(EndToEndTest, SecondArgumentTurnsTheChain) {
@@ -743,9 +807,12 @@ TEST_F(EndToEndTest, EchoedTextIsQuotedAndCut) {
   WriteBytes(Settings(), settings);
   EXPECT_TRUE(Run("\x1b]0;PWNED\x07\x1b[2J\n").empty());
   EXPECT_EQ(status, kFailed);
-  EXPECT_EQ(errors, std::vector<std::string>{
-                        "kz47: unknown command: \\x1B]0;PWNED\\x07\\x1B[2J "
-                        "(use y, n, set NAME VALUE, preview FILE, drop X Y, add X Y or undo)"});
+  EXPECT_EQ(
+      errors,
+      std::vector<std::string>{
+          "kz47: unknown command: \\x1B]0;PWNED\\x07\\x1B[2J "
+          "(use y, n, set NAME VALUE, preview FILE, drop X Y, add X Y, undo, preset save NAME "
+          "or preset load NAME)"});
 
   EXPECT_TRUE(Run("set Edit2 " + std::string(10 << 20, 'x') + "\n").empty());
   EXPECT_EQ(status, kFailed);
@@ -810,7 +877,7 @@ TEST_F(EndToEndTest, ScriptMistakesEndTheRunLikeCancel) {
     const char* script;
   } cases[] = {
       {"invalid index", "set ComboBox3 0\nset CheckBox5 1\nset ComboBox4 99\ny\n"},
-      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit11 1\ny\n"},
+      {"unknown control", "set ComboBox3 0\nset CheckBox5 1\nset Edit17 1\ny\n"},
       {"unknown command", "set ComboBox3 0\nset CheckBox5 1\nyes\ny\n"},
       {"edit value too long", "set ComboBox3 0\nset CheckBox5 1\nset Edit7 1000.0001\ny\n"},
   };
@@ -921,13 +988,20 @@ TEST_F(EndToEndTest, IniFileIsNeverLostToDefaults) {
     EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
     EXPECT_EQ(status, kDrawn);
     if (c.ours) {
-      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
-                                               "CheckBox11=1", "Edit10=", "Later=保つ"}));
+      EXPECT_EQ(ReadBytes(ini),
+                SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=1",
+                               "Edit10=", "ComboBox6=1", "Edit11=", "ComboBox7=0",
+                               "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+                               "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0",
+                               "CheckBox13=0", "Later=保つ"}));
       EXPECT_TRUE(errors.empty());
       EXPECT_FALSE(std::filesystem::exists(backup));
     } else {
-      EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
-                                               "CheckBox11=0", "Edit10="}));
+      EXPECT_EQ(ReadBytes(ini),
+                SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0",
+                               "Edit10=", "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=",
+                               "ComboBox8=0", "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8",
+                               "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"}));
       EXPECT_EQ(ReadBytes(backup), old);
       EXPECT_EQ(errors, (std::vector<std::string>{"設定ファイルの形式が分からないため、元のファイル"
                                                   "を別の名前で残して新しく保存しました。",
@@ -955,8 +1029,11 @@ TEST_F(EndToEndTest, IniFileWithoutAMarkKeepsItsText) {
     WriteBytes(ini, c.bytes);
     EXPECT_EQ(Run("set ComboBox3 0\nset CheckBox5 1\ny\n"), kEngineSteps);
     EXPECT_EQ(status, kDrawn);
-    EXPECT_EQ(ReadBytes(ini), SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10",
-                                             "CheckBox11=1", "Edit10=", "メモ=寸法線 ｶﾞ ～"}));
+    EXPECT_EQ(ReadBytes(ini),
+              SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=1", "Edit10=",
+                             "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0",
+                             "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8", "Edit16=350",
+                             "CheckBox12=0", "ComboBox10=0", "CheckBox13=0", "メモ=寸法線 ｶﾞ ～"}));
   }
 }
 

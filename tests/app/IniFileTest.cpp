@@ -22,8 +22,11 @@ std::vector<std::u16string> Lines(std::initializer_list<const char*> utf8) {
 }
 
 TEST(IniFileTest, DefaultsAndEveryValueComeBack) {
-  EXPECT_EQ(IniLines(ControlState{}, IniExtras{}),
-            Lines({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10="}));
+  EXPECT_EQ(
+      IniLines(ControlState{}, IniExtras{}),
+      Lines({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10=", "ComboBox6=1",
+             "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+             "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"}));
 
   ControlState s;
   s.CheckBox10 = true;
@@ -34,14 +37,75 @@ TEST(IniFileTest, DefaultsAndEveryValueComeBack) {
   extras.previewPlace = WindowPlace{-1200, -30, 640, 480};
   extras.unknownLines = Lines({"Later=1,2", "Edit1=7"});
   const auto lines = IniLines(s, extras);
-  EXPECT_EQ(lines, Lines({"# kz47 ini 1", "CheckBox10=1", "Edit9= 12.5 ＝=", "CheckBox11=1",
-                          "Edit10=#3", "PreviewWindow=-1200,-30,640,480", "Later=1,2", "Edit1=7"}));
+  EXPECT_EQ(lines, Lines({"# kz47 ini 1",
+                          "CheckBox10=1",
+                          "Edit9= 12.5 ＝=",
+                          "CheckBox11=1",
+                          "Edit10=#3",
+                          "ComboBox6=1",
+                          "Edit11=",
+                          "ComboBox7=0",
+                          "Edit12=",
+                          "ComboBox8=0",
+                          "Edit13=",
+                          "ComboBox9=0",
+                          "Edit14=",
+                          "Edit15=8",
+                          "Edit16=350",
+                          "CheckBox12=0",
+                          "ComboBox10=0",
+                          "CheckBox13=0",
+                          "PreviewWindow=-1200,-30,640,480",
+                          "Later=1,2",
+                          "Edit1=7"}));
 
   ControlState back;
   IniExtras backExtras;
   ASSERT_TRUE(ApplyIniLines(lines, back, backExtras));
   EXPECT_EQ(back, s);
   EXPECT_EQ(backExtras, extras);
+}
+
+// Presets stand after the options, a line per control they keep, and come
+// back as they were; a line that names no preset control, or no name, is
+// somebody else's and kept; a value the control does not take leaves its
+// default.
+TEST(IniFileTest, PresetsComeBackAndStrayPresetLinesAreKept) {
+  IniExtras extras;
+  ControlState exterior;
+  exterior.ComboBox6 = 4;
+  exterior.Edit11 = u"0-2,壁";
+  exterior.Edit16 = u"200";
+  exterior.CheckBox10 = true;
+  StorePreset(extras.presets, u"外周", exterior);
+  StorePreset(extras.presets, u"a.b", ControlState{});
+  const auto lines = IniLines(ControlState{}, extras);
+  ASSERT_EQ(lines.size(), 18u + 2 * PresetControls().size());
+  EXPECT_EQ(std::vector<std::u16string>(lines.begin() + 18, lines.begin() + 30),
+            Lines({"Preset.外周.ComboBox6=4", "Preset.外周.Edit11=0-2,壁",
+                   "Preset.外周.ComboBox7=0", "Preset.外周.Edit12=", "Preset.外周.ComboBox8=0",
+                   "Preset.外周.Edit13=", "Preset.外周.ComboBox9=0",
+                   "Preset.外周.Edit14=", "Preset.外周.Edit15=8", "Preset.外周.Edit16=200",
+                   "Preset.外周.CheckBox12=0", "Preset.外周.CheckBox10=1"}));
+  EXPECT_EQ(lines[30], u"Preset.a.b.ComboBox6=1");
+  ControlState back;
+  IniExtras backExtras;
+  ASSERT_TRUE(ApplyIniLines(lines, back, backExtras));
+  EXPECT_EQ(backExtras, extras);
+  EXPECT_EQ(back, ControlState{});
+
+  const std::vector<std::u16string> stray =
+      Lines({"Preset.外周.Edit1=3", "Preset..ComboBox6=2", "Preset. 外周.ComboBox6=2",
+             "Preset.外周=1", "Preset.北.ComboBox7=9", "Preset.北.Edit12=壁"});
+  std::vector<std::u16string> file = Lines({"# kz47 ini 1"});
+  file.insert(file.end(), stray.begin(), stray.end());
+  IniExtras read;
+  ASSERT_TRUE(ApplyIniLines(file, back, read));
+  EXPECT_EQ(read.unknownLines, std::vector<std::u16string>(stray.begin(), stray.begin() + 4));
+  ASSERT_EQ(read.presets.size(), 1u);
+  EXPECT_EQ(read.presets[0].name, u"北");
+  EXPECT_EQ(read.presets[0].values.ComboBox7, 0);
+  EXPECT_EQ(read.presets[0].values.Edit12, u"壁");
 }
 
 // The .dat file and the ini file each keep their own controls.

@@ -136,8 +136,10 @@ class RunSequenceTest : public ::testing::Test {
   std::filesystem::path Settings() const { return dir.path() / "kz47.dat"; }
   std::filesystem::path Ini() const { return dir.path() / "kz47.ini"; }
 
-  RunOutcome Execute(std::u16string firstArg = {}) {
-    TForm1 form(dialog, std::move(firstArg), dir.File(u"kz47"));
+  RunOutcome Execute(std::u16string firstArg = {}, std::u16string directionArg = {},
+                     std::u16string presetArg = {}) {
+    TForm1 form(dialog, std::move(firstArg), dir.File(u"kz47"), std::move(directionArg),
+                std::move(presetArg));
     form.Execute();
     EXPECT_EQ(form.JG, nullptr);
     datSaveError = form.DatSaveError;
@@ -396,6 +398,8 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
   const std::string scaled =
       kBom + std::string("hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n") +
       kExchange.substr(3);
+  const std::string sixPoints =
+      kExchange + "10 0 10 10\r\n15 0 15 10\r\n20 0 20 10\r\n25 0 25 10\r\n";
   const Case cases[] = {
       {"cancel", {pick, Cancel()}, SIZE_MAX, RunOutcome::NothingDrawn, "", true, false},
       {"close box", {pick}, SIZE_MAX, RunOutcome::NothingDrawn, "", true, false},
@@ -424,14 +428,15 @@ TEST_F(RunSequenceTest, OutcomeTellsWhatTheRunCameTo) {
        true,
        true,
        scaled},
-      // The settings (87 bytes) fit, the exchange file does not.
+      // The settings (87 and 216 bytes) fit, the chain of six points does not.
       {"exchange file not saved",
        {pick, Ok()},
-       100,
+       300,
        RunOutcome::Failed,
        "error " + kDrawingLost + "\n" + U8(dir.File(u"JWC_TEMP.TXT")) + "\n",
        false,
-       true},
+       true,
+       sixPoints},
       // Every save fails; one message tells them all.
       {"nothing saved",
        {pick, Ok()},
@@ -718,6 +723,135 @@ TEST_F(RunSequenceTest, DirectionArgumentThatNamesNoDirectionDrawsNothing) {
   EXPECT_EQ(vertical.Outcome(), RunOutcome::Drawn);
 }
 
+// The tier table of a state, as its preset lines would say it.
+std::vector<std::u16string> TierTable(const ControlState& s) {
+  Preset p{u"", {}};
+  CopyPresetControls(s, p.values);
+  std::vector<std::u16string> values;
+  for (const ControlId id : PresetControls()) {
+    if (const int32_t* index = IndexField(p.values, id))
+      values.push_back(MyFunc::IntToText(*index));
+    if (const std::u16string* text = TextField(p.values, id)) values.push_back(*text);
+    if (const bool* flag = CheckField(p.values, id)) values.push_back(*flag ? u"1" : u"0");
+  }
+  return values;
+}
+
+// The launcher's third argument chooses a preset: the dialog shows its tier
+// table, OK keeps a changed table in the preset and leaves the ordinary
+// settings' table as it was, so the plain launchers draw as before. The
+// built-in preset used as it is stays out of the file.
+TEST_F(RunSequenceTest, PresetArgumentShowsItsTierTableAndKeepsItApart) {
+  WriteBytes(Exchange(), kExchange);
+  const auto pick = Change([](ControlState& s) {
+    s.ComboBox3 = 0;
+    s.CheckBox5 = true;
+  });
+  ControlState shown;
+  const auto look = [&](FakeDialog& d, DialogEvents&) { shown = d.controls; };
+  ControlState exterior;
+  exterior.ComboBox6 = 4;
+  exterior.ComboBox7 = 3;
+  exterior.ComboBox8 = 2;
+  exterior.CheckBox10 = true;
+  exterior.CheckBox12 = true;
+
+  dialog.steps = {look, pick, Ok()};
+  Execute(u"0", u"0", u"外周");
+  EXPECT_EQ(TierTable(shown), TierTable(exterior));
+  const std::string plainIni = ReadBytes(Ini());
+  EXPECT_EQ(plainIni.find("Preset."), std::string::npos) << plainIni;
+  EXPECT_NE(plainIni.find("\r\nComboBox6=1\r\n"), std::string::npos) << plainIni;
+
+  dialog = FakeDialog();
+  dialog.steps = {pick, Change([](ControlState& s) {
+                    s.Edit11 = u"0-2,開口";
+                    s.ComboBox9 = 1;
+                    s.Edit2 = u"W";  // not the preset's: saved as ever
+                  }),
+                  Ok()};
+  Execute(u"0", u"0", u"外周");
+  ControlState changed = exterior;
+  changed.Edit11 = u"0-2,開口";
+  changed.ComboBox9 = 1;
+  const std::string ini = ReadBytes(Ini());
+  EXPECT_NE(ini.find("\r\nPreset.外周.Edit11=0-2,開口\r\nPreset.外周.ComboBox7=3\r\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(ini.substr(0, plainIni.size()), plainIni) << "the ordinary settings' lines";
+
+  // The plain launcher: the ordinary table; the preset launcher: the changed one.
+  dialog = FakeDialog();
+  dialog.steps = {look, Cancel()};
+  Execute();
+  EXPECT_EQ(TierTable(shown), TierTable(ControlState{}));
+  EXPECT_EQ(U8(shown.Edit2), "W");
+  dialog = FakeDialog();
+  dialog.steps = {look, Cancel()};
+  Execute(u"0", u"0", u"外周");
+  EXPECT_EQ(TierTable(shown), TierTable(changed));
+  EXPECT_EQ(ReadBytes(Ini()), ini);
+}
+
+// A preset nobody saved and none built in: the message names it, nothing is
+// drawn or saved.
+TEST_F(RunSequenceTest, PresetArgumentThatNamesNoPresetDrawsNothing) {
+  WriteBytes(Exchange(), kExchange);
+  dialog.steps = {Ok()};
+  EXPECT_EQ(Execute(u"0", u"0", u"北側"), RunOutcome::NothingDrawn);
+  EXPECT_EQ(dialog.log.end()[-2], "error " + U8(UnknownPresetMessage(u"北側")));
+  EXPECT_NE(U8(UnknownPresetMessage(u"北側")).find("「北側」"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Exchange()), kExchange);
+  EXPECT_FALSE(std::filesystem::exists(Settings()));
+  EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+// The dialog's preset row: saving under a name (kept with the settings on
+// OK), loading it into the tier table, deleting it again.
+TEST_F(RunSequenceTest, PresetsAreSavedLoadedAndDeletedThroughTheEvents) {
+  WriteBytes(Exchange(), kExchange);
+  std::vector<std::u16string> names;
+  bool refused = true;
+  dialog.steps = {Change([](ControlState& s) {
+                    s.ComboBox3 = 0;
+                    s.ComboBox7 = 2;
+                    s.Edit12 = u"通り芯";
+                  }),
+                  [&](FakeDialog& d, DialogEvents& e) {
+                    refused = e.SavePreset(d.controls, u" 北側") || e.SavePreset(d.controls, u"");
+                    EXPECT_TRUE(e.SavePreset(d.controls, u"北側"));
+                    names = e.PresetNames();
+                  },
+                  Change([](ControlState& s) { s.ComboBox7 = 0; }), Ok()};
+  Execute();
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"北側", u"外周"}));
+  EXPECT_NE(ReadBytes(Ini()).find("\r\nComboBox7=0\r\n"), std::string::npos);
+  EXPECT_NE(ReadBytes(Ini()).find("\r\nPreset.北側.ComboBox7=2\r\n"), std::string::npos);
+
+  std::optional<ControlState> loaded;
+  std::optional<ControlState> unknown;
+  bool deleted = false;
+  bool deletedTwice = true;
+  dialog = FakeDialog();
+  dialog.steps = {[&](FakeDialog& d, DialogEvents& e) {
+                    loaded = e.LoadPreset(d.controls, u"北側");
+                    unknown = e.LoadPreset(d.controls, u"南側");
+                    deleted = e.DeletePreset(u"北側");
+                    deletedTwice = e.DeletePreset(u"北側");
+                    names = e.PresetNames();
+                  },
+                  Cancel()};
+  Execute();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->ComboBox7, 2);
+  EXPECT_EQ(loaded->Edit12, u"通り芯");
+  EXPECT_FALSE(unknown);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(deletedTwice);
+  EXPECT_EQ(names, std::vector<std::u16string>{u"外周"});
+}
+
 FakeDialog::Step SavePreviewPlace(WindowPlace place) {
   return [place](FakeDialog&, DialogEvents& e) { e.SavePreviewPlace(place); };
 }
@@ -736,8 +870,10 @@ TEST_F(RunSequenceTest, FurtherOptionsAreKeptInTheirOwnFile) {
   EXPECT_EQ(Execute(), RunOutcome::Drawn);
   // The .dat file is what a run without them writes.
   EXPECT_EQ(ReadBytes(Settings()), SettingsBytes(FirstRunDatLines({{"CheckBox5", "1"}})));
-  const std::string ini =
-      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=12", "CheckBox11=1", "Edit10=0.5"});
+  const std::string ini = SettingsBytes(
+      {"# kz47 ini 1", "CheckBox10=1", "Edit9=12", "CheckBox11=1", "Edit10=0.5", "ComboBox6=1",
+       "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+       "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"});
   EXPECT_EQ(ReadBytes(Ini()), ini);
 
   // The next run shows them; leaving it changes nothing.
@@ -756,7 +892,9 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
   const std::string oldFile = SettingsBytes({"800", "40", "640", "480"});
   const std::string iniWithPlace =
       SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0",
-                     "Edit10=", "PreviewWindow=5,6,700,500"});
+                     "Edit10=", "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0",
+                     "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0",
+                     "ComboBox10=0", "CheckBox13=0", "PreviewWindow=5,6,700,500"});
   struct Case {
     const char* name;
     const char* oldPlace;  // kz47.preview, or null
@@ -811,9 +949,12 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
                   }),
                   SavePreviewPlace({-900, 0, 320, 200}), Ok()};
   Execute();
-  EXPECT_EQ(ReadBytes(Ini()),
-            SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0", "Edit10=2",
-                           "PreviewWindow=-900,0,320,200"}));
+  EXPECT_EQ(
+      ReadBytes(Ini()),
+      SettingsBytes({"# kz47 ini 1", "CheckBox10=1", "Edit9=10", "CheckBox11=0", "Edit10=2",
+                     "ComboBox6=1", "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0",
+                     "Edit13=", "ComboBox9=0", "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0",
+                     "ComboBox10=0", "CheckBox13=0", "PreviewWindow=-900,0,320,200"}));
 }
 
 // A file the program does not read as its own is never lost: Cancel leaves
@@ -821,8 +962,10 @@ TEST_F(RunSequenceTest, PreviewPlaceMovesFromItsOldFileIntoTheIniFile) {
 // cannot be read at all is not replaced.
 TEST_F(RunSequenceTest, IniFileNotReadIsNeverLost) {
   WriteBytes(Exchange(), kExchange);
-  const std::string defaults =
-      SettingsBytes({"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10="});
+  const std::string defaults = SettingsBytes(
+      {"# kz47 ini 1", "CheckBox10=0", "Edit9=10", "CheckBox11=0", "Edit10=", "ComboBox6=1",
+       "Edit11=", "ComboBox7=0", "Edit12=", "ComboBox8=0", "Edit13=", "ComboBox9=0",
+       "Edit14=", "Edit15=8", "Edit16=350", "CheckBox12=0", "ComboBox10=0", "CheckBox13=0"});
   const struct {
     const char* name;
     std::string ini;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls.h"
 #include "TerminalScript.h"
 #include "TestSupport.h"
 
@@ -91,7 +92,7 @@ TEST(TerminalScriptTest, LinesActOnTheControls) {
        [](ControlState& s) { s.CheckBox11 = true; }},
       {"shortest span", u"set Edit10 3", ScriptAction::None, false,
        [](ControlState& s) { s.Edit10 = u"3"; }},
-      {"unknown control", u"set Edit11 1", ScriptAction::None, true, none},
+      {"unknown control", u"set Edit17 1", ScriptAction::None, true, none},
       {"buttons are no controls", u"set Button1 1", ScriptAction::None, true, none},
   };
   for (const Case& c : cases) {
@@ -103,6 +104,43 @@ TEST(TerminalScriptTest, LinesActOnTheControls) {
     ControlState expected;
     c.expect(expected);
     EXPECT_EQ(actual, expected);
+  }
+}
+
+// The tier table and the form, set line by line as a script sets them, are
+// what the run derives; what a control does not take is refused.
+TEST(TerminalScriptTest, TierTableSetByTheScriptIsWhatTheRunDerives) {
+  ControlState s;
+  std::u16string error;
+  for (const char16_t* line :
+       {u"set ComboBox6 2", u"set Edit11 0-2,壁", u"set ComboBox7 3", u"set Edit12 ",
+        u"set ComboBox9 4", u"set Edit14 柱・壁,1-F", u"set Edit15 12.5", u"set Edit16 200",
+        u"set CheckBox12 1", u"set ComboBox10 1", u"set CheckBox13 1"}) {
+    SCOPED_TRACE(U8(line));
+    RunScriptLine(line, s, error);
+    EXPECT_EQ(error, u"");
+  }
+  const DimOptions o = DeriveOptions(s);
+  EXPECT_EQ(o.Tier1Kind, 2);
+  EXPECT_EQ(o.Tier1Layers, u"0-2,壁");
+  EXPECT_EQ(o.Tier2Kind, 3);
+  EXPECT_EQ(o.Tier2Layers, u"");
+  EXPECT_EQ(o.Tier3Kind, 0);
+  EXPECT_EQ(o.Tier4Kind, 4);
+  EXPECT_EQ(o.Tier4Layers, u"柱・壁,1-F");
+  EXPECT_EQ(o.TierGap, 12.5);
+  EXPECT_EQ(o.WallThicknessMax, 200);
+  EXPECT_TRUE(o.AllSides);
+  EXPECT_EQ(o.DimensionForm, 1);
+  EXPECT_TRUE(o.RunningZeroAtBase);
+  for (const std::u16string& line :
+       {std::u16string(u"set ComboBox6 5"), std::u16string(u"set ComboBox10 2"),
+        u"set Edit11 " + std::u16string(65, u'壁')}) {
+    SCOPED_TRACE(U8(line));
+    const ControlState before = s;
+    RunScriptLine(line, s, error);
+    EXPECT_NE(error, u"");
+    EXPECT_EQ(s, before);
   }
 }
 
@@ -161,7 +199,7 @@ TEST(TerminalScriptTest, ErrorsEchoTheLineQuotedAndCut) {
   } cases[] = {
       {"escape sequences", u"\x1b]0;PWNED\x07\x1b[2J",
        "unknown command: \\x1B]0;PWNED\\x07\\x1B[2J (use y, n, set NAME VALUE, preview FILE, "
-       "drop X Y, add X Y or undo)"},
+       "drop X Y, add X Y, undo, preset save NAME or preset load NAME)"},
       {"C1 in a control name", u"set Edit\u009b1 x", "unknown control: Edit\\x9B1"},
       {"huge value", u"set Edit7 " + std::u16string(10000000, u'9'),
        "value too long for Edit7: \"" + std::string(80, '9') + "…\" (at most 8 characters)"},

@@ -71,6 +71,11 @@ TEST(TerminalUiTest, TabFollowsTheDialogOrder) {
   TerminalUi ui;
   ControlState everyControlCounts;
   everyControlCounts.CheckBox10 = true;
+  everyControlCounts.ComboBox6 = 2;  // each tier reads lines of its layers
+  everyControlCounts.ComboBox7 = 3;
+  everyControlCounts.ComboBox8 = 4;
+  everyControlCounts.ComboBox9 = 2;
+  everyControlCounts.ComboBox10 = 1;
   ui.SetControls(everyControlCounts);
   std::vector<ControlId> seen;
   for (int i = 0; i < kControlCount; ++i) {
@@ -110,10 +115,17 @@ std::string RowWith(TerminalUi& ui, std::u16string_view text) {
 }
 
 TEST(TerminalUiTest, ControlsThatDoNothingAreDimAndPassedOver) {
+  // With the tier table at its defaults its layers, the wall limit and the 0
+  // of the running form do nothing either.
   const auto without = [](std::initializer_list<ControlId> left) {
+    const ControlId tierTable[] = {ControlId::Edit11, ControlId::Edit12, ControlId::Edit13,
+                                   ControlId::Edit14, ControlId::Edit16, ControlId::CheckBox13};
     std::vector<ControlId> ids;
     for (const ControlId id : TabOrder()) {
-      if (std::find(left.begin(), left.end(), id) == left.end()) ids.push_back(id);
+      if (std::find(left.begin(), left.end(), id) == left.end() &&
+          std::find(std::begin(tierTable), std::end(tierTable), id) == std::end(tierTable)) {
+        ids.push_back(id);
+      }
     }
     return ids;
   };
@@ -564,6 +576,37 @@ TEST(TerminalTextTest, ClippedLinesKeepAttributesAndWholeCharacters) {
   }
 }
 
+// The tier table reads as a table: a row per tier, its kind and its layers;
+// the caret stands in the layers' field, and Tab passes over the layers of a
+// tier whose kind reads none.
+TEST(TerminalUiTest, TierTableHasARowPerTier) {
+  TerminalUi ui;
+  ControlState s;
+  s.ComboBox7 = 2;
+  ui.SetControls(s);
+  ui.Focus(ControlId::Edit12);
+  ui.HandleKey(Char(U'壁'));
+  EXPECT_EQ(ui.Controls().Edit12, u"壁");
+  const TerminalUi::Screen screen = ui.Render(120, 47);
+  int row = -1;
+  for (size_t i = 0; i < screen.lines.size(); ++i) {
+    if (Visible(screen.lines[i]).find(u"2段目") != std::u16string::npos) row = static_cast<int>(i);
+  }
+  ASSERT_GE(row, 0);
+  const std::u16string line = Visible(screen.lines[static_cast<size_t>(row)]);
+  const size_t field = line.find(u"画層 [壁");
+  ASSERT_NE(field, std::u16string::npos) << U8(line);
+  EXPECT_NE(line.find(u"[芯"), std::u16string::npos) << U8(line);
+  EXPECT_EQ(screen.cursorRow, row);
+  EXPECT_EQ(screen.cursorCol, DisplayWidth(line.substr(0, field + 5)));
+  // Tier 3 has no kind that reads layers: its layers are dim and passed over.
+  EXPECT_NE(RowWith(ui, u"3段目").find("\x1b[2m"), std::string::npos);
+  ui.HandleKey(Press(KeyCode::Tab));
+  EXPECT_EQ(ui.Focused(), ControlId::ComboBox8);
+  ui.HandleKey(Press(KeyCode::Tab));
+  EXPECT_EQ(ui.Focused(), ControlId::ComboBox9);
+}
+
 TEST(TerminalUiTest, ScreenFitsAndFollowsTheFocus) {
   struct Size {
     int width;
@@ -596,9 +639,11 @@ TEST(TerminalUiTest, ScreenFitsAndFollowsTheFocus) {
   }
 
   // With room, everything shows at once: every control and the whole notice.
+  // The tier table takes a row per tier.
   TerminalUi ui;
   std::u16string all;
-  for (const std::string& line : ui.Render(120, 45).lines) all += Visible(line) + u"\n";
+  const TerminalUi::Screen whole = ui.Render(120, 47);
+  for (const std::string& line : whole.lines) all += Visible(line) + u"\n";
   for (std::u16string_view notice : kNoticeLines) {
     EXPECT_NE(all.find(notice), std::u16string::npos) << U8(notice);
   }

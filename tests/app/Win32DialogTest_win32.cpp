@@ -162,7 +162,26 @@ class Recorder : public DialogEvents {
 
   std::optional<WindowPlace> PreviewPlace() const override { return previewPlace; }
 
+  // The presets as the run keeps them.
+  std::vector<std::u16string> PresetNames() const override { return ::PresetNames(presets); }
+  std::u16string ChosenPreset() const override { return chosenPreset; }
+  std::optional<ControlState> LoadPreset(const ControlState& s, std::u16string_view name) override {
+    const std::optional<Preset> preset = FindPreset(presets, name);
+    if (!preset) return std::nullopt;
+    ControlState loaded = s;
+    CopyPresetControls(preset->values, loaded);
+    return loaded;
+  }
+  bool SavePreset(const ControlState& s, std::u16string_view name) override {
+    if (!IsPresetName(name)) return false;
+    StorePreset(presets, name, s);
+    return true;
+  }
+  bool DeletePreset(std::u16string_view name) override { return RemovePreset(presets, name); }
+
   std::vector<std::string> events;
+  std::vector<Preset> presets;
+  std::u16string chosenPreset;
   int pointsLines = 0;
   std::function<void()> onShow;
   std::function<void()> onOk;
@@ -391,6 +410,9 @@ std::string NameOf(const Piece& p) {
     case kGroupBox1Id: return "GroupBox1";
     case kPreviewId: return "preview button";
     case kMoreOptionsId: return "frame of the further options";
+    case kPresetListId: return "preset list";
+    case kPresetSaveId: return "preset save button";
+    case kPresetDeleteId: return "preset delete button";
     default: break;
   }
   for (int n = 0; n < kControlCount; ++n) {
@@ -646,13 +668,24 @@ void ExpectPlacesAgree(HWND dialog) {
   const Piece more = piece(kMoreOptionsId);
   EXPECT_TRUE(IsFrame(more));
   EXPECT_EQ(more.text, kMoreOptionsCaption);
+  // A control on the row of the one before it (a tier's layers after its
+  // kind) stands right of it.
   LONG below = InsideOf(more).top;
+  RECT before{};
   for (const ControlId id : TabOrder()) {
     if (!IsMoreOption(id)) continue;
     const Piece option = piece(ControlWindowId(id));
     expectIn(option, more);
-    EXPECT_GE(option.rect.top, below) << NameOf(option);
-    below = option.rect.bottom;
+    const bool beside = SameRow(option.rect, before) && option.rect.left >= before.right;
+    EXPECT_TRUE(option.rect.top >= below || beside) << NameOf(option);
+    below = std::max(below, option.rect.bottom);
+    before = option.rect;
+  }
+  // The preset row heads the tier table, in the frame.
+  for (const int id : {kPresetListId, kPresetSaveId, kPresetDeleteId}) {
+    const Piece p = piece(id);
+    expectIn(p, more);
+    EXPECT_LE(p.rect.bottom, piece(ControlWindowId(ControlId::ComboBox6)).rect.top) << id;
   }
   std::vector<Piece> buttons;
   std::vector<Piece> options;
@@ -824,15 +857,23 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   radiosOnSecond.RadioGroup2 = 1;
   radiosOnSecond.RadioGroup3 = 1;
   radiosOnSecond.CheckBox10 = true;  // every control counts
+  radiosOnSecond.ComboBox6 = 2;
+  radiosOnSecond.ComboBox7 = 3;
+  radiosOnSecond.ComboBox8 = 4;
+  radiosOnSecond.ComboBox9 = 2;
+  radiosOnSecond.ComboBox10 = 1;
   onShow = [&] { dialog->SetControls(radiosOnSecond); };
 
   std::vector<int> visited;
   auto record = [&] {
-    visited.push_back(::GetDlgCtrlID(::GetFocus()));
+    // The preset list takes typing: the focus is in its edit.
+    HWND focus = ::GetFocus();
+    if (::GetParent(focus) != hwnd) focus = ::GetParent(focus);
+    visited.push_back(::GetDlgCtrlID(focus));
     return true;
   };
   std::vector<Script::Step> steps = {record};
-  for (int i = 0; i < kControlCount + 3; ++i) {
+  for (int i = 0; i < kControlCount + 6; ++i) {
     steps.push_back([] {
       PostKey(VK_TAB);
       return true;
@@ -842,10 +883,13 @@ TEST_F(Win32DialogTest, TabVisitsTheControlsInTheirOrder) {
   steps.push_back(End());
   if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
 
-  // A radio group is one stop, its checked button; after the buttons and the
-  // preview's, round again.
+  // A radio group is one stop, its checked button; the preset row comes
+  // before the tier table; after the buttons and the preview's, round again.
   std::vector<int> expected;
   for (const ControlId id : TabOrder()) {
+    if (id == ControlId::ComboBox6) {
+      expected.insert(expected.end(), {kPresetListId, kPresetSaveId, kPresetDeleteId});
+    }
     expected.push_back(Info(id).kind == ControlKind::Radio
                            ? RadioItemWindowId(id, *IndexField(radiosOnSecond, id))
                            : ControlWindowId(id));
@@ -873,6 +917,11 @@ TEST_F(Win32DialogTest, ControlsThatDoNothingAreDisabled) {
       {"range selection, overall dimension on", u"0", true, {}},
       {"indicated points", u"1", true, picks},
   };
+  // With the tier table at its defaults its layers, the wall limit and the 0
+  // of the running form do nothing either.
+  const std::vector<ControlId> tierTable = {ControlId::Edit11, ControlId::Edit12,
+                                            ControlId::Edit13, ControlId::Edit14,
+                                            ControlId::Edit16, ControlId::CheckBox13};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mode = DialogModeFor(c.firstArg, u"");
@@ -910,20 +959,87 @@ TEST_F(Win32DialogTest, ControlsThatDoNothingAreDisabled) {
     }
     steps.push_back(End());
     if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
-    EXPECT_EQ(disabled, c.disabled);
+    std::vector<ControlId> expected = c.disabled;
+    expected.insert(expected.end(), tierTable.begin(), tierTable.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(disabled, expected);
     EXPECT_EQ(frameEnabled, c.disabled != picks);
     std::vector<std::u16string> labels;
     if (c.disabled == std::vector<ControlId>{ControlId::Edit9}) {
       labels = {std::u16string(Info(ControlId::Edit9).caption),
                 std::u16string(Info(ControlId::Edit9).unit)};
     }
+    for (const ControlId id :
+         {ControlId::Edit11, ControlId::Edit12, ControlId::Edit13, ControlId::Edit14}) {
+      labels.push_back(std::u16string(Info(id).caption));
+    }
+    labels.push_back(std::u16string(Info(ControlId::Edit16).caption));
+    labels.push_back(std::u16string(Info(ControlId::Edit16).unit));
     EXPECT_EQ(disabledLabels, labels);
-    for (const ControlId id : c.disabled) {
+    for (const ControlId id : expected) {
       EXPECT_EQ(std::count(visited.begin(), visited.end(), ControlWindowId(id)), 0)
           << U8(Info(id).name);
     }
     EXPECT_TRUE(dialog->GetControls() == s) << Describe(dialog->GetControls());
   }
+}
+
+// The preset row: the run's names with the chosen one in the box; a name
+// chosen from the list loads its tier table (and what does something with it
+// is enabled); 登録 keeps the table under the name typed, 削除 forgets it.
+TEST_F(Win32DialogTest, PresetRowLoadsSavesAndDeletes) {
+  const auto combo = [&] { return Child(kPresetListId); };
+  const auto text = [&] {
+    std::wstring w(static_cast<size_t>(::GetWindowTextLengthW(combo())) + 1, L'\0');
+    w.resize(static_cast<size_t>(::GetWindowTextW(combo(), w.data(), static_cast<int>(w.size()))));
+    return std::u16string(w.begin(), w.end());
+  };
+  const auto count = [&] { return ::SendMessageW(combo(), CB_GETCOUNT, 0, 0); };
+  std::u16string shownFirst;
+  LRESULT itemsFirst = 0;
+  ControlState loaded;
+  bool layersEnabled = false;
+  LRESULT itemsAfterSave = 0;
+  LRESULT itemsAfterDelete = 0;
+  std::vector<Preset> saved;
+  std::vector<Script::Step> steps = {
+      [&] {
+        shownFirst = text();
+        itemsFirst = count();
+        // The second name, 外周, as a click in the list chooses it.
+        ::SendMessageW(combo(), CB_SETCURSEL, 1, 0);
+        ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(kPresetListId, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(combo()));
+        loaded = dialog->GetControls();
+        layersEnabled = ::IsWindowEnabled(Control(ControlId::Edit11)) != FALSE;
+        ::SetWindowTextW(combo(), L"南側");
+        ::SendMessageW(Child(kPresetSaveId), BM_CLICK, 0, 0);
+        itemsAfterSave = count();
+        saved = recorder->presets;
+        ::SendMessageW(Child(kPresetDeleteId), BM_CLICK, 0, 0);
+        itemsAfterDelete = count();
+        return true;
+      },
+      End()};
+  onShow = [&] {
+    ControlState north;
+    north.ComboBox6 = 2;
+    recorder->presets = {Preset{u"北側", north}};
+    recorder->chosenPreset = u"北側";
+  };
+  if (!Show(std::move(steps))) GTEST_SKIP() << kNoWindow;
+  EXPECT_EQ(U8(shownFirst), "北側");
+  EXPECT_EQ(itemsFirst, 2);
+  EXPECT_EQ(loaded.ComboBox6, 4);
+  EXPECT_EQ(loaded.ComboBox7, 3);
+  EXPECT_TRUE(loaded.CheckBox12);
+  EXPECT_TRUE(layersEnabled);
+  EXPECT_EQ(itemsAfterSave, 3);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[1].name, u"南側");
+  EXPECT_EQ(saved[1].values.ComboBox6, 4);
+  EXPECT_EQ(itemsAfterDelete, 2);
+  EXPECT_EQ(recorder->presets.size(), 1u);
 }
 
 // The keyboard reaches the preview button after Cancel; pressed there, it
