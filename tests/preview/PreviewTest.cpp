@@ -75,7 +75,12 @@ struct PreviewCase {
   void (*options)(DimOptions&);
   const char* input;
   RoleCounts roles;
-  PreviewCounts counts;
+  // The counts the case gives (PreviewCounts' first seven), kept plain so the
+  // table holds no vector.
+  struct {
+    int32_t pointsFound = 0, merged = 0, measured = 0, spans = 0, narrowSpans = 0, rowsUsed = 0,
+            overlapping = 0;
+  } counts;
   std::vector<TextAt> texts;
   std::vector<LeaderAt> leaders;
 };
@@ -162,7 +167,8 @@ DimOptions OptionsOf(const PreviewCase& c) {
   return o;
 }
 
-void ExpectCounts(const PreviewCounts& got, const PreviewCounts& want) {
+template <class Want>
+void ExpectCounts(const PreviewCounts& got, const Want& want) {
   EXPECT_EQ(got.pointsFound, want.pointsFound);
   EXPECT_EQ(got.merged, want.merged);
   EXPECT_EQ(got.measured, want.measured);
