@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MyFunc.h"
+#include "Tiers.h"
 
 std::u16string ExePath;
 
@@ -227,6 +228,24 @@ std::u16string TooFewPointsReason(const PreviewCounts& c, bool indicated, bool a
   return u"除外・最小寸法で点が足りません";
 }
 
+// With tiers the line names them: their points are the preview's to count,
+// which finds each tier's on every side.
+std::u16string TiersLine(const DimOptions& options) {
+  static constexpr std::u16string_view kKinds[kTierKindCount] = {u"なし", u"取得点", u"芯", u"壁芯",
+                                                                 u"開口"};
+  std::u16string line = u"段 ";
+  bool first = true;
+  for (const TierSpec& t : TierSpecsOf(options)) {
+    if (t.kind == TierKind::None) continue;
+    if (!first) line += u"・";
+    line += kKinds[static_cast<size_t>(t.kind)];
+    first = false;
+  }
+  if (first) line += u"なし";
+  if (options.AllSides) line += u"（4方向）";
+  return line + u"\n段ごとの点の数はプレビューに出ます";
+}
+
 }  // namespace
 
 std::u16string TForm1::PointsLine(const ControlState& controls) {
@@ -238,6 +257,8 @@ std::u16string TForm1::PointsLine(const ControlState& controls) {
     why = std::u16string(kExchangeFileName) + u" がありません";
   } else if (!options) {
     why = u"方向の指定が不正です";
+  } else if (UsesTiers(*options)) {
+    return TiersLine(*options);
   } else {
     // The points come from the settings alone, as for the preview and OK.
     const PreviewCounts c =

@@ -476,6 +476,13 @@ std::u16string TierItem(const TierAccount& t, bool sides) {
 
 std::vector<std::u16string> CountsItems(const PreviewCounts& c) {
   using MyFunc::IntToText;
+  if (!c.tiers.empty()) {
+    // With tiers the chain's own counts tell of the picked points alone:
+    // each tier tells its own, the overlaps are of everything drawn.
+    std::vector<std::u16string> items = {u"重なり " + IntToText(c.overlapping)};
+    for (const TierAccount& t : c.tiers) items.push_back(TierItem(t, c.tiers.back().side > 0));
+    return items;
+  }
   std::vector<std::u16string> items = {
       u"取得点 " + IntToText(c.pointsFound) + u"（重複 " + IntToText(c.merged) + u"）",
       u"計測点 " + IntToText(c.measured),
@@ -490,7 +497,6 @@ std::vector<std::u16string> CountsItems(const PreviewCounts& c) {
   }
   if (c.added > 0) items.push_back(u"追加 " + IntToText(c.added));
   if (c.offered >= 0) items.push_back(u"候補 " + IntToText(c.offered));
-  for (const TierAccount& t : c.tiers) items.push_back(TierItem(t, c.tiers.back().side > 0));
   return items;
 }
 

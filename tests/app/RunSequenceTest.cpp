@@ -1178,6 +1178,24 @@ TEST_F(RunSequenceTest, PointsLineSaysWhatTheSettingsMeasureAndWhyTooFew) {
        tick({&ControlState::CheckBox5}),
        {},
        "計測点 0" + tooFew + "指示された点がありません"},
+      {"tiers of their own kinds on every side",
+       kExchange,
+       u"",
+       u"",
+       [](ControlState& s) {
+         s.ComboBox6 = 4;
+         s.ComboBox7 = 3;
+         s.CheckBox12 = true;
+       },
+       {},
+       "段 開口・壁芯（4方向）\n段ごとの点の数はプレビューに出ます"},
+      {"no tier at all",
+       kExchange,
+       u"",
+       u"",
+       [](ControlState& s) { s.ComboBox6 = 0; },
+       {},
+       "段 なし\n段ごとの点の数はプレビューに出ます"},
       {"a direction that is none",
        kExchange,
        u"",

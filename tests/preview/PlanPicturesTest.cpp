@@ -9,12 +9,55 @@
 
 #include "DimOptions.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "Plans.h"
 #include "Preview.h"
 #include "Svg.h"
 #include "TestSupport.h"
 
 namespace {
+
+std::string Num(double v) { return MyFunc::Utf16ToUtf8(MyFunc::FloatToText(v)); }
+
+// The plan as the host would hand it over, for the program itself: its
+// lines and arcs with their layers and line types (the texts, the dimensions
+// and the lines of an earlier chain left out), the height point, and the
+// dimensions layer 0-6 as the current one.
+std::string ExchangeText(const TJGdata& JG) {
+  std::string t = "hk " + Num(JG.Jikukaku) + "\nhs";
+  for (const double s : JG.LGrpScale) t += " " + Num(s);
+  t += "\nhcw 2 2.5 3 4 5 6 7 8 9 10\nhch 2 2.5 3 4 5 6 7 8 9 10\n";
+  t += "lg0\nly6\nlc1\nlt1\nlw1\ncn1\n";
+  for (size_t i = 0; i < 16; ++i) {
+    if (!JG.LayName[i].empty()) {
+      t += "ly" + std::string(1, "0123456789ABCDEF"[i]) + "\nlyn " +
+           MyFunc::Utf16ToUtf8(JG.LayName[i]) + "\n";
+    }
+  }
+  t += "hp1 " + Num(JG.IPoints[1].x) + " " + Num(JG.IPoints[1].y) + "\n";
+  const auto attributes = [&t](const TJwwEntAttr& a) {
+    t += "lg" + std::string(1, "0123456789ABCDEF"[a.LGrp & 15]) + "\nly" +
+         std::string(1, "0123456789ABCDEF"[a.Lay & 15]) + "\nlt" + std::to_string(a.Ltp) + "\n";
+  };
+  for (int32_t i = 0; i < JG.EntLineN; ++i) {
+    const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
+    if (e.att.Attr != 0) continue;
+    attributes(e.att);
+    t += Num(e.x1) + " " + Num(e.y1) + " " + Num(e.x2) + " " + Num(e.y2) + "\n";
+  }
+  for (int32_t i = 0; i < JG.EntArcN; ++i) {
+    const TJwwEntArc& a = JG.EntArc[static_cast<size_t>(i)];
+    attributes(a.att);
+    t += "ci " + Num(a.cx) + " " + Num(a.cy) + " " + Num(a.cr) + " " + Num(a.sa) + " " + Num(a.ea) +
+         " " + Num(a.he) + " " + Num(a.ka) + "\n";
+  }
+  for (int32_t i = 0; i < JG.EntCircN; ++i) {
+    const TJwwEntCircle& c = JG.EntCirc[static_cast<size_t>(i)];
+    attributes(c.att);
+    t += "ci " + Num(c.cx) + " " + Num(c.cy) + " " + Num(c.cr) + "\n";
+  }
+  return t;
+}
 
 struct PlanCase {
   const char* name;
@@ -63,9 +106,18 @@ TEST(PlanPicturesTest, EverySideOfEveryPlanIsClear) {
       if (t.fate == TierFate::Drawn) facing[t.facing & 3] = true;
     }
     for (int s = 0; s < 4; ++s) EXPECT_TRUE(facing[s]) << "side " << s;
+    if (std::string(p.name) == "office") {
+      // The counts line tells each tier of each side.
+      EXPECT_TRUE(CountsLine(pic.counts)
+                      .starts_with(u"重なり 0　下 1段目 開口 8点　下 2段目 壁芯 7点　下 3段目 芯 "
+                                   u"4点　右 1段目 開口 6点"))
+          << MyFunc::Utf16ToUtf8(CountsLine(pic.counts));
+    }
     if (folder != nullptr && *folder != '\0') {
       testsupport::WriteBytes(std::filesystem::path(folder) / (std::string(p.name) + ".svg"),
                               PreviewSvg(pic, 1600));
+      testsupport::WriteBytes(std::filesystem::path(folder) / (std::string(p.name) + ".txt"),
+                              ExchangeText(JG));
     }
   }
 }
