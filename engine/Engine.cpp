@@ -18,7 +18,16 @@ ChainResult QueueChain(const DimOptions& options, TJGdata& JG, const std::u16str
                        PointList& points, const EngineUi& ui, const Shaping& shaping,
                        ShapeReport* report, ChainShapes* shapes) {
   const bool listOffered = report != nullptr && report->listOffered;
-  RunPointStage(PointStageKeyOf(options, firstArg, shaping, listOffered), JG, points, ui, report);
+  if (NeedsPickedPoints(options)) {
+    RunPointStage(PointStageKeyOf(options, firstArg, shaping, listOffered), JG, points, ui, report);
+  } else {
+    // Tiers of their own kinds only: the picked points are not worked out.
+    points = PointList{};
+    if (report != nullptr) {
+      *report = ShapeReport{};
+      report->listOffered = listOffered;
+    }
+  }
   return QueueChainOfPoints(options, JG, points, ui, shapes, nullptr, firstArg);
 }
 

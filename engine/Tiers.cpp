@@ -24,6 +24,13 @@ bool UsesTiers(const DimOptions& o) {
          o.Tier3Kind != 0 || o.Tier4Kind != 0 || o.AllSides;
 }
 
+bool NeedsPickedPoints(const DimOptions& o) {
+  if (!UsesTiers(o)) return true;
+  const std::array<TierSpec, kTierCount> specs = TierSpecsOf(o);
+  return std::any_of(specs.begin(), specs.end(),
+                     [](const TierSpec& t) { return t.kind == TierKind::Picked; });
+}
+
 namespace {
 
 using MyFunc::kTol;

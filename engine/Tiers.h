@@ -30,6 +30,9 @@ std::array<TierSpec, kTierCount> TierSpecsOf(const DimOptions& options);
 // points: another kind or a further tier, or all four sides. When they do
 // not, a run is that chain and its overall dimension, exactly as ever.
 bool UsesTiers(const DimOptions& options);
+// Whether a run needs the picked points (the point stage): without tiers, or
+// with a tier of the kind 取得点.
+bool NeedsPickedPoints(const DimOptions& options);
 
 // What became of one tier on one side.
 enum class TierFate : uint8_t {
