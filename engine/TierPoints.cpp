@@ -803,16 +803,33 @@ FrameSet TierLines::Impl::MakeSet(const LayerFilter& filter, const WorkFrame& f,
     }
     return s;
   }
-  s.derived = true;
   s.odd = std::llround((f.Jikukaku - run->angle) / 90) % 2 != 0;
   s.runOutline.resize(s.outlines.size());
   s.ownOutline.assign(run->outlines.size(), -1);
   s.caps.resize(s.outlines.size());
-  for (size_t j = 0; j < s.outlines.size(); ++j) {
-    const int32_t r = run->outlineOfEnt[static_cast<size_t>(s.outlines[j].ent)];
+  // The run's walls hold only while every line is one of the run's and runs
+  // the same way in both frames: a line at 45 degrees may not.
+  bool same = s.outlines.size() == run->outlines.size();
+  for (size_t j = 0; j < s.outlines.size() && same; ++j) {
+    const FrameLine& l = s.outlines[j];
+    const int32_t r = run->outlineOfEnt[static_cast<size_t>(l.ent)];
+    if (r < 0 || s.ownOutline[static_cast<size_t>(r)] >= 0) {
+      same = false;
+      break;
+    }
+    const FrameLine& rl = run->outlines[static_cast<size_t>(r)];
+    same = Across(l) == (s.odd ? Along(rl) : Across(rl)) &&
+           Along(l) == (s.odd ? Across(rl) : Along(rl));
     s.runOutline[j] = r;
-    if (r >= 0) s.ownOutline[static_cast<size_t>(r)] = static_cast<int32_t>(j);
-    s.caps[j] = r >= 0 && run->caps[static_cast<size_t>(r)];
+    s.ownOutline[static_cast<size_t>(r)] = static_cast<int32_t>(j);
+    s.caps[j] = run->caps[static_cast<size_t>(r)];
+  }
+  if (same) {
+    s.derived = true;
+  } else {
+    s.runOutline.clear();
+    s.ownOutline.clear();
+    s.caps.clear();
   }
   return s;
 }
