@@ -743,14 +743,19 @@ namespace {
 
 struct FrameSet {
   double angle = 0;
-  std::vector<FrameLine> lines;  // without repeats
+  std::vector<FrameLine> lines;    // without repeats
+  std::vector<int32_t> lineOfEnt;  // the run's: entity -> line, -1
+  // What the walls need, made when they are first wanted.
+  bool hasOutlines = false;
   std::vector<FrameLine> outlines;
-  std::vector<int32_t> outlineOfEnt;  // own frames: entity -> outline, -1
-  bool derived = false;
-  bool odd = false;                 // derived across an odd number of quarter turns
-  std::vector<int32_t> runOutline;  // derived: outline -> the run's, -1
-  std::vector<int32_t> ownOutline;  // derived: the run's outline -> this frame's, -1
+  std::vector<int32_t> outlineOfEnt;  // the run's: entity -> outline, -1
+  bool quarter = false;               // turned from the run's frame by quarter turns
+  bool derived = false;               // and its walls are the run's
+  bool odd = false;                   // an odd number of quarter turns
+  std::vector<int32_t> runOutline;    // derived: outline -> the run's, -1
+  std::vector<int32_t> ownOutline;    // derived: the run's outline -> this frame's, -1
   std::vector<bool> caps;
+  bool capsFound = false;
   std::unique_ptr<EndIndex> ends;
   std::array<std::optional<Walls>, 2> walls;  // across, along
 };
@@ -769,9 +774,10 @@ struct TierLines::Impl {
   WorkFrame run_;
   std::vector<std::unique_ptr<FilterSet>> filters_;
 
-  FrameSet MakeSet(const LayerFilter& filter, const WorkFrame& f, const FrameSet* run) const;
+  FrameSet MakeSet(const LayerFilter& filter, const WorkFrame& f, bool own) const;
+  void OutlinesOf(FilterSet& fs, FrameSet& s) const;
   const EndIndex& EndsOf(FrameSet& s) const;
-  void FindCapsOf(FrameSet& s) const;
+  const std::vector<bool>& CapsOf(FilterSet& fs, FrameSet& s) const;
   const Walls& WallsOf(FilterSet& fs, FrameSet& s, bool along) const;
   FilterSet& FilterOf(std::u16string_view layers);
   FrameSet& FrameOf(FilterSet& fs, const WorkFrame& f);
@@ -782,13 +788,17 @@ TierLines::TierLines(const TJGdata& JG, double wallThicknessMax, const WorkFrame
 
 TierLines::~TierLines() = default;
 
-FrameSet TierLines::Impl::MakeSet(const LayerFilter& filter, const WorkFrame& f,
-                                  const FrameSet* run) const {
+FrameSet TierLines::Impl::MakeSet(const LayerFilter& filter, const WorkFrame& f, bool own) const {
   FrameSet s;
   s.angle = f.Jikukaku;
-  std::vector<int32_t> lineOfEnt;
-  if (run == nullptr) lineOfEnt.assign(static_cast<size_t>(std::max(JG_.EntLineN, 0)), -1);
-  s.lines = WithoutRepeats(FrameLinesOf(filter, JG_, f), run == nullptr ? &lineOfEnt : nullptr);
+  if (own) s.lineOfEnt.assign(static_cast<size_t>(std::max(JG_.EntLineN, 0)), -1);
+  s.lines = WithoutRepeats(FrameLinesOf(filter, JG_, f), own ? &s.lineOfEnt : nullptr);
+  return s;
+}
+
+void TierLines::Impl::OutlinesOf(FilterSet& fs, FrameSet& s) const {
+  if (s.hasOutlines) return;
+  s.hasOutlines = true;
   // Centre lines run inside walls; they are no faces.
   std::vector<int32_t> outlineOfLine(s.lines.size(), -1);
   for (size_t i = 0; i < s.lines.size(); ++i) {
@@ -796,42 +806,40 @@ FrameSet TierLines::Impl::MakeSet(const LayerFilter& filter, const WorkFrame& f,
     outlineOfLine[i] = static_cast<int32_t>(s.outlines.size());
     s.outlines.push_back(s.lines[i]);
   }
-  if (run == nullptr) {
-    s.outlineOfEnt = std::move(lineOfEnt);
+  if (!s.quarter) {
+    s.outlineOfEnt = std::move(s.lineOfEnt);
     for (int32_t& o : s.outlineOfEnt) {
       if (o >= 0) o = outlineOfLine[static_cast<size_t>(o)];
     }
-    return s;
+    return;
   }
-  s.odd = std::llround((f.Jikukaku - run->angle) / 90) % 2 != 0;
+  FrameSet& run = *fs.run;
+  OutlinesOf(fs, run);
+  s.odd = std::llround((s.angle - run.angle) / 90) % 2 != 0;
   s.runOutline.resize(s.outlines.size());
-  s.ownOutline.assign(run->outlines.size(), -1);
-  s.caps.resize(s.outlines.size());
+  s.ownOutline.assign(run.outlines.size(), -1);
   // The run's walls hold only while every line is one of the run's and runs
   // the same way in both frames: a line at 45 degrees may not.
-  bool same = s.outlines.size() == run->outlines.size();
+  bool same = s.outlines.size() == run.outlines.size();
   for (size_t j = 0; j < s.outlines.size() && same; ++j) {
     const FrameLine& l = s.outlines[j];
-    const int32_t r = run->outlineOfEnt[static_cast<size_t>(l.ent)];
+    const int32_t r = run.outlineOfEnt[static_cast<size_t>(l.ent)];
     if (r < 0 || s.ownOutline[static_cast<size_t>(r)] >= 0) {
       same = false;
       break;
     }
-    const FrameLine& rl = run->outlines[static_cast<size_t>(r)];
+    const FrameLine& rl = run.outlines[static_cast<size_t>(r)];
     same = Across(l) == (s.odd ? Along(rl) : Across(rl)) &&
            Along(l) == (s.odd ? Across(rl) : Along(rl));
     s.runOutline[j] = r;
     s.ownOutline[static_cast<size_t>(r)] = static_cast<int32_t>(j);
-    s.caps[j] = run->caps[static_cast<size_t>(r)];
   }
   if (same) {
     s.derived = true;
   } else {
     s.runOutline.clear();
     s.ownOutline.clear();
-    s.caps.clear();
   }
-  return s;
 }
 
 const EndIndex& TierLines::Impl::EndsOf(FrameSet& s) const {
@@ -839,8 +847,20 @@ const EndIndex& TierLines::Impl::EndsOf(FrameSet& s) const {
   return *s.ends;
 }
 
-void TierLines::Impl::FindCapsOf(FrameSet& s) const {
-  if (!s.derived && s.caps.empty()) s.caps = FindCaps(s.outlines, EndsOf(s), w_);
+// Caps are found when walls are wanted; a derived frame's are the run's.
+const std::vector<bool>& TierLines::Impl::CapsOf(FilterSet& fs, FrameSet& s) const {
+  if (s.capsFound) return s.caps;
+  if (!s.derived) {
+    s.caps = FindCaps(s.outlines, EndsOf(s), w_);
+  } else {
+    const std::vector<bool>& run = CapsOf(fs, *fs.run);
+    s.caps.resize(s.outlines.size());
+    for (size_t j = 0; j < s.outlines.size(); ++j) {
+      s.caps[j] = run[static_cast<size_t>(s.runOutline[j])];
+    }
+  }
+  s.capsFound = true;
+  return s.caps;
 }
 
 // The walls across (along = false) or along the frame's chain. A derived
@@ -850,11 +870,11 @@ const Walls& TierLines::Impl::WallsOf(FilterSet& fs, FrameSet& s, bool along) co
   std::optional<Walls>& walls = s.walls[along ? 1 : 0];
   if (walls) return *walls;
   if (!s.derived) {
-    walls = FindWalls(s.outlines, s.caps, along, w_);
+    walls = FindWalls(s.outlines, CapsOf(fs, s), along, w_);
     return *walls;
   }
   const Walls& runWalls = WallsOf(fs, *fs.run, along != s.odd);
-  walls = FindFaces(s.outlines, s.caps, along);
+  walls = FindFaces(s.outlines, CapsOf(fs, s), along);
   std::vector<int32_t> own(fs.run->outlines.size(), -1);  // the run's outline -> face
   for (size_t k = 0; k < walls->faces.size(); ++k) {
     const int32_t r = s.runOutline[static_cast<size_t>(walls->outline[k])];
@@ -889,16 +909,15 @@ FilterSet& TierLines::Impl::FilterOf(std::u16string_view layers) {
 
 FrameSet& TierLines::Impl::FrameOf(FilterSet& fs, const WorkFrame& f) {
   if (!fs.run) {
-    fs.run = std::make_unique<FrameSet>(MakeSet(fs.filter, run_, nullptr));
-    FindCapsOf(*fs.run);
+    fs.run = std::make_unique<FrameSet>(MakeSet(fs.filter, run_, true));
   }
   if (f.Jikukaku == fs.run->angle) return *fs.run;
   if (fs.other && fs.other->angle == f.Jikukaku) return *fs.other;
   const double turns = (f.Jikukaku - fs.run->angle) / 90;
   const bool quarter = std::abs(turns - std::round(turns)) <= 1e-9 && std::abs(turns) < 1e6;
   fs.other.reset();
-  fs.other = std::make_unique<FrameSet>(MakeSet(fs.filter, f, quarter ? fs.run.get() : nullptr));
-  FindCapsOf(*fs.other);
+  fs.other = std::make_unique<FrameSet>(MakeSet(fs.filter, f, !quarter));
+  fs.other->quarter = quarter;
   return *fs.other;
 }
 
@@ -913,12 +932,15 @@ void TierLines::Collect(TierKind kind, std::u16string_view layers, const WorkFra
   if (kind == TierKind::Centres) {
     Centres(s.lines, !fs.filter.all, f, points);
   } else if (kind == TierKind::WallCentres) {
+    impl_->OutlinesOf(fs, s);
     WallCentres(impl_->WallsOf(fs, s, false), f, points);
   } else {
+    impl_->OutlinesOf(fs, s);
     const FrameEnds ends =
         s.derived ? FrameEnds(impl_->EndsOf(*fs.run), impl_->run_, f, s.outlines, s.ownOutline)
                   : FrameEnds(impl_->EndsOf(s));
-    Openings(s.outlines, ends, s.caps, impl_->WallsOf(fs, s, true), impl_->w_, f, points);
+    const Walls& along = impl_->WallsOf(fs, s, true);
+    Openings(s.outlines, ends, impl_->CapsOf(fs, s), along, impl_->w_, f, points);
   }
   points.pnn = static_cast<int32_t>(points.pnt.size());
 }
