@@ -2,7 +2,9 @@
 // (FloorPlanTiles) of 10,000 / 100,000 / 1,000,000 entities: for every side
 // of the plan, each kind's collection, beside the range picks of the same
 // model (near ends, points, arc centres and ends) as one plain run collects
-// them. Per entity the times must stay flat as the plan grows tenfold.
+// them, then the same kinds through one finder for a whole run (TierLines),
+// and a whole run of a plain chain beside one of the exterior preset on all
+// four sides. Per entity the times must stay flat as the plan grows tenfold.
 // Usage: bench_tiers [max entities]
 #include <algorithm>
 #include <chrono>
