@@ -801,6 +801,7 @@ void TierLines::Impl::OutlinesOf(FilterSet& fs, FrameSet& s) const {
   s.hasOutlines = true;
   // Centre lines run inside walls; they are no faces.
   std::vector<int32_t> outlineOfLine(s.lines.size(), -1);
+  s.outlines.reserve(s.lines.size());
   for (size_t i = 0; i < s.lines.size(); ++i) {
     if (ChainLineType(s.lines[i].ltp)) continue;
     outlineOfLine[i] = static_cast<int32_t>(s.outlines.size());
