@@ -2,15 +2,17 @@
 // (FloorPlanTiles) of 10,000 / 100,000 / 1,000,000 entities: for every side
 // of the plan, each kind's collection, beside the range picks of the same
 // model (near ends, points, arc centres and ends) as one plain run collects
-// them. Per entity the times must stay flat as the plan grows tenfold.
+// them, then the same kinds through one finder for a whole run (TierLines),
+// and a whole run of a plain chain beside one of the exterior preset on all
+// four sides. Per entity the times must stay flat as the plan grows tenfold.
 // Usage: bench_tiers [max entities]
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
-#include <algorithm>
 
 #include "DimOptions.h"
 #include "Engine.h"
@@ -68,6 +70,32 @@ void WholeRuns(TJGdata& JG) {
   std::filesystem::remove_all(dir);
 }
 
+// The same kinds through one finder for the run, side after side as a run
+// asks for them: the first side pays for the walls of both orientations.
+void SharedFinder(const TJGdata& JG, int32_t n) {
+  TierLines lines(JG, 350, MakeWorkFrame(JG, 0));
+  const TierKind kinds[] = {TierKind::Openings, TierKind::WallCentres, TierKind::Centres};
+  double sums[3] = {}, total = 0;
+  std::printf("  one finder:");
+  for (int side = 0; side < 4; ++side) {
+    WorkFrame f = MakeWorkFrame(JG, 90.0 * side);
+    f.hy = -1e9;
+    double t = 0;
+    for (int k = 0; k < 3; ++k) {
+      PointList points;
+      const double s = Seconds([&] { lines.Collect(kinds[k], u"", f, points); });
+      sums[k] += s;
+      t += s;
+    }
+    total += t;
+    std::printf("  side %d %.3f s", side, t);
+  }
+  std::printf(
+      "; four sides %.3f s (openings %.3f, walls %.3f, centres %.3f), per million entities "
+      "%.2f s\n",
+      total, sums[0], sums[1], sums[2], total * 1e6 / n);
+}
+
 void Case(int entities) {
   TJGdata JG;
   const double build = Seconds([&] { FloorPlanTiles(JG, entities); });
@@ -97,6 +125,7 @@ void Case(int entities) {
       "per million entities: %.2f / %.2f / %.2f / %.2f s\n",
       sums[0], sums[1], sums[2], sums[3], sums[0] * 1e6 / n, sums[1] * 1e6 / n, sums[2] * 1e6 / n,
       sums[3] * 1e6 / n);
+  SharedFinder(JG, n);
   WholeRuns(JG);
 }
 

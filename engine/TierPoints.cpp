@@ -7,8 +7,10 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <memory_resource>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "MyFunc.h"
@@ -45,12 +47,14 @@ int LayerCode(std::u16string_view item) {
 struct FrameLine {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int32_t ltp = 0;
+  int32_t ent = -1;  // the entity it comes from
 };
 
 bool Across(const FrameLine& l) { return std::abs(l.y2 - l.y1) > std::abs(l.x2 - l.x1); }
 bool Along(const FrameLine& l) { return std::abs(l.x2 - l.x1) > std::abs(l.y2 - l.y1); }
 
-std::vector<FrameLine> TierLines(const LayerFilter& filter, const TJGdata& JG, const WorkFrame& f) {
+std::vector<FrameLine> FrameLinesOf(const LayerFilter& filter, const TJGdata& JG,
+                                    const WorkFrame& f) {
   const Framing frame(f);
   std::vector<FrameLine> lines;
   lines.reserve(static_cast<size_t>(std::max(JG.EntLineN, 0)));
@@ -63,6 +67,7 @@ std::vector<FrameLine> TierLines(const LayerFilter& filter, const TJGdata& JG, c
     frame.To(e.x2 * k, e.y2 * k, l.x2, l.y2);
     if (!std::isfinite(l.x1 + l.y1 + l.x2 + l.y2)) continue;
     l.ltp = e.att.Ltp;
+    l.ent = i;
     lines.push_back(l);
   }
   return lines;
@@ -82,16 +87,17 @@ class EndIndex {
     }
     std::sort(ends_.begin(), ends_.end());
   }
-  // Calls visit(line, end) for every line end within kTierSame of (x, y).
+  // Calls visit(line, end) for every line end within tol (kTierSame, at most
+  // 4 kTierSame) of (x, y).
   template <class Visit>
-  void Near(double x, double y, Visit visit) const {
+  void Near(double x, double y, Visit visit, double tol = kTierSame) const {
     const int64_t cx = Cell(x), cy = Cell(y);
     for (int64_t gx = cx - 1; gx <= cx + 1; ++gx) {
       auto it = std::lower_bound(ends_.begin(), ends_.end(), End{gx, cy - 1, -1, 0});
       for (; it != ends_.end() && it->cx == gx && it->cy <= cy + 1; ++it) {
         double ex = 0, ey = 0;
         EndOf(it->line, it->end, ex, ey);
-        if (std::abs(ex - x) <= kTierSame && std::abs(ey - y) <= kTierSame) {
+        if (std::abs(ex - x) <= tol && std::abs(ey - y) <= tol) {
           visit(it->line, it->end);
         }
       }
@@ -117,6 +123,53 @@ class EndIndex {
   }
   const std::vector<FrameLine>& lines_;
   std::vector<End> ends_;
+};
+
+// The ends of a frame's lines: its own index, or the run's for a frame
+// turned from it, whose lines' ends near a point are found among the run's
+// near the same drawing point and then taken within kTierSame in this frame.
+class FrameEnds {
+ public:
+  explicit FrameEnds(const EndIndex& own) : index_(own) {}
+  FrameEnds(const EndIndex& run, const WorkFrame& runFrame, const WorkFrame& f,
+            const std::vector<FrameLine>& lines, const std::vector<int32_t>& lineOfRun)
+      : index_(run), turned_(Turned{runFrame, f, lines, lineOfRun}) {}
+  template <class Visit>
+  void Near(double x, double y, Visit visit) const {
+    if (!turned_) {
+      index_.Near(x, y, visit);
+      return;
+    }
+    const Turned& t = *turned_;
+    double dx = 0, dy = 0, rx = 0, ry = 0;
+    ToDrawing(t.f, x, y, dx, dy);
+    ToWorkFrame(t.runFrame, dx, dy, rx, ry);
+    std::vector<int32_t> near;
+    index_.Near(
+        rx, ry,
+        [&](int32_t r, int) {
+          const int32_t j = t.lineOfRun[static_cast<size_t>(r)];
+          if (j >= 0) near.push_back(j);
+        },
+        2 * kTierSame);
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (int32_t j : near) {
+      const FrameLine& l = t.lines[static_cast<size_t>(j)];
+      if (std::abs(l.x1 - x) <= kTierSame && std::abs(l.y1 - y) <= kTierSame) visit(j, 0);
+      if (std::abs(l.x2 - x) <= kTierSame && std::abs(l.y2 - y) <= kTierSame) visit(j, 1);
+    }
+  }
+
+ private:
+  struct Turned {
+    const WorkFrame& runFrame;
+    const WorkFrame& f;
+    const std::vector<FrameLine>& lines;
+    const std::vector<int32_t>& lineOfRun;
+  };
+  const EndIndex& index_;
+  std::optional<Turned> turned_;
 };
 
 double Length(const FrameLine& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1); }
@@ -425,8 +478,11 @@ void Centres(const std::vector<FrameLine>& lines, bool anyLineType, const WorkFr
   }
 }
 
-// Lines without their exact repeats (a line drawn twice is one face).
-std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines) {
+// Lines without their exact repeats (a line drawn twice is one face). With
+// lineOfEnt (sized to the entities, -1), each entity of a kept line or of one
+// of its repeats gets that line's index.
+std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines,
+                                      std::vector<int32_t>* lineOfEnt = nullptr) {
   for (FrameLine& l : lines) {
     if (std::tie(l.x2, l.y2) < std::tie(l.x1, l.y1)) {
       std::swap(l.x1, l.x2);
@@ -436,6 +492,13 @@ std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines) {
   auto key = [](const FrameLine& l) { return std::tie(l.x1, l.y1, l.x2, l.y2); };
   std::sort(lines.begin(), lines.end(),
             [&](const FrameLine& a, const FrameLine& b) { return key(a) < key(b); });
+  if (lineOfEnt != nullptr) {
+    int32_t kept = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i == 0 || key(lines[i]) != key(lines[i - 1])) ++kept;
+      (*lineOfEnt)[static_cast<size_t>(lines[i].ent)] = kept;
+    }
+  }
   lines.erase(std::unique(lines.begin(), lines.end(),
                           [&](const FrameLine& a, const FrameLine& b) { return key(a) == key(b); }),
               lines.end());
@@ -448,6 +511,7 @@ std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines) {
 // lines in that turned frame.
 struct Walls {
   std::vector<TierLine> faces;
+  std::vector<int32_t> outline;  // the index of each face among the lines
   std::vector<WallPair> pairs;
 };
 
@@ -456,8 +520,9 @@ struct Box {
   double x0, y0, x1, y1;
 };
 
-Walls FindWalls(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, bool along,
-                double w, const Box* box = nullptr) {
+// The faces only, without their pairs.
+Walls FindFaces(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, bool along,
+                const Box* box = nullptr) {
   Walls walls;
   for (size_t i = 0; i < lines.size(); ++i) {
     const FrameLine& l = lines[i];
@@ -468,7 +533,14 @@ Walls FindWalls(const std::vector<FrameLine>& lines, const std::vector<bool>& ca
     }
     walls.faces.push_back(along ? TierLine{l.y1, l.x1, l.y2, l.x2}
                                 : TierLine{l.x1, l.y1, l.x2, l.y2});
+    walls.outline.push_back(static_cast<int32_t>(i));
   }
+  return walls;
+}
+
+Walls FindWalls(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, bool along,
+                double w, const Box* box = nullptr) {
+  Walls walls = FindFaces(lines, caps, along, box);
   walls.pairs = PairWalls(walls.faces, w);
   return walls;
 }
@@ -487,9 +559,7 @@ std::pair<double, double> Beside(const Walls& w, const WallPair& p) {
   return {std::max(Low(a), Low(b)), std::min(High(a), High(b))};
 }
 
-void WallCentres(const std::vector<FrameLine>& lines, const std::vector<bool>& caps, double w,
-                 const WorkFrame& f, PointList& points) {
-  const Walls walls = FindWalls(lines, caps, false, w);
+void WallCentres(const Walls& walls, const WorkFrame& f, PointList& points) {
   for (const WallPair& p : walls.pairs) {
     const auto [lo, hi] = Beside(walls, p);
     const double y = std::abs(lo - f.hy) <= std::abs(hi - f.hy) ? lo : hi;
@@ -595,7 +665,7 @@ bool NearestWall(const Walls& along, double hy, Run& run) {
 // How a break's edge at height y ends the wall: closed by a line from face to
 // face, or left open (nothing meets either face's end) — either makes it an
 // opening's edge. Faces meeting other lines there run on into them.
-bool OpeningEdge(const std::vector<FrameLine>& lines, const EndIndex& ends, const Run& run,
+bool OpeningEdge(const std::vector<FrameLine>& lines, const FrameEnds& ends, const Run& run,
                  double y) {
   // The faces' ends in the frame: its x is the turned y.
   const double ny = XAt(run.nearFace, y), fy = XAt(run.farFace, y);
@@ -643,9 +713,9 @@ double WallEnd(const std::vector<FrameLine>& lines, const std::vector<bool>& cap
   return best;
 }
 
-void Openings(const std::vector<FrameLine>& lines, const EndIndex& ends,
-              const std::vector<bool>& caps, double w, const WorkFrame& f, PointList& points) {
-  const Walls along = FindWalls(lines, caps, true, w);
+void Openings(const std::vector<FrameLine>& lines, const FrameEnds& ends,
+              const std::vector<bool>& caps, const Walls& along, double w, const WorkFrame& f,
+              PointList& points) {
   Run run;
   if (!NearestWall(along, f.hy, run) || run.covered.empty()) return;
   // A point at frame x = y on the near face (whose turned x is the frame's y).
@@ -664,29 +734,219 @@ void Openings(const std::vector<FrameLine>& lines, const EndIndex& ends,
 
 }  // namespace
 
-void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThicknessMax,
-                       const TJGdata& JG, const WorkFrame& f, PointList& points) {
+// ---- One run's lines ------------------------------------------------------------------
+
+// One filter's lines in one frame, and what the walls need of them. A frame
+// turned from the run's by quarter turns takes the run's walls (derived);
+// any other frame finds its own.
+namespace {
+
+struct FrameSet {
+  double angle = 0;
+  std::vector<FrameLine> lines;    // without repeats
+  std::vector<int32_t> lineOfEnt;  // the run's: entity -> line, -1
+  // What the walls need, made when they are first wanted.
+  bool hasOutlines = false;
+  std::vector<FrameLine> outlines;
+  std::vector<int32_t> outlineOfEnt;  // the run's: entity -> outline, -1
+  bool quarter = false;               // turned from the run's frame by quarter turns
+  bool derived = false;               // and its walls are the run's
+  bool odd = false;                   // an odd number of quarter turns
+  std::vector<int32_t> runOutline;    // derived: outline -> the run's, -1
+  std::vector<int32_t> ownOutline;    // derived: the run's outline -> this frame's, -1
+  std::vector<bool> caps;
+  bool capsFound = false;
+  std::unique_ptr<EndIndex> ends;
+  std::array<std::optional<Walls>, 2> walls;  // across, along
+};
+
+struct FilterSet {
+  LayerFilter filter;
+  std::unique_ptr<FrameSet> run;
+  std::unique_ptr<FrameSet> other;  // the last frame asked for besides the run's
+};
+
+}  // namespace
+
+struct TierLines::Impl {
+  const TJGdata& JG_;
+  double w_;
+  WorkFrame run_;
+  std::vector<std::unique_ptr<FilterSet>> filters_;
+
+  FrameSet MakeSet(const LayerFilter& filter, const WorkFrame& f, bool own) const;
+  void OutlinesOf(FilterSet& fs, FrameSet& s) const;
+  const EndIndex& EndsOf(FrameSet& s) const;
+  const std::vector<bool>& CapsOf(FilterSet& fs, FrameSet& s) const;
+  const Walls& WallsOf(FilterSet& fs, FrameSet& s, bool along) const;
+  FilterSet& FilterOf(std::u16string_view layers);
+  FrameSet& FrameOf(FilterSet& fs, const WorkFrame& f);
+};
+
+TierLines::TierLines(const TJGdata& JG, double wallThicknessMax, const WorkFrame& runFrame)
+    : impl_(std::make_unique<Impl>(Impl{JG, wallThicknessMax, runFrame, {}})) {}
+
+TierLines::~TierLines() = default;
+
+FrameSet TierLines::Impl::MakeSet(const LayerFilter& filter, const WorkFrame& f, bool own) const {
+  FrameSet s;
+  s.angle = f.Jikukaku;
+  if (own) s.lineOfEnt.assign(static_cast<size_t>(std::max(JG_.EntLineN, 0)), -1);
+  s.lines = WithoutRepeats(FrameLinesOf(filter, JG_, f), own ? &s.lineOfEnt : nullptr);
+  return s;
+}
+
+void TierLines::Impl::OutlinesOf(FilterSet& fs, FrameSet& s) const {
+  if (s.hasOutlines) return;
+  s.hasOutlines = true;
+  // Centre lines run inside walls; they are no faces.
+  std::vector<int32_t> outlineOfLine(s.lines.size(), -1);
+  s.outlines.reserve(s.lines.size());
+  for (size_t i = 0; i < s.lines.size(); ++i) {
+    if (ChainLineType(s.lines[i].ltp)) continue;
+    outlineOfLine[i] = static_cast<int32_t>(s.outlines.size());
+    s.outlines.push_back(s.lines[i]);
+  }
+  if (!s.quarter) {
+    s.outlineOfEnt = std::move(s.lineOfEnt);
+    for (int32_t& o : s.outlineOfEnt) {
+      if (o >= 0) o = outlineOfLine[static_cast<size_t>(o)];
+    }
+    return;
+  }
+  FrameSet& run = *fs.run;
+  OutlinesOf(fs, run);
+  s.odd = std::llround((s.angle - run.angle) / 90) % 2 != 0;
+  s.runOutline.resize(s.outlines.size());
+  s.ownOutline.assign(run.outlines.size(), -1);
+  // The run's walls hold only while every line is one of the run's and runs
+  // the same way in both frames: a line at 45 degrees may not.
+  bool same = s.outlines.size() == run.outlines.size();
+  for (size_t j = 0; j < s.outlines.size() && same; ++j) {
+    const FrameLine& l = s.outlines[j];
+    const int32_t r = run.outlineOfEnt[static_cast<size_t>(l.ent)];
+    if (r < 0 || s.ownOutline[static_cast<size_t>(r)] >= 0) {
+      same = false;
+      break;
+    }
+    const FrameLine& rl = run.outlines[static_cast<size_t>(r)];
+    same = Across(l) == (s.odd ? Along(rl) : Across(rl)) &&
+           Along(l) == (s.odd ? Across(rl) : Along(rl));
+    s.runOutline[j] = r;
+    s.ownOutline[static_cast<size_t>(r)] = static_cast<int32_t>(j);
+  }
+  if (same) {
+    s.derived = true;
+  } else {
+    s.runOutline.clear();
+    s.ownOutline.clear();
+  }
+}
+
+const EndIndex& TierLines::Impl::EndsOf(FrameSet& s) const {
+  if (!s.ends) s.ends = std::make_unique<EndIndex>(s.outlines);
+  return *s.ends;
+}
+
+// Caps are found when walls are wanted; a derived frame's are the run's.
+const std::vector<bool>& TierLines::Impl::CapsOf(FilterSet& fs, FrameSet& s) const {
+  if (s.capsFound) return s.caps;
+  if (!s.derived) {
+    s.caps = FindCaps(s.outlines, EndsOf(s), w_);
+  } else {
+    const std::vector<bool>& run = CapsOf(fs, *fs.run);
+    s.caps.resize(s.outlines.size());
+    for (size_t j = 0; j < s.outlines.size(); ++j) {
+      s.caps[j] = run[static_cast<size_t>(s.runOutline[j])];
+    }
+  }
+  s.capsFound = true;
+  return s.caps;
+}
+
+// The walls across (along = false) or along the frame's chain. A derived
+// frame's faces are its own lines, paired as the run's lines are, in the
+// order and with the sides a pairing in its frame gives them.
+const Walls& TierLines::Impl::WallsOf(FilterSet& fs, FrameSet& s, bool along) const {
+  std::optional<Walls>& walls = s.walls[along ? 1 : 0];
+  if (walls) return *walls;
+  if (!s.derived) {
+    walls = FindWalls(s.outlines, CapsOf(fs, s), along, w_);
+    return *walls;
+  }
+  const Walls& runWalls = WallsOf(fs, *fs.run, along != s.odd);
+  walls = FindFaces(s.outlines, CapsOf(fs, s), along);
+  std::vector<int32_t> own(fs.run->outlines.size(), -1);  // the run's outline -> face
+  for (size_t k = 0; k < walls->faces.size(); ++k) {
+    const int32_t r = s.runOutline[static_cast<size_t>(walls->outline[k])];
+    if (r >= 0) own[static_cast<size_t>(r)] = static_cast<int32_t>(k);
+  }
+  for (const WallPair& p : runWalls.pairs) {
+    const int32_t a = own[static_cast<size_t>(runWalls.outline[static_cast<size_t>(p.a)])];
+    const int32_t b = own[static_cast<size_t>(runWalls.outline[static_cast<size_t>(p.b)])];
+    if (a < 0 || b < 0 || a == b) continue;
+    const Prepared pa = Prepare(walls->faces[static_cast<size_t>(a)]);
+    const TierLine& fb = walls->faces[static_cast<size_t>(b)];
+    const bool bRight = OffsetFrom(pa, (fb.x1 + fb.x2) / 2, (fb.y1 + fb.y2) / 2) < 0;
+    walls->pairs.push_back(bRight ? WallPair{a, b} : WallPair{b, a});
+  }
+  std::sort(walls->pairs.begin(), walls->pairs.end(), [](const WallPair& x, const WallPair& y) {
+    return std::tie(x.a, x.b) < std::tie(y.a, y.b);
+  });
+  walls->pairs.erase(std::unique(walls->pairs.begin(), walls->pairs.end()), walls->pairs.end());
+  return *walls;
+}
+
+FilterSet& TierLines::Impl::FilterOf(std::u16string_view layers) {
+  const LayerFilter filter = ParseLayerFilter(layers, JG_);
+  for (const std::unique_ptr<FilterSet>& fs : filters_) {
+    if (fs->filter.all == filter.all && fs->filter.layers == filter.layers) return *fs;
+  }
+  filters_.push_back(std::make_unique<FilterSet>());
+  FilterSet& fs = *filters_.back();
+  fs.filter = filter;
+  return fs;
+}
+
+FrameSet& TierLines::Impl::FrameOf(FilterSet& fs, const WorkFrame& f) {
+  if (!fs.run) {
+    fs.run = std::make_unique<FrameSet>(MakeSet(fs.filter, run_, true));
+  }
+  if (f.Jikukaku == fs.run->angle) return *fs.run;
+  if (fs.other && fs.other->angle == f.Jikukaku) return *fs.other;
+  const double turns = (f.Jikukaku - fs.run->angle) / 90;
+  const bool quarter = std::abs(turns - std::round(turns)) <= 1e-9 && std::abs(turns) < 1e6;
+  fs.other.reset();
+  fs.other = std::make_unique<FrameSet>(MakeSet(fs.filter, f, !quarter));
+  fs.other->quarter = quarter;
+  return *fs.other;
+}
+
+void TierLines::Collect(TierKind kind, std::u16string_view layers, const WorkFrame& f,
+                        PointList& points) {
   points = PointList{};
   if (kind != TierKind::Centres && kind != TierKind::WallCentres && kind != TierKind::Openings) {
     return;
   }
-  const LayerFilter filter = ParseLayerFilter(layers, JG);
-  const std::vector<FrameLine> lines = WithoutRepeats(TierLines(filter, JG, f));
+  FilterSet& fs = impl_->FilterOf(layers);
+  FrameSet& s = impl_->FrameOf(fs, f);
   if (kind == TierKind::Centres) {
-    Centres(lines, !filter.all, f, points);
+    Centres(s.lines, !fs.filter.all, f, points);
+  } else if (kind == TierKind::WallCentres) {
+    impl_->OutlinesOf(fs, s);
+    WallCentres(impl_->WallsOf(fs, s, false), f, points);
   } else {
-    // Centre lines run inside walls; they are no faces.
-    std::vector<FrameLine> outlines;
-    for (const FrameLine& l : lines) {
-      if (!ChainLineType(l.ltp)) outlines.push_back(l);
-    }
-    const EndIndex ends(outlines);
-    const std::vector<bool> caps = FindCaps(outlines, ends, wallThicknessMax);
-    if (kind == TierKind::WallCentres) {
-      WallCentres(outlines, caps, wallThicknessMax, f, points);
-    } else {
-      Openings(outlines, ends, caps, wallThicknessMax, f, points);
-    }
+    impl_->OutlinesOf(fs, s);
+    const FrameEnds ends =
+        s.derived ? FrameEnds(impl_->EndsOf(*fs.run), impl_->run_, f, s.outlines, s.ownOutline)
+                  : FrameEnds(impl_->EndsOf(s));
+    const Walls& along = impl_->WallsOf(fs, s, true);
+    Openings(s.outlines, ends, impl_->CapsOf(fs, s), along, impl_->w_, f, points);
   }
   points.pnn = static_cast<int32_t>(points.pnt.size());
+}
+
+void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThicknessMax,
+                       const TJGdata& JG, const WorkFrame& f, PointList& points) {
+  TierLines(JG, wallThicknessMax, f).Collect(kind, layers, f, points);
 }

@@ -54,6 +54,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,28 @@ inline constexpr int32_t kTierKindCount = 5;
 // one per position). Nothing for any other kind.
 void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThicknessMax,
                        const TJGdata& JG, const WorkFrame& f, PointList& points);
+
+// The tier points of one run, for any side and kind, as CollectTierPoints
+// gives them. Walls are the drawing's, not a side's: for each layer filter
+// the lines are filtered, their caps found and the walls of both
+// orientations paired once, in the run's frame; a frame turned from it by
+// quarter turns takes its walls from those (its walls across the chain are
+// the run's along it when the turns are odd), and only turns its lines and
+// works out its points. The lines of the last other frame asked for are kept
+// until another is. JG must not change while it lives.
+class TierLines {
+ public:
+  TierLines(const TJGdata& JG, double wallThicknessMax, const WorkFrame& runFrame);
+  ~TierLines();
+  TierLines(const TierLines&) = delete;
+  TierLines& operator=(const TierLines&) = delete;
+  // As CollectTierPoints(kind, layers, wallThicknessMax, JG, f, points).
+  void Collect(TierKind kind, std::u16string_view layers, const WorkFrame& f, PointList& points);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The layers a tier's filter text names. Items are separated by commas (",",
 // "、" or "，"); blanks around an item do not count. An item is a layer's

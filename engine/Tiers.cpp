@@ -72,7 +72,7 @@ bool SamePositions(const PointList& a, const PointList& b) {
 // thinned by the minimum span as the picked points are.
 void TierPoints(const TierSpec& spec, const DimOptions& o, const DrawingOptions& prepared,
                 const TJGdata& JG, const std::u16string& firstArg, const WorkFrame& f,
-                const std::optional<PointXY>& height, PointList& points) {
+                const std::optional<PointXY>& height, TierLines& lines, PointList& points) {
   if (spec.kind == TierKind::Picked) {
     PointStageKey key = PointStageKeyOf(o, firstArg, Shaping{}, false);
     key.points.Direction = o.Direction;
@@ -80,7 +80,7 @@ void TierPoints(const TierSpec& spec, const DimOptions& o, const DrawingOptions&
     RunPointStage(key, JG, points, EngineUi{});
     return;
   }
-  CollectTierPoints(spec.kind, spec.layers, o.WallThicknessMax, JG, f, points);
+  lines.Collect(spec.kind, spec.layers, f, points);
   SortPoints(points);
   KeepOnePointPerPosition(points, f.hy);
   ShapePointList(prepared, JG, firstArg, f, Shaping{}, points);
@@ -187,7 +187,7 @@ int32_t FacingOf(const Side& s) {
 Side CollectSide(const std::array<TierSpec, kTierCount>& specs, const DimOptions& o,
                  const DrawingOptions& prepared, const TJGdata& JG, const std::u16string& firstArg,
                  int32_t side, const PointList* picked, const std::optional<PointXY>& height,
-                 std::vector<TierAccount>* accounts) {
+                 TierLines& lines, std::vector<TierAccount>* accounts) {
   // Running dimensions of every side start at the same corner of the plan:
   // the sides above and to the left run as those below and to the right do,
   // their lines on the other side of the plan.
@@ -205,7 +205,7 @@ Side CollectSide(const std::array<TierSpec, kTierCount>& specs, const DimOptions
     if (spec.kind == TierKind::Picked && picked != nullptr) {
       t.points = *picked;
     } else {
-      TierPoints(spec, turned, prepared, JG, firstArg, s.frame, height, t.points);
+      TierPoints(spec, turned, prepared, JG, firstArg, s.frame, height, lines, t.points);
     }
     found.push_back(std::move(t));
   }
@@ -299,16 +299,18 @@ ChainResult QueueTiers(const DimOptions& options, TJGdata& JG, const std::u16str
   const DrawingOptions prepared = PrepareOptions(options, own.S);
   const std::array<TierSpec, kTierCount> specs = TierSpecsOf(options);
   Status(ui, u"取得した点の数のチェック中です");
+  // The walls are the drawing's: found once, in the run's frame, for every side.
+  TierLines lines(JG, options.WallThicknessMax, own);
   std::vector<Side> sides;
-  sides.push_back(
-      CollectSide(specs, options, prepared, JG, firstArg, 0, &picked, std::nullopt, accounts));
+  sides.push_back(CollectSide(specs, options, prepared, JG, firstArg, 0, &picked, std::nullopt,
+                              lines, accounts));
   if (options.AllSides) {
     const Outline box = OutlineOf(JG, firstArg, own, sides.front().tiers);
     if (box.any) {
       const std::array<PointXY, 3> heights = OtherHeights(own, box, prepared.TierGap);
       for (int32_t s = 1; s <= 3; ++s) {
         sides.push_back(CollectSide(specs, options, prepared, JG, firstArg, s, nullptr,
-                                    heights[static_cast<size_t>(s - 1)], accounts));
+                                    heights[static_cast<size_t>(s - 1)], lines, accounts));
       }
     }
   }

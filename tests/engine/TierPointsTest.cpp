@@ -1,6 +1,7 @@
 // The tiers' points on plans drawn as architects draw them, side by side, as
 // the spans a drafter writes; the layer filter; the wall pairing against a
-// plain pairing of every two lines.
+// plain pairing of every two lines; one finder for a run against a finder for
+// each call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -435,6 +436,110 @@ TEST(TierPointsTest, WallPairingDropsLaddersAndLinesFacingAway) {
   const std::vector<TierLine> partition = {
       {0, 0, 0, 4000}, {100, 0, 100, 4000}, {280, 3000, 280, 3800}};
   EXPECT_EQ(PairWalls(partition, 350), (std::vector<WallPair>{{0, 1}}));
+}
+
+// ---- One finder for a run -------------------------------------------------------
+
+// The frame of side s of a run in `direction`: as SideFrame, turned from it.
+WorkFrame RunSideFrame(const TJGdata& JG, double direction, int side) {
+  WorkFrame f = MakeWorkFrame(JG, direction + 90.0 * side);
+  double lowest = std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; i < JG.EntLineN; ++i) {
+    const TJwwEntLine& e = JG.EntLine[static_cast<size_t>(i)];
+    for (const auto& [x, y] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}}) {
+      double fx = 0, fy = 0;
+      ToWorkFrame(f, x, y, fx, fy);
+      lowest = std::min(lowest, fy);
+    }
+  }
+  f.hy = lowest - 1000;
+  return f;
+}
+
+// Every side of a run asks one finder for every kind and filter, side after
+// side, as a run does (a filter's lines in the other sides' frames are made
+// again and again); each answer is the exact list, in its order, of a finder
+// for that one call.
+void ExpectOneFinderAsEachCall(const TJGdata& JG, double direction, double w,
+                               const std::vector<std::u16string>& filters, size_t& points) {
+  TierLines lines(JG, w, MakeWorkFrame(JG, direction));
+  for (int side = 0; side < 4; ++side) {
+    const WorkFrame f = RunSideFrame(JG, direction, side);
+    for (const std::u16string& layers : filters) {
+      for (TierKind kind : {K::Openings, K::WallCentres, K::Centres}) {
+        SCOPED_TRACE(testing::Message() << "side " << side << ", kind " << static_cast<int>(kind)
+                                        << ", filter " << MyFunc::Utf16ToUtf8(layers));
+        PointList shared, own;
+        lines.Collect(kind, layers, f, shared);
+        CollectTierPoints(kind, layers, w, JG, f, own);
+        ASSERT_EQ(shared.pnn, own.pnn);
+        ASSERT_EQ(shared.pnt.size(), own.pnt.size());
+        for (size_t i = 0; i < own.pnt.size(); ++i) {
+          ASSERT_EQ(shared.pnt[i].x, own.pnt[i].x) << i;
+          ASSERT_EQ(shared.pnt[i].y, own.pnt[i].y) << i;
+          ASSERT_EQ(shared.pnt[i].mode, own.pnt[i].mode) << i;
+        }
+        points += own.pnt.size();
+      }
+    }
+  }
+}
+
+TEST(TierPointsTest, OneFinderForTheRunGivesEverySideWhatItsOwnCallGives) {
+  struct Row {
+    const char* name;
+    std::function<void(TJGdata&)> draw;
+    double direction;
+  } rows[] = {
+      {"office", [](TJGdata& JG) { OfficePlan(JG); }, 0},
+      {"office, run upwards", [](TJGdata& JG) { OfficePlan(JG); }, 90},
+      {"office, run leftwards", [](TJGdata& JG) { OfficePlan(JG); }, 180},
+      {"office turned 30 degrees", [](TJGdata& JG) { OfficePlan(JG, 30); }, 0},
+      {"office turned -17 degrees, run at 250", [](TJGdata& JG) { OfficePlan(JG, -17); }, 250},
+      {"office, run across its walls at 45", [](TJGdata& JG) { OfficePlan(JG); }, 45},
+      {"double lines", [](TJGdata& JG) { DoubleLinePlan(JG); }, 0},
+      {"repeat", [](TJGdata& JG) { RepeatPlan(JG); }, 0},
+      {"tiles", [](TJGdata& JG) { FloorPlanTiles(JG, 20000); }, 0},
+  };
+  const std::vector<std::u16string> filters = {u"", u"壁", u"0-2,建具", u"通り芯"};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TJGdata JG;
+    r.draw(JG);
+    size_t points = 0;
+    ExpectOneFinderAsEachCall(JG, r.direction, 350, filters, points);
+    EXPECT_GT(points, 0u);
+  }
+}
+
+// The random sets of the pairing's test drawn as lines, with each line's
+// copy turned a quarter (walls of both orientations), some of them centre
+// lines: every side's walls and openings come out as a call's for that side.
+// Those sets are made to meet the pairing's limits exactly (a distance equal
+// to the thickest wall, a wall exactly as long as thick), where the last bit
+// of a frame's turn decides and two frames need not agree: here no limit is
+// met exactly, as in a drawing, with the heights stretched a little and the
+// thicknesses off the sets' grid.
+TEST(TierPointsTest, OneFinderForTheRunMatchesEachCallOnRandomLines) {
+  std::mt19937_64 r(4711);
+  size_t points = 0;
+  for (int k = 0; k < 120; ++k) {
+    SCOPED_TRACE(k);
+    TJGdata JG;
+    for (double& scale : JG.LGrpScale) scale = 1;
+    const std::vector<TierLine> set = RandomLines(r);
+    for (size_t i = 0; i < set.size(); ++i) {
+      const TierLine& l = set[i];
+      TJwwEntAttr att;
+      att.Ltp = i % 7 == 3 ? 5 : 1;
+      const double stretch = 1.0137;
+      JG.A_Line(att, l.x1, l.y1 * stretch, l.x2, l.y2 * stretch);
+      JG.A_Line(att, -l.y1 * stretch, l.x1, -l.y2 * stretch, l.x2);
+    }
+    const double w = std::vector<double>{90, 340, 690, 4990}[static_cast<size_t>(k % 4)];
+    ExpectOneFinderAsEachCall(JG, k % 3 == 0 ? 0 : 90.0 * (k % 5), w, {u""}, points);
+  }
+  EXPECT_GT(points, 1000u);
 }
 
 }  // namespace
