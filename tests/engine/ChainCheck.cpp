@@ -14,12 +14,7 @@
 
 namespace {
 
-void Num(std::u16string& s, double v) {
-  char buf[32];
-  const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  s += u' ';
-  for (const char* c = buf; c != end; ++c) s += static_cast<char16_t>(*c);
-}
+void Num(std::u16string& s, double v) { AppendField(s, v); }
 
 // Distinct leader lengths: rows are taken from the first outwards, and a row
 // above the line has the length of the same row below.
@@ -312,4 +307,11 @@ RunningValues RunningValuesOf(const std::u16string& input, DimOptions o,
                                         o.AppendUnit, o.FullWidth));
   }
   return out;
+}
+
+void AppendField(std::u16string& s, double v) {
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  s += u' ';
+  for (const char* c = buf; c != end; ++c) s += static_cast<char16_t>(*c);
 }

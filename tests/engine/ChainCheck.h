@@ -23,6 +23,9 @@ struct RandomChain {
 // point, any axis angle, scales and text kinds, dimension entities.
 RandomChain MakeRandomChain(std::mt19937_64& random);
 
+// Appends a blank and v as an exchange-file field (the shortest text that reads back as v).
+void AppendField(std::u16string& s, double v);
+
 struct ChainOutcome {
   bool queued = false;
   int32_t texts = 0;

@@ -27,12 +27,7 @@
 
 namespace {
 
-void Num(std::u16string& s, double v) {
-  char buf[32];
-  const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  s += u' ';
-  for (const char* c = buf; c != end; ++c) s += static_cast<char16_t>(*c);
-}
+void Num(std::u16string& s, double v) { AppendField(s, v); }
 
 // An exchange file of points (x, y) of a frame turned by axis degrees, at
 // scale S, the height point at (0, hy) of that frame.
