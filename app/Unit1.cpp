@@ -277,7 +277,8 @@ bool TForm1::Shape(const ControlState& controls, ShapeEdit edit, PreviewPoint at
   if (!JG) return false;
   // The points come from the settings alone; a check that fails concerns the layout.
   const std::optional<DimOptions> options = OptionsFor(controls);
-  if (!options) return false;
+  // Tiers of their own kinds only: no picked point is drawn to drop or add.
+  if (!options || !NeedsPickedPoints(*options)) return false;
   Shaping next = PointShaping.Current();
   if (!ShapeAt(next, *options, *JG, firstArg_, edit, {at.x, at.y})) return false;
   PointShaping.Record(next);
