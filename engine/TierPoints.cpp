@@ -2,6 +2,7 @@
 #include "TierPoints.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -478,9 +479,60 @@ void Centres(const std::vector<FrameLine>& lines, bool anyLineType, const WorkFr
   }
 }
 
-// Lines without their exact repeats (a line drawn twice is one face). With
-// lineOfEnt (sized to the entities, -1), each entity of a kept line or of one
-// of its repeats gets that line's index.
+// A double as a key whose unsigned order is the order of the values, -0 and
+// 0 alike (the lines compare as doubles).
+uint64_t OrderKey(double v) {
+  const auto bits = std::bit_cast<uint64_t>(v + 0.0);
+  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// The lines sorted by (x1, y1, x2, y2), stable. A sort of 900,000 lines by
+// comparison takes a large part of a side, so the first two coordinates go
+// by a radix sort, least significant byte first (a byte that is the same in
+// every line is passed over: the low bytes of whole millimetres are), and
+// only lines that start at one point are compared.
+template <class Line>
+void SortLines(std::vector<Line>& lines) {
+  const size_t n = lines.size();
+  constexpr int kDigits = 16;  // y1's eight bytes, then x1's
+  auto digit = [](const Line& l, int d) {
+    const uint64_t v = OrderKey(d < 8 ? l.y1 : l.x1);
+    return static_cast<size_t>((v >> (8 * (d % 8))) & 0xff);
+  };
+  std::vector<std::array<uint32_t, 256>> counts(kDigits);
+  for (auto& c : counts) c.fill(0);
+  for (const Line& l : lines) {
+    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<size_t>(d)][digit(l, d)];
+  }
+  std::vector<Line> spare;
+  for (int d = 0; d < kDigits; ++d) {
+    std::array<uint32_t, 256>& c = counts[static_cast<size_t>(d)];
+    if (n == 0 || c[digit(lines[0], d)] == n) continue;
+    if (spare.empty()) spare.resize(n);
+    uint32_t at = 0;
+    for (uint32_t& k : c) at += std::exchange(k, at);
+    for (const Line& l : lines) spare[c[digit(l, d)]++] = l;
+    lines.swap(spare);
+  }
+  // Lines from one point, by their other ends.
+  auto less = [](const Line& a, const Line& b) {
+    return std::tie(a.x2, a.y2) < std::tie(b.x2, b.y2);
+  };
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && lines[j].x1 == lines[i].x1 && lines[j].y1 == lines[i].y1) ++j;
+    if (j - i > 1) {
+      std::stable_sort(lines.begin() + static_cast<ptrdiff_t>(i),
+                       lines.begin() + static_cast<ptrdiff_t>(j), less);
+    }
+    i = j;
+  }
+}
+
+// Lines without their exact repeats (a line drawn twice is one face); of
+// repeats the first (the lowest entity) is kept. With lineOfEnt (sized to
+// the entities, -1), each entity of a kept line or of one of its repeats
+// gets that line's index.
 std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines,
                                       std::vector<int32_t>* lineOfEnt = nullptr) {
   for (FrameLine& l : lines) {
@@ -490,18 +542,15 @@ std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines,
     }
   }
   auto key = [](const FrameLine& l) { return std::tie(l.x1, l.y1, l.x2, l.y2); };
-  std::sort(lines.begin(), lines.end(),
-            [&](const FrameLine& a, const FrameLine& b) { return key(a) < key(b); });
-  if (lineOfEnt != nullptr) {
-    int32_t kept = -1;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i == 0 || key(lines[i]) != key(lines[i - 1])) ++kept;
-      (*lineOfEnt)[static_cast<size_t>(lines[i].ent)] = kept;
+  SortLines(lines);  // stable: repeats by entity
+  size_t kept = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0 || key(lines[i]) != key(lines[kept - 1])) lines[kept++] = lines[i];
+    if (lineOfEnt != nullptr) {
+      (*lineOfEnt)[static_cast<size_t>(lines[i].ent)] = static_cast<int32_t>(kept) - 1;
     }
   }
-  lines.erase(std::unique(lines.begin(), lines.end(),
-                          [&](const FrameLine& a, const FrameLine& b) { return key(a) == key(b); }),
-              lines.end());
+  lines.resize(kept);
   return lines;
 }
 
@@ -944,6 +993,23 @@ void TierLines::Collect(TierKind kind, std::u16string_view layers, const WorkFra
     Openings(s.outlines, ends, impl_->CapsOf(fs, s), along, impl_->w_, f, points);
   }
   points.pnn = static_cast<int32_t>(points.pnt.size());
+}
+
+std::vector<int32_t> TierLineOrder(const std::vector<TierLine>& lines) {
+  struct Indexed {
+    double x1, y1, x2, y2;
+    int32_t line;
+  };
+  std::vector<Indexed> sorted;
+  sorted.reserve(lines.size());
+  for (const TierLine& l : lines) {
+    sorted.push_back({l.x1, l.y1, l.x2, l.y2, static_cast<int32_t>(sorted.size())});
+  }
+  SortLines(sorted);
+  std::vector<int32_t> order;
+  order.reserve(sorted.size());
+  for (const Indexed& l : sorted) order.push_back(l.line);
+  return order;
 }
 
 void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThicknessMax,

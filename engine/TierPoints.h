@@ -141,3 +141,7 @@ struct WallPair {
 // way: a few in a plan, however many pieces share one position or however
 // thick the walls may be.
 std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double wallThicknessMax);
+// The lines' order by (x1, y1, x2, y2), as doubles compare them (-0 is 0),
+// and lines of one key by index: the order in which a tier keeps the first
+// of a line's repeats, the same on every side.
+std::vector<int32_t> TierLineOrder(const std::vector<TierLine>& lines);
