@@ -488,29 +488,30 @@ uint64_t OrderKey(double v) {
 
 // The lines sorted by (x1, y1, x2, y2), stable. A sort of 900,000 lines by
 // comparison takes a large part of a side, so the first two coordinates go
-// by a radix sort, least significant byte first (a byte that is the same in
-// every line is passed over: the low bytes of whole millimetres are), and
+// by a radix sort, least significant digit first (a digit that is the same
+// in every line is passed over: the low bits of whole millimetres are), and
 // only lines that start at one point are compared.
 template <class Line>
 void SortLines(std::vector<Line>& lines) {
   const size_t n = lines.size();
-  constexpr int kDigits = 16;  // y1's eight bytes, then x1's
+  // Sixteen bits at a time: y1's four digits, then x1's.
+  constexpr int kDigits = 8;
+  constexpr size_t kBuckets = size_t{1} << 16;
   auto digit = [](const Line& l, int d) {
-    const uint64_t v = OrderKey(d < 8 ? l.y1 : l.x1);
-    return static_cast<size_t>((v >> (8 * (d % 8))) & 0xff);
+    const uint64_t v = OrderKey(d < 4 ? l.y1 : l.x1);
+    return static_cast<size_t>((v >> (16 * (d % 4))) & (kBuckets - 1));
   };
-  std::vector<std::array<uint32_t, 256>> counts(kDigits);
-  for (auto& c : counts) c.fill(0);
+  std::vector<uint32_t> counts(kDigits * kBuckets, 0);
   for (const Line& l : lines) {
-    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<size_t>(d)][digit(l, d)];
+    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digit(l, d)];
   }
   std::vector<Line> spare;
   for (int d = 0; d < kDigits; ++d) {
-    std::array<uint32_t, 256>& c = counts[static_cast<size_t>(d)];
+    uint32_t* c = counts.data() + static_cast<size_t>(d) * kBuckets;
     if (n == 0 || c[digit(lines[0], d)] == n) continue;
     if (spare.empty()) spare.resize(n);
     uint32_t at = 0;
-    for (uint32_t& k : c) at += std::exchange(k, at);
+    for (size_t k = 0; k < kBuckets; ++k) at += std::exchange(c[k], at);
     for (const Line& l : lines) spare[c[digit(l, d)]++] = l;
     lines.swap(spare);
   }
