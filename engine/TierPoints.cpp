@@ -53,6 +53,10 @@ struct FrameLine {
 
 bool Across(const FrameLine& l) { return std::abs(l.y2 - l.y1) > std::abs(l.x2 - l.x1); }
 bool Along(const FrameLine& l) { return std::abs(l.x2 - l.x1) > std::abs(l.y2 - l.y1); }
+// Across and Along as bits 0 and 1.
+uint8_t Ways(const FrameLine& l) {
+  return static_cast<uint8_t>((Across(l) ? 1 : 0) | (Along(l) ? 2 : 0));
+}
 
 std::vector<FrameLine> FrameLinesOf(const LayerFilter& filter, const TJGdata& JG,
                                     const WorkFrame& f) {
@@ -799,6 +803,7 @@ struct FrameSet {
   bool hasOutlines = false;
   std::vector<FrameLine> outlines;
   std::vector<int32_t> outlineOfEnt;  // the run's: entity -> outline, -1
+  std::vector<uint8_t> ways;          // the run's: each outline's Ways
   bool quarter = false;               // turned from the run's frame by quarter turns
   bool derived = false;               // and its walls are the run's
   bool odd = false;                   // an odd number of quarter turns
@@ -858,6 +863,9 @@ void TierLines::Impl::OutlinesOf(FilterSet& fs, FrameSet& s) const {
     s.outlines.push_back(s.lines[i]);
   }
   if (!s.quarter) {
+    // A turned frame looks up its lines' ways here, in a small array.
+    s.ways.reserve(s.outlines.size());
+    for (const FrameLine& l : s.outlines) s.ways.push_back(Ways(l));
     s.outlineOfEnt = std::move(s.lineOfEnt);
     for (int32_t& o : s.outlineOfEnt) {
       if (o >= 0) o = outlineOfLine[static_cast<size_t>(o)];
@@ -879,9 +887,8 @@ void TierLines::Impl::OutlinesOf(FilterSet& fs, FrameSet& s) const {
       same = false;
       break;
     }
-    const FrameLine& rl = run.outlines[static_cast<size_t>(r)];
-    same = Across(l) == (s.odd ? Along(rl) : Across(rl)) &&
-           Along(l) == (s.odd ? Across(rl) : Along(rl));
+    const uint8_t ways = run.ways[static_cast<size_t>(r)];
+    same = Ways(l) == (s.odd ? static_cast<uint8_t>(((ways & 1) << 1) | (ways >> 1)) : ways);
     s.runOutline[j] = r;
     s.ownOutline[static_cast<size_t>(r)] = static_cast<int32_t>(j);
   }
