@@ -43,6 +43,57 @@ int LayerCode(std::u16string_view item) {
   return g < 0 || l < 0 ? -1 : g * 16 + l;
 }
 
+// ---- Sorting ---------------------------------------------------------------------------
+
+// A double as a key whose unsigned order is the order of the values, -0 and
+// 0 alike (as doubles compare).
+uint64_t OrderKey(double v) {
+  const auto bits = std::bit_cast<uint64_t>(v + 0.0);
+  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// A signed integer as a key of the same order.
+uint64_t OrderKey(int64_t v) { return static_cast<uint64_t>(v) ^ (uint64_t{1} << 63); }
+
+// Sorts v by keys key(item, 0), key(item, 1), ... (keyCount of them, the
+// first the most significant), stable: a radix sort sixteen bits at a time,
+// least significant first, passing over a digit that is the same in every
+// item (the low bits of whole millimetres are). The large sorts of a side
+// take a few passes instead of twenty comparisons an item.
+template <class T, class Key>
+void SortStable(std::vector<T>& v, int keyCount, Key key) {
+  const size_t n = v.size();
+  if (n < 4096) {  // the passes' counts cost more than the comparisons
+    std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) {
+      for (int k = 0; k < keyCount; ++k) {
+        if (key(a, k) != key(b, k)) return key(a, k) < key(b, k);
+      }
+      return false;
+    });
+    return;
+  }
+  constexpr size_t kBuckets = size_t{1} << 16;
+  const int digits = 4 * keyCount;
+  auto digit = [&](const T& t, int d) {  // d = 0 is the least significant
+    const uint64_t k = key(t, keyCount - 1 - d / 4);
+    return static_cast<size_t>((k >> (16 * (d % 4))) & (kBuckets - 1));
+  };
+  std::vector<uint32_t> counts(static_cast<size_t>(digits) * kBuckets, 0);
+  for (const T& t : v) {
+    for (int d = 0; d < digits; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digit(t, d)];
+  }
+  std::vector<T> spare;
+  for (int d = 0; d < digits; ++d) {
+    uint32_t* c = counts.data() + static_cast<size_t>(d) * kBuckets;
+    if (n == 0 || c[digit(v[0], d)] == n) continue;
+    if (spare.empty()) spare.resize(n);
+    uint32_t at = 0;
+    for (size_t k = 0; k < kBuckets; ++k) at += std::exchange(c[k], at);
+    for (const T& t : v) spare[c[digit(t, d)]++] = t;
+    v.swap(spare);
+  }
+}
+
 // ---- Lines in the frame ---------------------------------------------------------------
 
 struct FrameLine {
@@ -90,7 +141,9 @@ class EndIndex {
       ends_.push_back({Cell(lines[i].x1), Cell(lines[i].y1), static_cast<int32_t>(i), 0});
       ends_.push_back({Cell(lines[i].x2), Cell(lines[i].y2), static_cast<int32_t>(i), 1});
     }
-    std::sort(ends_.begin(), ends_.end());
+    // Made in (line, end) order: a stable sort by the cells gives the order
+    // of End, in a few passes.
+    SortStable(ends_, 2, [](const End& e, int k) { return OrderKey(k == 0 ? e.cx : e.cy); });
   }
   // Calls visit(line, end) for every line end within tol (kTierSame, at most
   // 4 kTierSame) of (x, y).
@@ -377,7 +430,11 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
     events.push_back({p[i].y1, 1, static_cast<int32_t>(i)});
     events.push_back({p[i].y2, 0, static_cast<int32_t>(i)});
   }
-  std::sort(events.begin(), events.end());
+  // Made in line order: a stable sort by height and then ends before starts
+  // gives the order of Event.
+  SortStable(events, 2, [](const Event& e, int k) {
+    return k == 0 ? OrderKey(e.y) : static_cast<uint64_t>(e.start);
+  });
 
   struct Found {
     int32_t a, b;  // a left of b
@@ -483,42 +540,13 @@ void Centres(const std::vector<FrameLine>& lines, bool anyLineType, const WorkFr
   }
 }
 
-// A double as a key whose unsigned order is the order of the values, -0 and
-// 0 alike (the lines compare as doubles).
-uint64_t OrderKey(double v) {
-  const auto bits = std::bit_cast<uint64_t>(v + 0.0);
-  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
-}
-
 // The lines sorted by (x1, y1, x2, y2), stable. A sort of 900,000 lines by
 // comparison takes a large part of a side, so the first two coordinates go
-// by a radix sort, least significant digit first (a digit that is the same
-// in every line is passed over: the low bits of whole millimetres are), and
-// only lines that start at one point are compared.
+// by the radix sort and only lines that start at one point are compared.
 template <class Line>
 void SortLines(std::vector<Line>& lines) {
   const size_t n = lines.size();
-  // Sixteen bits at a time: y1's four digits, then x1's.
-  constexpr int kDigits = 8;
-  constexpr size_t kBuckets = size_t{1} << 16;
-  auto digit = [](const Line& l, int d) {
-    const uint64_t v = OrderKey(d < 4 ? l.y1 : l.x1);
-    return static_cast<size_t>((v >> (16 * (d % 4))) & (kBuckets - 1));
-  };
-  std::vector<uint32_t> counts(kDigits * kBuckets, 0);
-  for (const Line& l : lines) {
-    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digit(l, d)];
-  }
-  std::vector<Line> spare;
-  for (int d = 0; d < kDigits; ++d) {
-    uint32_t* c = counts.data() + static_cast<size_t>(d) * kBuckets;
-    if (n == 0 || c[digit(lines[0], d)] == n) continue;
-    if (spare.empty()) spare.resize(n);
-    uint32_t at = 0;
-    for (size_t k = 0; k < kBuckets; ++k) at += std::exchange(c[k], at);
-    for (const Line& l : lines) spare[c[digit(l, d)]++] = l;
-    lines.swap(spare);
-  }
+  SortStable(lines, 2, [](const Line& l, int k) { return OrderKey(k == 0 ? l.x1 : l.y1); });
   // Lines from one point, by their other ends.
   auto less = [](const Line& a, const Line& b) {
     return std::tie(a.x2, a.y2) < std::tie(b.x2, b.y2);

@@ -421,6 +421,22 @@ TEST(TierPointsTest, WallPairingMatchesEveryTwoLines) {
   // The sets are not all without walls, nor all walls.
   EXPECT_GT(sets, 100u);
   EXPECT_GT(walls, 1000u);
+  // Large sets (thousands of lines, many heights shared) go through the
+  // sweep's own sort of many events.
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<TierLine> lines;
+    for (int j = 0; lines.size() < 2500; ++j) {
+      for (TierLine l : RandomLines(r)) {
+        l.x1 += 2000.0 * j;
+        l.x2 += 2000.0 * j;
+        lines.push_back(l);
+      }
+    }
+    const std::vector<WallPair> plain = PlainPairWalls(lines, 350);
+    EXPECT_GT(plain.size(), 100u);
+    ASSERT_EQ(PairWalls(lines, 350), plain);
+  }
 }
 
 // A ladder of equal lines (a stair's treads) faces no side, and where the
@@ -550,9 +566,10 @@ TEST(TierPointsTest, LineOrderIsTheOrderOfTheCoordinatesThenTheIndex) {
   const std::vector<double> values{-1e300, -7.5, -1, -1e-300, -0.0, 0.0, 1e-300, 1, 2, 7.5, 1e300};
   std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
   std::uniform_real_distribution<double> any(-1e4, 1e4);
-  for (int k = 0; k < 40; ++k) {
+  for (int k = 0; k < 44; ++k) {
     SCOPED_TRACE(k);
-    std::vector<TierLine> lines(static_cast<size_t>(k * 37));
+    // Small sets, and large ones that a radix sort takes.
+    std::vector<TierLine> lines(static_cast<size_t>(k < 40 ? k * 37 : 5000 * (k - 39)));
     for (TierLine& l : lines) {
       auto value = [&] { return k % 4 == 3 ? std::round(any(r)) : values[pick(r)]; };
       l = {value(), value(), value(), value()};
