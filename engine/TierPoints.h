@@ -7,6 +7,7 @@
 // attribute bit, as the range picks skip them. The other attribute bits
 // (hatch, figure, dimension, fitting) are not used: most drawings carry none.
 // All lengths are the frame's, which are the drawing's own millimetres.
+// A line drawn twice (the same ends) is one line, the one drawn first.
 //
 // A line runs across the chain when it is more than 45 degrees from the
 // frame's x axis, along it when it is less.
