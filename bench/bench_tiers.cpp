@@ -5,7 +5,8 @@
 // them, then the same kinds through one finder for a whole run (TierLines),
 // and a whole run of a plain chain beside one of the exterior preset on all
 // four sides. Per entity the times must stay flat as the plan grows tenfold.
-// Usage: bench_tiers [max entities]
+// Usage: bench_tiers [max entities] [whole]; "whole" times only the whole runs
+// at the largest size (for a profiler).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -96,11 +97,15 @@ void SharedFinder(const TJGdata& JG, int32_t n) {
       total, sums[0], sums[1], sums[2], total * 1e6 / n);
 }
 
-void Case(int entities) {
+void Case(int entities, bool wholeOnly) {
   TJGdata JG;
   const double build = Seconds([&] { FloorPlanTiles(JG, entities); });
   const int32_t n = Entities(JG);
   std::printf("%9d entities (%d lines), built in %.2f s\n", n, JG.EntLineN, build);
+  if (wholeOnly) {
+    for (int i = 0; i < 3; ++i) WholeRuns(JG);
+    return;
+  }
   PointOptions picks;
   picks.PickNearEnds = picks.PickPoints = picks.PickArcCenters = picks.PickArcEnds = true;
   double sums[4] = {};
@@ -133,6 +138,10 @@ void Case(int entities) {
 
 int main(int argc, char** argv) {
   const int most = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  for (int n = 10000; n <= most; n *= 10) Case(n);
+  if (argc > 2 && std::string(argv[2]) == "whole") {
+    Case(most, true);
+    return 0;
+  }
+  for (int n = 10000; n <= most; n *= 10) Case(n, false);
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "TierPoints.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -42,6 +43,57 @@ int LayerCode(std::u16string_view item) {
   return g < 0 || l < 0 ? -1 : g * 16 + l;
 }
 
+// ---- Sorting ---------------------------------------------------------------------------
+
+// A double as a key whose unsigned order is the order of the values, -0 and
+// 0 alike (as doubles compare).
+uint64_t OrderKey(double v) {
+  const auto bits = std::bit_cast<uint64_t>(v + 0.0);
+  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// A signed integer as a key of the same order.
+uint64_t OrderKey(int64_t v) { return static_cast<uint64_t>(v) ^ (uint64_t{1} << 63); }
+
+// Sorts v by keys key(item, 0), key(item, 1), ... (keyCount of them, the
+// first the most significant), stable: a radix sort sixteen bits at a time,
+// least significant first, passing over a digit that is the same in every
+// item (the low bits of whole millimetres are). The large sorts of a side
+// take a few passes instead of twenty comparisons an item.
+template <class T, class Key>
+void SortStable(std::vector<T>& v, int keyCount, Key key) {
+  const size_t n = v.size();
+  if (n < 4096) {  // the passes' counts cost more than the comparisons
+    std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) {
+      for (int k = 0; k < keyCount; ++k) {
+        if (key(a, k) != key(b, k)) return key(a, k) < key(b, k);
+      }
+      return false;
+    });
+    return;
+  }
+  constexpr size_t kBuckets = size_t{1} << 16;
+  const int digits = 4 * keyCount;
+  auto digit = [&](const T& t, int d) {  // d = 0 is the least significant
+    const uint64_t k = key(t, keyCount - 1 - d / 4);
+    return static_cast<size_t>((k >> (16 * (d % 4))) & (kBuckets - 1));
+  };
+  std::vector<uint32_t> counts(static_cast<size_t>(digits) * kBuckets, 0);
+  for (const T& t : v) {
+    for (int d = 0; d < digits; ++d) ++counts[static_cast<size_t>(d) * kBuckets + digit(t, d)];
+  }
+  std::vector<T> spare;
+  for (int d = 0; d < digits; ++d) {
+    uint32_t* c = counts.data() + static_cast<size_t>(d) * kBuckets;
+    if (n == 0 || c[digit(v[0], d)] == n) continue;
+    if (spare.empty()) spare.resize(n);
+    uint32_t at = 0;
+    for (size_t k = 0; k < kBuckets; ++k) at += std::exchange(c[k], at);
+    for (const T& t : v) spare[c[digit(t, d)]++] = t;
+    v.swap(spare);
+  }
+}
+
 // ---- Lines in the frame ---------------------------------------------------------------
 
 struct FrameLine {
@@ -52,6 +104,10 @@ struct FrameLine {
 
 bool Across(const FrameLine& l) { return std::abs(l.y2 - l.y1) > std::abs(l.x2 - l.x1); }
 bool Along(const FrameLine& l) { return std::abs(l.x2 - l.x1) > std::abs(l.y2 - l.y1); }
+// Across and Along as bits 0 and 1.
+uint8_t Ways(const FrameLine& l) {
+  return static_cast<uint8_t>((Across(l) ? 1 : 0) | (Along(l) ? 2 : 0));
+}
 
 std::vector<FrameLine> FrameLinesOf(const LayerFilter& filter, const TJGdata& JG,
                                     const WorkFrame& f) {
@@ -85,7 +141,9 @@ class EndIndex {
       ends_.push_back({Cell(lines[i].x1), Cell(lines[i].y1), static_cast<int32_t>(i), 0});
       ends_.push_back({Cell(lines[i].x2), Cell(lines[i].y2), static_cast<int32_t>(i), 1});
     }
-    std::sort(ends_.begin(), ends_.end());
+    // Made in (line, end) order: a stable sort by the cells gives the order
+    // of End, in a few passes.
+    SortStable(ends_, 2, [](const End& e, int k) { return OrderKey(k == 0 ? e.cx : e.cy); });
   }
   // Calls visit(line, end) for every line end within tol (kTierSame, at most
   // 4 kTierSame) of (x, y).
@@ -372,7 +430,11 @@ std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double w) {
     events.push_back({p[i].y1, 1, static_cast<int32_t>(i)});
     events.push_back({p[i].y2, 0, static_cast<int32_t>(i)});
   }
-  std::sort(events.begin(), events.end());
+  // Made in line order: a stable sort by height and then ends before starts
+  // gives the order of Event.
+  SortStable(events, 2, [](const Event& e, int k) {
+    return k == 0 ? OrderKey(e.y) : static_cast<uint64_t>(e.start);
+  });
 
   struct Found {
     int32_t a, b;  // a left of b
@@ -478,9 +540,32 @@ void Centres(const std::vector<FrameLine>& lines, bool anyLineType, const WorkFr
   }
 }
 
-// Lines without their exact repeats (a line drawn twice is one face). With
-// lineOfEnt (sized to the entities, -1), each entity of a kept line or of one
-// of its repeats gets that line's index.
+// The lines sorted by (x1, y1, x2, y2), stable. A sort of 900,000 lines by
+// comparison takes a large part of a side, so the first two coordinates go
+// by the radix sort and only lines that start at one point are compared.
+template <class Line>
+void SortLines(std::vector<Line>& lines) {
+  const size_t n = lines.size();
+  SortStable(lines, 2, [](const Line& l, int k) { return OrderKey(k == 0 ? l.x1 : l.y1); });
+  // Lines from one point, by their other ends.
+  auto less = [](const Line& a, const Line& b) {
+    return std::tie(a.x2, a.y2) < std::tie(b.x2, b.y2);
+  };
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && lines[j].x1 == lines[i].x1 && lines[j].y1 == lines[i].y1) ++j;
+    if (j - i > 1) {
+      std::stable_sort(lines.begin() + static_cast<ptrdiff_t>(i),
+                       lines.begin() + static_cast<ptrdiff_t>(j), less);
+    }
+    i = j;
+  }
+}
+
+// Lines without their exact repeats (a line drawn twice is one face); of
+// repeats the first (the lowest entity) is kept. With lineOfEnt (sized to
+// the entities, -1), each entity of a kept line or of one of its repeats
+// gets that line's index.
 std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines,
                                       std::vector<int32_t>* lineOfEnt = nullptr) {
   for (FrameLine& l : lines) {
@@ -490,18 +575,15 @@ std::vector<FrameLine> WithoutRepeats(std::vector<FrameLine> lines,
     }
   }
   auto key = [](const FrameLine& l) { return std::tie(l.x1, l.y1, l.x2, l.y2); };
-  std::sort(lines.begin(), lines.end(),
-            [&](const FrameLine& a, const FrameLine& b) { return key(a) < key(b); });
-  if (lineOfEnt != nullptr) {
-    int32_t kept = -1;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (i == 0 || key(lines[i]) != key(lines[i - 1])) ++kept;
-      (*lineOfEnt)[static_cast<size_t>(lines[i].ent)] = kept;
+  SortLines(lines);  // stable: repeats by entity
+  size_t kept = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0 || key(lines[i]) != key(lines[kept - 1])) lines[kept++] = lines[i];
+    if (lineOfEnt != nullptr) {
+      (*lineOfEnt)[static_cast<size_t>(lines[i].ent)] = static_cast<int32_t>(kept) - 1;
     }
   }
-  lines.erase(std::unique(lines.begin(), lines.end(),
-                          [&](const FrameLine& a, const FrameLine& b) { return key(a) == key(b); }),
-              lines.end());
+  lines.resize(kept);
   return lines;
 }
 
@@ -749,6 +831,7 @@ struct FrameSet {
   bool hasOutlines = false;
   std::vector<FrameLine> outlines;
   std::vector<int32_t> outlineOfEnt;  // the run's: entity -> outline, -1
+  std::vector<uint8_t> ways;          // the run's: each outline's Ways
   bool quarter = false;               // turned from the run's frame by quarter turns
   bool derived = false;               // and its walls are the run's
   bool odd = false;                   // an odd number of quarter turns
@@ -808,6 +891,9 @@ void TierLines::Impl::OutlinesOf(FilterSet& fs, FrameSet& s) const {
     s.outlines.push_back(s.lines[i]);
   }
   if (!s.quarter) {
+    // A turned frame looks up its lines' ways here, in a small array.
+    s.ways.reserve(s.outlines.size());
+    for (const FrameLine& l : s.outlines) s.ways.push_back(Ways(l));
     s.outlineOfEnt = std::move(s.lineOfEnt);
     for (int32_t& o : s.outlineOfEnt) {
       if (o >= 0) o = outlineOfLine[static_cast<size_t>(o)];
@@ -829,9 +915,8 @@ void TierLines::Impl::OutlinesOf(FilterSet& fs, FrameSet& s) const {
       same = false;
       break;
     }
-    const FrameLine& rl = run.outlines[static_cast<size_t>(r)];
-    same = Across(l) == (s.odd ? Along(rl) : Across(rl)) &&
-           Along(l) == (s.odd ? Across(rl) : Along(rl));
+    const uint8_t ways = run.ways[static_cast<size_t>(r)];
+    same = Ways(l) == (s.odd ? static_cast<uint8_t>(((ways & 1) << 1) | (ways >> 1)) : ways);
     s.runOutline[j] = r;
     s.ownOutline[static_cast<size_t>(r)] = static_cast<int32_t>(j);
   }
@@ -944,6 +1029,23 @@ void TierLines::Collect(TierKind kind, std::u16string_view layers, const WorkFra
     Openings(s.outlines, ends, impl_->CapsOf(fs, s), along, impl_->w_, f, points);
   }
   points.pnn = static_cast<int32_t>(points.pnt.size());
+}
+
+std::vector<int32_t> TierLineOrder(const std::vector<TierLine>& lines) {
+  struct Indexed {
+    double x1, y1, x2, y2;
+    int32_t line;
+  };
+  std::vector<Indexed> sorted;
+  sorted.reserve(lines.size());
+  for (const TierLine& l : lines) {
+    sorted.push_back({l.x1, l.y1, l.x2, l.y2, static_cast<int32_t>(sorted.size())});
+  }
+  SortLines(sorted);
+  std::vector<int32_t> order;
+  order.reserve(sorted.size());
+  for (const Indexed& l : sorted) order.push_back(l.line);
+  return order;
 }
 
 void CollectTierPoints(TierKind kind, std::u16string_view layers, double wallThicknessMax,

@@ -7,6 +7,7 @@
 // attribute bit, as the range picks skip them. The other attribute bits
 // (hatch, figure, dimension, fitting) are not used: most drawings carry none.
 // All lengths are the frame's, which are the drawing's own millimetres.
+// A line drawn twice (the same ends) is one line, the one drawn first.
 //
 // A line runs across the chain when it is more than 45 degrees from the
 // frame's x axis, along it when it is less.
@@ -141,3 +142,7 @@ struct WallPair {
 // way: a few in a plan, however many pieces share one position or however
 // thick the walls may be.
 std::vector<WallPair> PairWalls(const std::vector<TierLine>& lines, double wallThicknessMax);
+// The lines' order by (x1, y1, x2, y2), as doubles compare them (-0 is 0),
+// and lines of one key by index: the order in which a tier keeps the first
+// of a line's repeats, the same on every side.
+std::vector<int32_t> TierLineOrder(const std::vector<TierLine>& lines);

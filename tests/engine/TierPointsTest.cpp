@@ -421,6 +421,22 @@ TEST(TierPointsTest, WallPairingMatchesEveryTwoLines) {
   // The sets are not all without walls, nor all walls.
   EXPECT_GT(sets, 100u);
   EXPECT_GT(walls, 1000u);
+  // Large sets (thousands of lines, many heights shared) go through the
+  // sweep's own sort of many events.
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<TierLine> lines;
+    for (int j = 0; lines.size() < 2500; ++j) {
+      for (TierLine l : RandomLines(r)) {
+        l.x1 += 2000.0 * j;
+        l.x2 += 2000.0 * j;
+        lines.push_back(l);
+      }
+    }
+    const std::vector<WallPair> plain = PlainPairWalls(lines, 350);
+    EXPECT_GT(plain.size(), 100u);
+    ASSERT_EQ(PairWalls(lines, 350), plain);
+  }
 }
 
 // A ladder of equal lines (a stair's treads) faces no side, and where the
@@ -540,6 +556,59 @@ TEST(TierPointsTest, OneFinderForTheRunMatchesEachCallOnRandomLines) {
     ExpectOneFinderAsEachCall(JG, k % 3 == 0 ? 0 : 90.0 * (k % 5), w, {u""}, points);
   }
   EXPECT_GT(points, 1000u);
+}
+
+// The order of lines is the order of (x1, y1, x2, y2) as doubles compare
+// them, lines of one key by index: on many ties, -0 beside 0, tiny and huge
+// values and negative ones, as a plain stable sort by comparison gives it.
+TEST(TierPointsTest, LineOrderIsTheOrderOfTheCoordinatesThenTheIndex) {
+  std::mt19937_64 r(815);
+  const std::vector<double> values{-1e300, -7.5, -1, -1e-300, -0.0, 0.0, 1e-300, 1, 2, 7.5, 1e300};
+  std::uniform_int_distribution<size_t> pick(0, values.size() - 1);
+  std::uniform_real_distribution<double> any(-1e4, 1e4);
+  for (int k = 0; k < 44; ++k) {
+    SCOPED_TRACE(k);
+    // Small sets, and large ones that a radix sort takes.
+    std::vector<TierLine> lines(static_cast<size_t>(k < 40 ? k * 37 : 5000 * (k - 39)));
+    for (TierLine& l : lines) {
+      auto value = [&] { return k % 4 == 3 ? std::round(any(r)) : values[pick(r)]; };
+      l = {value(), value(), value(), value()};
+    }
+    std::vector<int32_t> plain(lines.size());
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<int32_t>(i);
+    std::stable_sort(plain.begin(), plain.end(), [&](int32_t a, int32_t b) {
+      const TierLine &la = lines[static_cast<size_t>(a)], &lb = lines[static_cast<size_t>(b)];
+      return std::tie(la.x1, la.y1, la.x2, la.y2) < std::tie(lb.x1, lb.y1, lb.x2, lb.y2);
+    });
+    ASSERT_EQ(TierLineOrder(lines), plain);
+  }
+}
+
+// A line drawn twice is one line, the one drawn first: a centre line drawn
+// over a wall's face leaves the face, and a face drawn over a centre line
+// leaves the centre line, on every side alike.
+TEST(TierPointsTest, OfALineDrawnTwiceTheFirstIsKept) {
+  for (int32_t firstLtp : {1, 5}) {
+    SCOPED_TRACE(firstLtp);
+    TJGdata JG;
+    for (double& scale : JG.LGrpScale) scale = 1;
+    TJwwEntAttr face, centre;
+    face.Ltp = 1;
+    centre.Ltp = 5;
+    // A wall 150 thick across the chain on every side's view: x = 0 and 150.
+    JG.A_Line(firstLtp == 1 ? face : centre, 0, 0, 0, 3000);
+    JG.A_Line(firstLtp == 1 ? centre : face, 0, 3000, 0, 0);
+    JG.A_Line(face, 150, 0, 150, 3000);
+    for (int side : {0, 2}) {
+      SCOPED_TRACE(side);
+      const WorkFrame f = SideFrame(JG, side);
+      PointList points;
+      CollectTierPoints(K::Centres, u"", 350, JG, f, points);
+      EXPECT_EQ(points.pnn, firstLtp == 5 ? 1 : 0);
+      CollectTierPoints(K::WallCentres, u"", 350, JG, f, points);
+      EXPECT_EQ(points.pnn, firstLtp == 1 ? 1 : 0);
+    }
+  }
 }
 
 }  // namespace
