@@ -13,6 +13,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Points.h"
+#include "TierPoints.h"
 
 using MyFunc::FloatToText;
 using MyFunc::IntToText;
@@ -353,7 +354,8 @@ std::vector<Row> MakeRows() {
       u"3段目の寸法の種類を指定して下さい", u"4段目の寸法の種類を指定して下さい"};
   for (int k = 0; k < 4; ++k) {
     rows.push_back(List(tierKinds[k], tierKindStates[k], tierRows[k][0], tierRows[k][1],
-                        {u"なし", u"取得点", u"芯", u"壁芯", u"開口"}, 5)
+                        Items(std::begin(kTierKindNames), std::end(kTierKindNames)),
+                        kTierKindCount)
         .Initially(k == 0 ? u"1" : u"0").Needs(15 + k, tierMessages[k])
         .Gives(tierKindOptions[k]));
     // The picked points take no layers: only the kinds that read lines do.

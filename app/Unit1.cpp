@@ -231,14 +231,12 @@ std::u16string TooFewPointsReason(const PreviewCounts& c, bool indicated, bool a
 // With tiers the line names them: their points are the preview's to count,
 // which finds each tier's on every side.
 std::u16string TiersLine(const DimOptions& options) {
-  static constexpr std::u16string_view kKinds[kTierKindCount] = {u"なし", u"取得点", u"芯", u"壁芯",
-                                                                 u"開口"};
   std::u16string line = u"段 ";
   bool first = true;
   for (const TierSpec& t : TierSpecsOf(options)) {
     if (t.kind == TierKind::None) continue;
     if (!first) line += u"・";
-    line += kKinds[static_cast<size_t>(t.kind)];
+    line += kTierKindNames[static_cast<size_t>(t.kind)];
     first = false;
   }
   if (first) line += u"なし";

@@ -72,6 +72,9 @@ enum class TierKind : int32_t {
   Openings = 4,     // 開口: the edges of the breaks in the wall nearest the dimension line
 };
 inline constexpr int32_t kTierKindCount = 5;
+// Each kind's name as the dialog lists it and the counts name it, by its number.
+inline constexpr std::u16string_view kTierKindNames[kTierKindCount] = {u"なし", u"取得点", u"芯",
+                                                                       u"壁芯", u"開口"};
 
 // The points of a tier of kind Centres, WallCentres or Openings in the frame
 // f (its height point gives the dimension line), from the lines of the

@@ -75,7 +75,6 @@ void TierPoints(const TierSpec& spec, const DimOptions& o, const DrawingOptions&
                 const std::optional<PointXY>& height, TierLines& lines, PointList& points) {
   if (spec.kind == TierKind::Picked) {
     PointStageKey key = PointStageKeyOf(o, firstArg, Shaping{}, false);
-    key.points.Direction = o.Direction;
     key.height = height;
     RunPointStage(key, JG, points, EngineUi{});
     return;

@@ -460,12 +460,10 @@ namespace {
 // One tier's item: "下 2段目 芯 5点", and why it is left out when it is.
 std::u16string TierItem(const TierAccount& t, bool sides) {
   static constexpr std::u16string_view kFacing[4] = {u"下", u"右", u"上", u"左"};
-  static constexpr std::u16string_view kKinds[kTierKindCount] = {u"なし", u"取得点", u"芯", u"壁芯",
-                                                                 u"開口"};
   std::u16string item;
   if (sides) item = std::u16string(kFacing[static_cast<size_t>(t.facing & 3)]) + u" ";
   item += MyFunc::IntToText(t.tier) + u"段目 " +
-          std::u16string(kKinds[static_cast<size_t>(t.kind)]) + u" " +
+          std::u16string(kTierKindNames[static_cast<size_t>(t.kind)]) + u" " +
           MyFunc::IntToText(t.measured) + u"点";
   if (t.fate == TierFate::TooFewPoints) item += u"（省略：点が２つ未満）";
   if (t.fate == TierFate::Repeats) item += u"（省略：前の段と同じ）";
